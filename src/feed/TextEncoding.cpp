@@ -1,0 +1,163 @@
+#include "feed/TextEncoding.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace zp {
+namespace {
+
+// Decodes one UTF-8 sequence at s[i]; on an invalid sequence returns the byte
+// itself as a character of one byte.
+char32_t decode(std::string_view s, size_t& i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char b = byte(i);
+  int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  if (len == 1) return s[i++] & 0x7F;
+  if (len == 0 || i + len > s.size()) return byte(i++);
+  char32_t cp = b & (0x7F >> len);
+  for (int k = 1; k < len; ++k) {
+    unsigned char c = byte(i + k);
+    if ((c >> 6) != 0x2) return byte(i++);
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return byte(i++);
+  i += len;
+  return cp;
+}
+
+void encode(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+bool isXmlChar(char32_t cp) {
+  return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+         (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::string latin1ToUtf8(std::string_view latin1) {
+  std::string out;
+  out.reserve(latin1.size() + latin1.size() / 8);
+  for (char c : latin1) encode(out, static_cast<unsigned char>(c));
+  return out;
+}
+
+std::string utf8ToLatin1(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      out += utf8[i++];
+      continue;
+    }
+    char32_t cp = decode(utf8, i);
+    out += cp <= 0xFF ? static_cast<char>(cp) : '?';
+  }
+  return out;
+}
+
+std::string toUtf8Guessing(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t before = i;
+    char32_t cp = decode(bytes, i);
+    if (i == before + 1 && cp >= 0x80) return latin1ToUtf8(bytes);  // not UTF-8
+  }
+  return std::string(bytes);
+}
+
+void appendCdata(std::string& out, std::string_view value) {
+  out += "<![CDATA[";
+  size_t runStart = 0;
+  auto flush = [&](size_t end) { out.append(value.substr(runStart, end - runStart)); };
+  for (size_t i = 0; i < value.size();) {
+    unsigned char b = static_cast<unsigned char>(value[i]);
+    if (b >= 0x20 && b < 0x80) {
+      if (b == '>' && i >= 2 && value[i - 1] == ']' && value[i - 2] == ']') {
+        flush(i);  // "]]" stays in this section, ">" opens the next one
+        out += "]]><![CDATA[";
+        runStart = i;
+      }
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    char32_t cp = decode(value, i);
+    bool wasByte = (i == start + 1 && b >= 0x80);  // invalid UTF-8: keep as Latin-1
+    if (wasByte) {
+      flush(start);
+      encode(out, cp);
+      runStart = i;
+    } else if (cp == 0x9 || cp == 0xA || (cp >= 0xA0 && cp <= 0xFF) || (cp >= 0x80 && cp < 0xA0)) {
+      // representable inside the section as it is
+    } else {
+      flush(start);
+      runStart = i;
+      if (!isXmlChar(cp)) continue;
+      char ref[24];
+      std::snprintf(ref, sizeof ref, "]]>&#x%X;<![CDATA[", static_cast<unsigned>(cp));
+      out += ref;
+    }
+  }
+  flush(value.size());
+  out += "]]>";
+}
+
+std::string cdata(std::string_view value) {
+  std::string out;
+  appendCdata(out, value);
+  return out;
+}
+
+std::string_view trimBlanks(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string upperCase(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80) {
+      out += (b >= 'a' && b <= 'z') ? static_cast<char>(b - 32) : static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    char32_t cp = decode(utf8, i);
+    if (i == start + 1) {
+      out += utf8[start];
+      continue;
+    }
+    if ((cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)) cp -= 0x20;
+    encode(out, cp);
+  }
+  return out;
+}
+
+std::string comparable(std::string_view s) { return upperCase(trimBlanks(s)); }
+
+}  // namespace zp

@@ -1,0 +1,34 @@
+#pragma once
+// Text helpers shared by the file writers and the comparisons of the program.
+// Inside the program every text is UTF-8; the project file, the cache files and
+// the language file are ISO-8859-1 on disk.
+#include <string>
+#include <string_view>
+
+namespace zp {
+
+// ISO-8859-1 bytes to UTF-8.
+std::string latin1ToUtf8(std::string_view latin1);
+// UTF-8 to ISO-8859-1 bytes. A character outside ISO-8859-1 becomes "?";
+// bytes that are not valid UTF-8 are taken as ISO-8859-1 characters.
+std::string utf8ToLatin1(std::string_view utf8);
+// UTF-8 when the bytes are valid UTF-8, otherwise read as ISO-8859-1.
+std::string toUtf8Guessing(std::string_view bytes);
+
+// The value as an XML CDATA section that survives an ISO-8859-1 file: "]]>"
+// splits the section, a character outside ISO-8859-1 and a carriage return are
+// written as character references between sections, and characters that XML
+// cannot carry at all are dropped. The result is UTF-8 whose characters all
+// lie in ISO-8859-1, so utf8ToLatin1 of it loses nothing.
+std::string cdata(std::string_view value);
+// Appends cdata(value) to out; the hot path of the cache file writer.
+void appendCdata(std::string& out, std::string_view value);
+
+// Blanks (space, tab, CR, LF) removed at both ends.
+std::string_view trimBlanks(std::string_view s);
+// Upper case of ASCII and of the ISO-8859-1 letters; other characters as they are.
+std::string upperCase(std::string_view utf8);
+// upperCase(trimBlanks(s)): the form in which links, titles and dates are compared.
+std::string comparable(std::string_view s);
+
+}  // namespace zp

@@ -1,0 +1,175 @@
+#include "feed/XmlDocument.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlsave.h>
+
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+namespace zp {
+namespace {
+
+// The most text one text() call may produce by expanding entity references;
+// plain character data is never cut. Keeps an entity bomb harmless.
+constexpr size_t kEntityExpansionBudget = 4 * 1024 * 1024;
+constexpr int kMaxEntityDepth = 16;
+
+xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) {
+  return nullptr;
+}
+
+void silenceErrors(void*, const char*, ...) {}
+
+void installSafeGlobals() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xmlInitParser();
+    xmlSetExternalEntityLoader(refuseExternalEntity);
+    xmlSetGenericErrorFunc(nullptr, silenceErrors);
+  });
+}
+
+// Never XML_PARSE_NOENT, DTDLOAD, DTDATTR, DTDVALID or HUGE.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+struct TextCollector {
+  std::string out;
+  size_t expanded = 0;
+
+  void node(xmlNodePtr n, int entityDepth) {
+    switch (n->type) {
+      case XML_TEXT_NODE:
+      case XML_CDATA_SECTION_NODE:
+        if (n->content) append(reinterpret_cast<const char*>(n->content), entityDepth);
+        break;
+      case XML_ENTITY_REF_NODE:
+        entity(n, entityDepth);
+        break;
+      case XML_ELEMENT_NODE:
+      case XML_DOCUMENT_NODE:
+        for (xmlNodePtr c = n->children; c; c = c->next) node(c, entityDepth);
+        break;
+      default:
+        break;  // comments, processing instructions and the like carry no text
+    }
+  }
+
+  void entity(xmlNodePtr ref, int entityDepth) {
+    if (entityDepth >= kMaxEntityDepth) return;
+    xmlEntityPtr ent = xmlGetDocEntity(ref->doc, ref->name);
+    if (!ent) return;
+    if (ent->etype == XML_INTERNAL_PREDEFINED_ENTITY) {
+      if (ent->content) out += reinterpret_cast<const char*>(ent->content);
+      return;
+    }
+    if (ent->etype != XML_INTERNAL_GENERAL_ENTITY) return;  // external: never read
+    if (ent->children) {
+      for (xmlNodePtr c = ent->children; c; c = c->next) node(c, entityDepth + 1);
+    } else if (ent->content) {
+      append(reinterpret_cast<const char*>(ent->content), entityDepth + 1);
+    }
+  }
+
+  void append(const char* s, int entityDepth) {
+    std::string_view v(s);
+    if (entityDepth > 0) {
+      if (expanded >= kEntityExpansionBudget) return;
+      v = v.substr(0, kEntityExpansionBudget - expanded);
+      expanded += v.size();
+    }
+    out.append(v);
+  }
+};
+
+}  // namespace
+
+std::vector<XmlNode> XmlNode::childNodes() const {
+  std::vector<XmlNode> result;
+  for (xmlNodePtr c = node_->children; c; c = c->next) result.emplace_back(c);
+  return result;
+}
+
+std::string_view XmlNode::baseName() const {
+  if (node_->type != XML_ELEMENT_NODE || !node_->name) return {};
+  return reinterpret_cast<const char*>(node_->name);
+}
+
+std::string_view XmlNode::prefix() const {
+  if (node_->type != XML_ELEMENT_NODE || !node_->ns || !node_->ns->prefix) return {};
+  return reinterpret_cast<const char*>(node_->ns->prefix);
+}
+
+std::string XmlNode::text() const {
+  TextCollector collector;
+  collector.node(node_, 0);
+  return std::move(collector.out);
+}
+
+XmlDocument::XmlDocument() { installSafeGlobals(); }
+XmlDocument::~XmlDocument() = default;
+
+bool XmlDocument::parse(std::string_view bytes, const char* forcedEncoding) {
+  doc_.reset();
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+  xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                forcedEncoding, kParseOptions);
+  doc_.reset(doc);
+  return doc != nullptr;
+}
+
+bool XmlDocument::load(std::string_view pathOrFileUrl) {
+  std::ifstream in(pathFromFileUrl(pathOrFileUrl), std::ios::binary);
+  if (!in) {
+    doc_.reset();
+    return false;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    doc_.reset();
+    return false;
+  }
+  return parse(bytes, nullptr);
+}
+
+bool XmlDocument::loadXML(std::string_view text) { return parse(text, "UTF-8"); }
+
+bool XmlDocument::loadBytes(std::string_view bytes) { return parse(bytes, nullptr); }
+
+std::string XmlDocument::xml() const {
+  if (!doc_) return {};
+  xmlChar* mem = nullptr;
+  int size = 0;
+  xmlDocDumpMemoryEnc(doc_.get(), &mem, &size, "UTF-8");
+  struct Free {
+    void operator()(xmlChar* p) const { xmlFree(p); }
+  };
+  std::unique_ptr<xmlChar, Free> owner(mem);
+  return mem ? std::string(reinterpret_cast<const char*>(mem), static_cast<size_t>(size))
+             : std::string();
+}
+
+std::vector<XmlNode> XmlDocument::childNodes() const {
+  std::vector<XmlNode> result;
+  if (!doc_) return result;
+  for (xmlNodePtr c = doc_->children; c; c = c->next) result.emplace_back(c);
+  return result;
+}
+
+bool isFileUrl(std::string_view address) {
+  static constexpr std::string_view kScheme = "file://";
+  if (address.size() < kScheme.size()) return false;
+  for (size_t i = 0; i < kScheme.size(); ++i) {
+    char c = address[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != kScheme[i]) return false;
+  }
+  return true;
+}
+
+std::string pathFromFileUrl(std::string_view address) {
+  if (isFileUrl(address)) address.remove_prefix(7);
+  return std::string(address);
+}
+
+}  // namespace zp

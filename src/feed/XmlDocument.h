@@ -1,0 +1,80 @@
+#pragma once
+// Read access to XML documents, on libxml2.
+//
+// Every document is parsed with options that make it safe to read untrusted
+// input: no network access, no external DTD or entity is ever loaded, entities
+// are not substituted into the tree, and text that expands entity references
+// is capped, so an entity bomb cannot exhaust memory.
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zp {
+
+// A node of a loaded document. A plain view: valid only while the XmlDocument
+// that produced it is alive and not reloaded.
+class XmlNode {
+ public:
+  explicit XmlNode(xmlNodePtr node) : node_(node) {}
+
+  // Children in document order, non-element nodes (text, CDATA, comments,
+  // processing instructions, the document type) included.
+  std::vector<XmlNode> childNodes() const;
+  // Local name without prefix; empty for every node that is not an element,
+  // so no text or comment node ever matches an element name.
+  std::string_view baseName() const;
+  // Namespace prefix of an element, empty when it has none.
+  std::string_view prefix() const;
+  // The character data of this node and all its descendants joined, CDATA
+  // content included and entity references resolved; UTF-8.
+  std::string text() const;
+  bool isElement() const { return node_->type == XML_ELEMENT_NODE; }
+  xmlNodePtr raw() const { return node_; }
+
+ private:
+  xmlNodePtr node_;
+};
+
+class XmlDocument {
+ public:
+  XmlDocument();
+  ~XmlDocument();
+  XmlDocument(const XmlDocument&) = delete;
+  XmlDocument& operator=(const XmlDocument&) = delete;
+
+  // Parses a file given by path or by a "file://" address (any letter case).
+  // The encoding declared by the file is honoured. False when the file is
+  // missing, unreadable or not well-formed; the previous content is dropped.
+  bool load(std::string_view pathOrFileUrl);
+  // Parses a text that is already decoded (UTF-8), whatever its declaration
+  // says. False when it is not well-formed.
+  bool loadXML(std::string_view text);
+  // Parses raw bytes as read from a file or the network, honouring the
+  // declared encoding.
+  bool loadBytes(std::string_view bytes);
+  // The whole document as UTF-8 text; loadXML of it gives the same document.
+  // Empty when nothing is loaded.
+  std::string xml() const;
+  // The document's own top-level nodes (declaration excluded, as libxml2
+  // keeps it apart), in document order.
+  std::vector<XmlNode> childNodes() const;
+  bool isLoaded() const { return doc_ != nullptr; }
+
+ private:
+  bool parse(std::string_view bytes, const char* forcedEncoding);
+  struct DocFree {
+    void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
+  };
+  std::unique_ptr<xmlDoc, DocFree> doc_;
+};
+
+// Strips a leading "file://" (any letter case) from an address; other text
+// comes back unchanged.
+std::string pathFromFileUrl(std::string_view address);
+// True when the address begins with "file://" in any letter case.
+bool isFileUrl(std::string_view address);
+
+}  // namespace zp
