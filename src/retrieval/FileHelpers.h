@@ -1,0 +1,21 @@
+#pragma once
+// File operations of the load cycle and of every writer of the program.
+#include <string>
+#include <string_view>
+
+namespace zp {
+
+// True when the file's length can be read (it exists and is a regular file);
+// false on any error.
+bool fileExists(const std::string& path);
+// Deletes the file; every error is ignored.
+void deleteFile(const std::string& path);
+// Replaces the file at path with bytes as a whole: writes a temporary file in
+// the same folder, flushes it to disk, then renames it over the old one. On
+// any failure the old file is left byte-identical, the temporary file is
+// removed, and the result is false. A new file gets mode 0644 less the umask.
+bool writeFileAtomically(const std::string& path, std::string_view bytes);
+// The whole file, or an empty text when it cannot be read.
+std::string readWholeFile(const std::string& path);
+
+}  // namespace zp
