@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "language/IniFile.h"
+#include "language/colLanguage.h"
+#include "support/TestSupport.h"
+
+namespace zp {
+namespace {
+
+using test::dataFile;
+using test::TempDir;
+using test::writeFile;
+
+constexpr const char* kFallback = "<fallback>";
+constexpr const char* kRefused = "No es un archivo de lenguaje correcto";
+
+struct IniCase {
+  const char* name;
+  const char* section;
+  const char* key;
+  const char* expected;
+};
+
+class IniRules : public testing::TestWithParam<IniCase> {};
+
+TEST_P(IniRules, ReadsTheFixture) {
+  const IniCase& c = GetParam();
+  IniFile file(dataFile("lang-rules.lng").string());
+  EXPECT_EQ(file.value(c.section, c.key, kFallback), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Format, IniRules,
+    testing::Values(IniCase{"Plain", "Rules", "Plain", "value"},
+                    IniCase{"NamesIgnoreLetterCase", "rULES", "PLAIN", "value"},
+                    IniCase{"LowerCaseKeyInFile", "RULES", "LOWER", "found by upper case"},
+                    IniCase{"RequestedSectionTrimmed", " Rules ", "Plain", "value"},
+                    IniCase{"SectionNameInFileTrimmed", "other section", "key", "other"},
+                    IniCase{"KeyAndValueBlanksDropped", "Rules", "Padded", "spaced value"},
+                    IniCase{"TabsAroundValueDropped", "Rules", "Tabbed", "tab value"},
+                    IniCase{"EmptyValueIsAValue", "Rules", "Empty", ""},
+                    IniCase{"DoubleQuotesKeepBlanks", "Rules", "Quoted", " kept blanks "},
+                    IniCase{"SingleQuotesDropped", "Rules", "Single", "single quotes"},
+                    IniCase{"UnmatchedQuoteKept", "Rules", "HalfQuote", "\"open"},
+                    IniCase{"CommentIsNoKey", "Rules", "Commented", kFallback},
+                    IniCase{"CommentWithSemicolonIsNoKey", "Rules", ";Commented", kFallback},
+                    IniCase{"IndentedCommentIsNoKey", "Rules", "Indented", kFallback},
+                    IniCase{"FirstOfTwinKeysWins", "Rules", "Dup", "first"},
+                    IniCase{"ValueMayHoldEqualsSign", "Rules", "Equals", "a=b"},
+                    IniCase{"LineWithoutEqualsIsNoKey", "Rules", "NoEqualsSign", kFallback},
+                    IniCase{"KeyOfOtherSectionNotSeen", "Other Section", "Plain", kFallback},
+                    IniCase{"KeyBeforeAnySectionIgnored", "", "Orphan", kFallback},
+                    IniCase{"MissingKey", "Rules", "Missing", kFallback},
+                    IniCase{"MissingSection", "Nowhere", "Plain", kFallback}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFileTest, MissingFileGivesTheFallback) {
+  TempDir dir;
+  IniFile file((dir / "absent.lng").string());
+  EXPECT_EQ(file.value("Velmora", "Version", "none"), "none");
+}
+
+TEST(IniFileTest, ValuesAreCutAt4999Characters) {
+  TempDir dir;
+  // "\xE9" is e-acute in ISO-8859-1: two bytes each once decoded, so the cut
+  // must count characters, not bytes, and must not split one.
+  writeFile(dir / "long.lng", "[S]\r\nExact=" + std::string(4999, 'x') +
+                                  "\r\nLong=" + std::string(6000, '\xE9') + "\r\n");
+  IniFile file((dir / "long.lng").string());
+  EXPECT_EQ(file.value("S", "Exact", ""), std::string(4999, 'x'));
+  std::string eAcute = "\xC3\xA9";
+  std::string expected;
+  for (int i = 0; i < 4999; ++i) expected += eAcute;
+  EXPECT_EQ(file.value("S", "Long", ""), expected);
+}
+
+TEST(IniFileTest, DecodesLatin1AndKeepsUtf8) {
+  TempDir dir;
+  writeFile(dir / "latin1.lng", "[S]\nPage=P\xE1gina\n");
+  writeFile(dir / "utf8.lng", "\xEF\xBB\xBF[S]\nPage=P\xC3\xA1gina\n");
+  EXPECT_EQ(IniFile((dir / "latin1.lng").string()).value("S", "Page", ""), "P\xC3\xA1gina");
+  EXPECT_EQ(IniFile((dir / "utf8.lng").string()).value("S", "Page", ""), "P\xC3\xA1gina");
+}
+
+colLanguage acceptedCatalogue() {
+  colLanguage catalogue;
+  EXPECT_TRUE(catalogue.initLanguage(dataFile("lang-catalogue.lng").string(), "Velmora", "1.0.0"));
+  return catalogue;
+}
+
+struct SearchCase {
+  const char* name;
+  const char* section;
+  int index;
+  const char* fallback;
+  const char* expected;
+};
+
+class CatalogueSearch : public testing::TestWithParam<SearchCase> {};
+
+TEST_P(CatalogueSearch, FindsTextOrBuiltIn) {
+  const SearchCase& c = GetParam();
+  colLanguage catalogue = acceptedCatalogue();
+  EXPECT_EQ(catalogue.searchItem(c.section, c.index, c.fallback), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CatalogueSearch,
+    testing::Values(SearchCase{"FromFile", "frmMain", 1, "Preparado ...", "Ready"},
+                    SearchCase{"SectionInCapitals", "FRMMAIN", 1, "Preparado ...", "Ready"},
+                    SearchCase{"SectionWithTrailingBlank", "frmMain ", 1, "Preparado ...", "Ready"},
+                    SearchCase{"BackslashNIsLineBreak", "frmMain", 2, "x", "Two\r\nLines"},
+                    SearchCase{"EmptyValueGivesBuiltIn", "frmMain", 3, "Built-in", "Built-in"},
+                    SearchCase{"AtAtEndsSection", "frmMain", 7, "Built-in", "Built-in"},
+                    SearchCase{"NothingAfterTheEnd", "frmMain", 8, "Built-in", "Built-in"},
+                    SearchCase{"EntryBeforeTheEnd", "frmMain", 6, "Built-in", "Six"},
+                    SearchCase{"BuiltInGetsLineBreakToo", "frmMain", 99, "a\\nb", "a\r\nb"},
+                    SearchCase{"BeforeAGap", "Gaps", 1, "Built-in", "One"},
+                    SearchCase{"AfterAGap", "Gaps", 3, "Built-in", "Built-in"},
+                    SearchCase{"SectionWithoutTitle1", "NoFirst", 2, "Built-in", "Built-in"},
+                    SearchCase{"MissingSection", "frmUpdateRSS", 1, "Canal RSS", "Canal RSS"},
+                    SearchCase{"IndexZero", "frmMain", 0, "Built-in", "Built-in"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ValueCase {
+  const char* name;
+  int index;
+  const char* fallback;
+  std::vector<std::string> params;
+  const char* expected;
+};
+
+class CatalogueValues : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(CatalogueValues, FillsPlaceholders) {
+  const ValueCase& c = GetParam();
+  colLanguage catalogue = acceptedCatalogue();
+  EXPECT_EQ(catalogue.searchItemValue("frmMain", c.index, c.fallback, c.params), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placeholders, CatalogueValues,
+    testing::Values(ValueCase{"BuiltInText",
+                              20,
+                              "Obteniendo los \xC3\xBAltimos datos de '%1'",
+                              {"News"},
+                              "Obteniendo los \xC3\xBAltimos datos de 'News'"},
+                    ValueCase{"FileText", 4, "x", {"News"}, "Fetching 'News'"},
+                    ValueCase{"EveryOccurrence", 99, "%1 and %1", {"A"}, "A and A"},
+                    ValueCase{"TenTakesFirstThenZero", 5, "x", {"A", "B"}, "Ten A0 and B"},
+                    ValueCase{"NoParameters", 4, "x", {}, "Fetching '%1'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CatalogueTest, LastMatchWins) {
+  colLanguage catalogue = acceptedCatalogue();
+  ASSERT_EQ(catalogue.searchItem("frmMain", 1, "x"), "Ready");
+  catalogue.Add("FRMMAIN", "TITLE1", "Later");
+  EXPECT_EQ(catalogue.searchItem("frmMain", 1, "x"), "Later");
+}
+
+TEST(CatalogueTest, LoadedSectionIsKeptAbsentSectionIsReadAgain) {
+  TempDir dir;
+  std::string path = (dir / "lang.lng").string();
+  writeFile(path, "[Velmora]\nVersion=1.0.0\n[frmMain]\nTitle1=Ready\n");
+  colLanguage catalogue;
+  ASSERT_TRUE(catalogue.initLanguage(path, "Velmora", "1.0.0"));
+  ASSERT_EQ(catalogue.searchItem("frmMain", 1, "x"), "Ready");
+  ASSERT_EQ(catalogue.searchItem("colRSSItems", 1,
+                                 "Categor\xC3\xAD"
+                                 "a:"),
+            "Categor\xC3\xAD"
+            "a:");
+  EXPECT_EQ(catalogue.Count(), 1);
+
+  writeFile(path,
+            "[Velmora]\nVersion=1.0.0\n[frmMain]\nTitle1=Changed\n[colRSSItems]\n"
+            "Title1=Category:\n");
+  EXPECT_EQ(catalogue.searchItem("frmMain", 1, "x"), "Ready");
+  EXPECT_EQ(catalogue.searchItem("colRSSItems", 1, "x"), "Category:");
+}
+
+struct VersionCase {
+  const char* name;
+  const char* content;  // nullptr: no file at all
+};
+
+class VersionRefused : public testing::TestWithParam<VersionCase> {};
+
+TEST_P(VersionRefused, EveryTextIsBuiltIn) {
+  TempDir dir;
+  std::string path = (dir / "lang.lng").string();
+  if (GetParam().content) writeFile(path, GetParam().content);
+  colLanguage catalogue;
+  EXPECT_FALSE(catalogue.initLanguage(path, "Velmora", "1.0.0"));
+  EXPECT_EQ(catalogue.ErrorMessage(), kRefused);
+  EXPECT_EQ(catalogue.ErrorMessage(), "");
+  EXPECT_EQ(catalogue.searchItem("frmMain", 1, "&Salir"), "&Salir");
+  EXPECT_EQ(catalogue.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, VersionRefused,
+    testing::Values(
+        VersionCase{"LastDigit", "[Velmora]\nVersion=1.0.1\n[frmMain]\nTitle1=Exit\n"},
+        VersionCase{"Shorter", "[Velmora]\nVersion=1.0\n[frmMain]\nTitle1=Exit\n"},
+        VersionCase{"Prefixed", "[Velmora]\nVersion=v1.0.0\n[frmMain]\nTitle1=Exit\n"},
+        VersionCase{"LetterForDigit", "[Velmora]\nVersion=1.0.O\n[frmMain]\nTitle1=Exit\n"},
+        VersionCase{"OtherApplication", "[Other]\nVersion=1.0.0\n[frmMain]\nTitle1=Exit\n"},
+        VersionCase{"NoVersionKey", "[Velmora]\nRelease=1.0.0\n[frmMain]\nTitle1=Exit\n"},
+        VersionCase{"NoFile", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CatalogueTest, AcceptsVersionWhateverTheNameCase) {
+  TempDir dir;
+  std::string path = (dir / "lang.lng").string();
+  writeFile(path, "[VELMORA]\nversion = 1.0.0 \n[FrmMain]\ntitle1=Exit\n");
+  colLanguage catalogue;
+  EXPECT_TRUE(catalogue.initLanguage(path, "Velmora", "1.0.0"));
+  EXPECT_EQ(catalogue.ErrorMessage(), "");
+  EXPECT_EQ(catalogue.searchItem("frmMain", 1, "&Salir"), "Exit");
+}
+
+TEST(CatalogueTest, CollectionByPositionAndKey) {
+  colLanguage catalogue;
+  ASSERT_NE(catalogue.Add("A", "TITLE1", "one", "k1"), nullptr);
+  ASSERT_NE(catalogue.Add("A", "TITLE2", "two"), nullptr);
+  ASSERT_NE(catalogue.Add("B", "TITLE1", "three", "k3"), nullptr);
+  EXPECT_EQ(catalogue.Add("C", "TITLE1", "taken", "K1"), nullptr);
+  ASSERT_EQ(catalogue.Count(), 3);
+
+  EXPECT_EQ(catalogue.Item(2)->strValue, "two");
+  EXPECT_EQ(catalogue.Item("K3")->strType, "B");
+  EXPECT_EQ(catalogue.Item(0), nullptr);
+  EXPECT_EQ(catalogue.Item(4), nullptr);
+  EXPECT_EQ(catalogue.Item("k2"), nullptr);
+  EXPECT_EQ(catalogue.Item(""), nullptr);
+
+  EXPECT_TRUE(catalogue.Remove("k1"));
+  EXPECT_FALSE(catalogue.Remove("k1"));
+  EXPECT_FALSE(catalogue.Remove(3));
+  std::vector<std::string> values;
+  for (const clsLanguage& entry : catalogue) values.push_back(entry.strValue);
+  EXPECT_EQ(values, (std::vector<std::string>{"two", "three"}));
+
+  EXPECT_TRUE(catalogue.Remove(1));
+  EXPECT_EQ(catalogue.Item(1)->strValue, "three");
+  catalogue.Clear();
+  EXPECT_EQ(catalogue.Count(), 0);
+  EXPECT_EQ(catalogue.begin(), catalogue.end());
+}
+
+struct ShippedText {
+  const char* section;
+  int id;
+  const char* english;
+};
+
+// Every text the program asks for, with the English wording of the shipped file.
+const ShippedText kShippedTexts[] = {
+    {"frmMain", 1, "E&xit"},
+    {"frmMain", 2, "&New"},
+    {"frmMain", 3, "&Edit"},
+    {"frmMain", 4, "&Delete"},
+    {"frmMain", 5, "New"},
+    {"frmMain", 6, "Edit"},
+    {"frmMain", 7, "Delete"},
+    {"frmMain", 8, "Ready ..."},
+    {"frmMain", 9, "Error loading the project file"},
+    {"frmMain", 11, "Error loading the news item %1"},
+    {"frmMain", 12, "No news item has been selected"},
+    {"frmMain", 16, "Error saving the project file"},
+    {"frmMain", 17, "Select a channel"},
+    {"frmMain", 19, "Do you really want to delete this item?"},
+    {"frmMain", 20, "Fetching the latest news from '%1'"},
+    {"frmMain", 21, "New news has arrived from '%1'"},
+    {"frmMain", 26, "Do you really want to delete this news item?"},
+    {"frmMain", 27, "Select a channel in the list on the left"},
+    {"frmMain", 31, "The data of this item cannot be found"},
+    {"frmMain", 32, "A folder cannot be added to an RSS channel"},
+    {"frmMain", 33, "Select the item to edit"},
+    {"frmMain", 34, "An RSS channel cannot be added to another RSS channel"},
+    {"frmMain", 35, "&Folder"},
+    {"frmMain", 36, "&RSS"},
+    {"frmMain", 37, "&Web page"},
+    {"frmMain", 38, "Web pages can only be added to folders"},
+    {"frmUpdateFolder", 1, "Folder properties"},
+    {"frmUpdateFolder", 2, " Properties "},
+    {"frmUpdateFolder", 3, "Name:"},
+    {"frmUpdateFolder", 4, "&OK"},
+    {"frmUpdateFolder", 5, "&Cancel"},
+    {"frmUpdateFolder", 6, "Enter the name of the folder"},
+    {"frmUpdateRSS", 1, "RSS channel"},
+    {"frmUpdateRSS", 2, " Properties "},
+    {"frmUpdateRSS", 3, "Name:"},
+    {"frmUpdateRSS", 4, "URL:"},
+    {"frmUpdateRSS", 5, "User:"},
+    {"frmUpdateRSS", 6, "Password:"},
+    {"frmUpdateRSS", 7, "&OK"},
+    {"frmUpdateRSS", 8, "&Cancel"},
+    {"frmUpdateRSS", 9, "Enter the name of the channel"},
+    {"frmUpdateRSS", 10, "Enter the address of the channel"},
+    {"frmUpdatePageWeb", 1, "Web page"},
+    {"frmUpdatePageWeb", 2, " Properties "},
+    {"frmUpdatePageWeb", 3, "Name:"},
+    {"frmUpdatePageWeb", 4, "URL:"},
+    {"frmUpdatePageWeb", 5, "User:"},
+    {"frmUpdatePageWeb", 6, "Password:"},
+    {"frmUpdatePageWeb", 7, "&OK"},
+    {"frmUpdatePageWeb", 8, "&Cancel"},
+    {"frmUpdatePageWeb", 9, "Enter the name of the page"},
+    {"frmUpdatePageWeb", 10, "Enter the address of the page"},
+    {"colRSSChannels", 1, "Last modified:"},
+    {"colRSSChannels", 2, "Copyright:"},
+    {"colRSSItems", 1, "Category:"},
+    {"colRSSItems", 2, "Subject:"},
+    {"colRSSItems", 3, "Author:"},
+    {"colRSSItems", 4, "Published:"},
+};
+
+TEST(ShippedLanguageFile, GivesEnglishForEveryText) {
+  colLanguage catalogue;
+  ASSERT_TRUE(catalogue.initLanguage(ZP_SOURCE_DIR "/assets/Data/English.lng", "Velmora", "1.0.0"))
+      << catalogue.ErrorMessage();
+  for (const ShippedText& text : kShippedTexts) {
+    EXPECT_EQ(catalogue.searchItem(text.section, text.id, kFallback), text.english)
+        << text.section << " " << text.id;
+  }
+}
+
+}  // namespace
+}  // namespace zp
