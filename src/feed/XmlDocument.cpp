@@ -84,12 +84,6 @@ struct TextCollector {
 
 }  // namespace
 
-std::vector<XmlNode> XmlNode::childNodes() const {
-  std::vector<XmlNode> result;
-  for (xmlNodePtr c = node_->children; c; c = c->next) result.emplace_back(c);
-  return result;
-}
-
 std::string_view XmlNode::baseName() const {
   if (node_->type != XML_ELEMENT_NODE || !node_->name) return {};
   return reinterpret_cast<const char*>(node_->name);
@@ -149,11 +143,8 @@ std::string XmlDocument::xml() const {
              : std::string();
 }
 
-std::vector<XmlNode> XmlDocument::childNodes() const {
-  std::vector<XmlNode> result;
-  if (!doc_) return result;
-  for (xmlNodePtr c = doc_->children; c; c = c->next) result.emplace_back(c);
-  return result;
+XmlNodeList XmlDocument::childNodes() const {
+  return XmlNodeList(doc_ ? doc_->children : nullptr);
 }
 
 bool isFileUrl(std::string_view address) {

@@ -7,12 +7,50 @@
 // is capped, so an entity bomb cannot exhaust memory.
 #include <libxml/tree.h>
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zp {
+
+class XmlNode;
+
+// The children of a node in document order, walked without copying.
+class XmlNodeList {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = XmlNode;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = XmlNode;
+    explicit iterator(xmlNodePtr n = nullptr) : n_(n) {}
+    XmlNode operator*() const;
+    iterator& operator++() {
+      n_ = n_->next;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator old = *this;
+      n_ = n_->next;
+      return old;
+    }
+    bool operator==(const iterator& o) const { return n_ == o.n_; }
+
+   private:
+    xmlNodePtr n_;
+  };
+  explicit XmlNodeList(xmlNodePtr first) : first_(first) {}
+  iterator begin() const { return iterator(first_); }
+  iterator end() const { return iterator(nullptr); }
+
+ private:
+  xmlNodePtr first_;
+};
 
 // A node of a loaded document. A plain view: valid only while the XmlDocument
 // that produced it is alive and not reloaded.
@@ -22,7 +60,7 @@ class XmlNode {
 
   // Children in document order, non-element nodes (text, CDATA, comments,
   // processing instructions, the document type) included.
-  std::vector<XmlNode> childNodes() const;
+  XmlNodeList childNodes() const { return XmlNodeList(node_->children); }
   // Local name without prefix; empty for every node that is not an element,
   // so no text or comment node ever matches an element name.
   std::string_view baseName() const;
@@ -60,7 +98,7 @@ class XmlDocument {
   std::string xml() const;
   // The document's own top-level nodes (declaration excluded, as libxml2
   // keeps it apart), in document order.
-  std::vector<XmlNode> childNodes() const;
+  XmlNodeList childNodes() const;
   bool isLoaded() const { return doc_ != nullptr; }
 
  private:
@@ -76,5 +114,7 @@ class XmlDocument {
 std::string pathFromFileUrl(std::string_view address);
 // True when the address begins with "file://" in any letter case.
 bool isFileUrl(std::string_view address);
+
+inline XmlNode XmlNodeList::iterator::operator*() const { return XmlNode(n_); }
 
 }  // namespace zp

@@ -1,0 +1,21 @@
+#pragma once
+// The commands of zorvik-pelrin-cli. Each returns the process's exit status.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace zp::cli {
+
+// Prints the project as an indented tree: type, title, URL and key a line.
+int tree(std::ostream& out, std::ostream& err);
+// Loads a feed as a channel would and prints it as JSON.
+int parse(const std::string& source, std::ostream& out, std::ostream& err);
+// Merges every channel of the project once, in tree order.
+int refresh(std::ostream& out, std::ostream& err);
+// Writes tempRSS.html for a project item key or a news key.
+int page(const std::string& key, std::ostream& out, std::ostream& err);
+
+// Opens the language file of the program folder.
+void openCatalogue();
+
+}  // namespace zp::cli

@@ -1,0 +1,98 @@
+// The commands that work on the project of the program folder.
+#include <ostream>
+
+#include "cli/Commands.h"
+#include "language/colLanguage.h"
+#include "project/Browser.h"
+#include "project/DataLocations.h"
+#include "project/clsItem.h"
+#include "project/clsProject.h"
+
+namespace zp::cli {
+namespace {
+
+const char* typeWord(int type) {
+  switch (type) {
+    case kChannel:
+      return "rss";
+    case kWebPage:
+      return "webPage";
+    default:
+      return "folder";
+  }
+}
+
+// Loads the project file; on failure reports it as the window does and gives false.
+bool loadProject(clsProject& project, std::ostream& err) {
+  if (project.Load(projectFilePath())) return true;
+  err << objLanguage().searchItem("frmMain", 9, "Error al cargar el archivo de definición")
+      << "\n";
+  return false;
+}
+
+void printItems(const colItems& items, int depth, std::ostream& out) {
+  for (const clsItem& item : items) {
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << typeWord(item.intType) << '\t'
+        << item.strTitle << '\t' << item.strURL << '\t' << item.strKey << '\n';
+    if (item.intType == kFolder) printItems(item.objColItems, depth + 1, out);
+  }
+}
+
+void mergeAll(const colItems& items, std::ostream& out) {
+  for (clsItem& item : items) {
+    if (item.intType == kFolder) {
+      mergeAll(item.objColItems, out);
+    } else if (item.intType == kChannel) {
+      bool changed = item.Merge();
+      const char* outcome = item.LastFetchError() != 0 ? "failed" : changed ? "new" : "unchanged";
+      out << item.strTitle << '\t' << outcome << '\n';
+    }
+  }
+}
+
+class RecordingBrowser : public Browser {
+ public:
+  std::string address;
+  void navigate(const std::string& a) override { address = a; }
+};
+
+}  // namespace
+
+void openCatalogue() { objLanguage().initLanguage(languageFilePath(), "Velmora", "1.0.0"); }
+
+int tree(std::ostream& out, std::ostream& err) {
+  clsProject project;
+  bool loaded = loadProject(project, err);
+  printItems(project.objColItems, 0, out);
+  return loaded ? 0 : 1;
+}
+
+int refresh(std::ostream& out, std::ostream& err) {
+  clsProject project;
+  bool loaded = loadProject(project, err);
+  mergeAll(project.objColItems, out);
+  return loaded ? 0 : 1;
+}
+
+int page(const std::string& key, std::ostream& out, std::ostream& err) {
+  clsProject project;
+  if (!loadProject(project, err)) return 1;
+  clsItem* item = project.objColItems.Search(key);
+  if (!item) {
+    err << objLanguage().searchItem("frmMain", 31,
+                                    "No se pueden encontrar los datos de este elemento")
+        << "\n";
+    return 1;
+  }
+  if (item->intType == kChannel) item->Load(false);  // as showing the channel's list does
+  RecordingBrowser browser;
+  if (!project.loadHTML(key, browser)) {
+    err << objLanguage().searchItemValue("frmMain", 11, "Error al cargar la noticia %1", {key})
+        << "\n";
+    return 1;
+  }
+  out << browser.address << "\n";
+  return 0;
+}
+
+}  // namespace zp::cli

@@ -1,0 +1,18 @@
+// Writing a channel's feed document as its cache file.
+#include "feed/clsRSS.h"
+#include "project/clsItem.h"
+
+#ifndef ZP_VERSION
+#define ZP_VERSION "1.0.0"
+#endif
+
+namespace zp {
+
+void clsItem::writeXML() const {
+  std::string text = "<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n";
+  text += " <!-- generator='Zorvik Pelrin/" ZP_VERSION "' -->\r\n";
+  if (intType == kChannel) text += objRSS.getXML();
+  writeLocalFile(text);
+}
+
+}  // namespace zp

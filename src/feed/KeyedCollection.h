@@ -1,0 +1,105 @@
+#pragma once
+// The ordered, keyed store behind the program's collections: elements keep the
+// order in which they were added, every element has a key that is unique
+// without regard to letter case, and an element is reached by key or by
+// 1-based position. Elements live on the heap, so a reference or pointer to one
+// stays valid while others are added.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zp {
+
+// T must have a public std::string strKey, which the store keeps equal to the
+// key the element is held under.
+template <class T>
+class KeyedCollection {
+ public:
+  // Iterates the elements as T&, in order.
+  class iterator {
+   public:
+    using Inner = typename std::vector<std::unique_ptr<T>>::const_iterator;
+    explicit iterator(Inner it) : it_(it) {}
+    T& operator*() const { return **it_; }
+    T* operator->() const { return it_->get(); }
+    iterator& operator++() {
+      ++it_;
+      return *this;
+    }
+    bool operator==(const iterator& o) const { return it_ == o.it_; }
+
+   private:
+    Inner it_;
+  };
+
+  // Appends a new element under key and returns it (owned by the store).
+  // Throws std::invalid_argument when the key is already present.
+  T& addUnder(const std::string& key) {
+    std::string folded = fold(key);
+    if (index_.count(folded)) throw std::invalid_argument("duplicate key: " + key);
+    auto element = std::make_unique<T>();
+    element->strKey = key;
+    index_.emplace(std::move(folded), elements_.size());
+    elements_.push_back(std::move(element));
+    return *elements_.back();
+  }
+  // The element under key, or nullptr.
+  T* Item(std::string_view key) const {
+    auto it = index_.find(fold(key));
+    return it == index_.end() ? nullptr : elements_[it->second].get();
+  }
+  // The element at a 1-based position, or nullptr when out of range.
+  T* Item(int position) const {
+    if (position < 1 || position > Count()) return nullptr;
+    return elements_[static_cast<size_t>(position - 1)].get();
+  }
+  int Count() const { return static_cast<int>(elements_.size()); }
+  // Removes and destroys an element; a missing key or position is ignored.
+  void Remove(std::string_view key) {
+    auto it = index_.find(fold(key));
+    if (it != index_.end()) removeAt(it->second);
+  }
+  void Remove(int position) {
+    if (position >= 1 && position <= Count()) removeAt(static_cast<size_t>(position - 1));
+  }
+  // Destroys the elements from the last to the first.
+  void Clear() {
+    while (!elements_.empty()) elements_.pop_back();
+    index_.clear();
+  }
+  // prefix + n for the smallest n from Count() + 1 upwards that is free.
+  std::string nextFreeKey(std::string_view prefix) const {
+    for (int n = Count() + 1;; ++n) {
+      std::string key = std::string(prefix) + std::to_string(n);
+      if (!Item(key)) return key;
+    }
+  }
+  iterator begin() const { return iterator(elements_.begin()); }
+  iterator end() const { return iterator(elements_.end()); }
+
+ private:
+  static std::string fold(std::string_view key) {
+    std::string out(key);
+    for (char& c : out)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+  }
+  void removeAt(size_t pos) {
+    elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(pos));
+    index_.clear();
+    for (size_t i = 0; i < elements_.size(); ++i) index_.emplace(fold(elements_[i]->strKey), i);
+  }
+
+  std::vector<std::unique_ptr<T>> elements_;
+  std::unordered_map<std::string, size_t> index_;
+};
+
+// True when the key is empty or only blanks: such a key asks for a fresh one.
+inline bool isBlankKey(std::string_view key) {
+  return key.find_first_not_of(' ') == std::string_view::npos;
+}
+
+}  // namespace zp

@@ -1,0 +1,26 @@
+// The rows of the news list for a feed document.
+#include "feed/NewsListView.h"
+#include "feed/clsRSS.h"
+#include "project/ItemType.h"
+
+namespace zp {
+
+bool clsRSS::loadList(std::string_view strKeyItem, NewsListView& lsmRSS, int imgNew,
+                      int imgRead) const {
+  constexpr uint32_t kRed = 0x0000FF;  // 0x00BBGGRR
+  for (const clsRSSChannel& ch : objColChannels) {
+    for (const clsRSSItem& it : ch.objColItems) {
+      if (it.intStatus == Deleted) continue;
+      std::string key = std::string(strKeyItem) + kNewsKeySeparator + ch.strKey +
+                        kNewsKeySeparator + it.strKey;
+      bool isNew = it.intStatus == New;
+      lsmRSS.Add(it.strTitle, it.strPubDate, it.strDescription, false, it.strLink,
+                 isNew ? imgNew : imgRead, key);
+      lsmRSS.setCaptionFont(key, true, 9);
+      if (isNew) lsmRSS.setCaptionColor(key, kRed);
+    }
+  }
+  return true;
+}
+
+}  // namespace zp

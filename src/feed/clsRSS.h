@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "feed/colRSSChannels.h"
+
+namespace zp {
+
+class XmlDocument;
+class NewsListView;
+struct NewsPageLabels;
+
+// One feed document: the in-memory form of a channel's feed or cache file.
+class clsRSS {
+ public:
+  colRSSChannels objColChannels;
+
+  void Clear() { objColChannels.Clear(); }
+
+  // Appends the channels of a parsed document (RSS 0.9x/2.0 under "rss",
+  // RSS 0.90/1.0 under "rdf:RDF"; other roots give nothing). Never clears.
+  // Returns 0, or 3 when reading a channel, image or item failed; channels
+  // read before stay.
+  int parseXML(const XmlDocument& objDocument);
+
+  // Fetches the channel's current feed from strURL (with the credentials, so
+  // protected feeds refresh) and merges it in: matching items take the new
+  // content when their date changed and keep their status, Deleted items stay
+  // untouched, new items and channels are appended as New. True when anything
+  // was added or updated; false when the fetch failed, and then nothing changed.
+  // fetchError, when given, receives the fetch's result code (0 read).
+  bool Merge(const std::string& strURL, const std::string& strKey,
+             const std::string& strUser = {}, const std::string& strPassword = {},
+             int* fetchError = nullptr);
+  // The merge itself, of an already fetched document; exposed for the refresh
+  // and for tests. Costs about O(stored + fresh).
+  bool mergeFrom(const clsRSS& fresh);
+
+  // Number of New items in all channels.
+  int32_t countNewItems() const;
+  // Marks Read every item that is not Deleted and whose link, with blanks at
+  // the ends removed and upper-cased, equals strURL (already in that form).
+  // True when any item matched.
+  bool markReadRSS(std::string_view strURL);
+
+  // Line 3 of the cache file, the channel blocks and "</rss>" (no final line end).
+  std::string getXML() const;
+  // The channel banners and item blocks of the news page for the selection key.
+  // Throws std::out_of_range for a selection key of exactly two parts.
+  void writeHTML(std::ostream& out, std::string_view strKey, const NewsPageLabels& labels) const;
+  // Adds one row per item that is not Deleted to the list, keyed with news
+  // keys of strKeyItem; New rows get imgNew, bold caption and red colour, the
+  // others imgRead. Does not clear the list. Always true.
+  bool loadList(std::string_view strKeyItem, NewsListView& lsmRSS, int imgNew, int imgRead) const;
+};
+
+}  // namespace zp

@@ -1,0 +1,24 @@
+#pragma once
+// The one place that knows where the program keeps its data: everything lives
+// below the program folder, the folder that holds the executable.
+//
+//   Data/English.lng   language file
+//   Data/Velmora.xml   project file
+//   RSS/               one cache file per channel
+//   tempRSS.html       the generated news page
+#include <string>
+
+namespace zp {
+
+// The folder of the running executable (from /proc/self/exe), unless a test
+// or tool has set another one. No trailing slash.
+std::string programFolder();
+// Makes every path below refer to folder; for tests and tools.
+void setProgramFolder(const std::string& folder);
+
+std::string languageFilePath();  // programFolder() + "/Data/English.lng"
+std::string projectFilePath();   // programFolder() + "/Data/Velmora.xml"
+std::string cacheFolder();       // programFolder() + "/RSS/"
+std::string newsPagePath();      // programFolder() + "/tempRSS.html"
+
+}  // namespace zp

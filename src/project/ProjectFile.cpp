@@ -1,0 +1,147 @@
+// The project file, Data/Velmora.xml. Written in ISO-8859-1 with CR LF line
+// ends; every element line is followed by an empty line, and indentation does
+// not grow with depth:
+//
+//   <?xml version='1.0' encoding='iso-8859-1' ?>
+//   <NewsProject>
+//     <folder>                      <rss>                         <webPage>
+//       <title>CDATA</title>          <title>, <url>, <user>,       <title>, <url>
+//       <items> ...blocks... </items> <password>, <localFile>
+//     </folder>                     </rss>                        </webPage>
+//   </NewsProject>
+//
+// Values are CDATA sections (cdata() keeps any text intact); the password is
+// stored protected (PasswordVault). Keys are not stored: a load gives fresh ones.
+#include "feed/TextEncoding.h"
+#include "feed/XmlDocument.h"
+#include "project/PasswordVault.h"
+#include "project/clsItem.h"
+#include "project/clsProject.h"
+#include "retrieval/FileHelpers.h"
+
+namespace zp {
+namespace {
+
+constexpr std::string_view kBlockEnd = "\r\n\r\n";
+
+void line(std::string& out, std::string_view text) {
+  out += text;
+  out += kBlockEnd;
+}
+
+void field(std::string& out, std::string_view name, std::string_view value) {
+  out += "    <";
+  out += name;
+  out += '>';
+  appendCdata(out, value);
+  out += "</";
+  out += name;
+  out += '>';
+  out += kBlockEnd;
+}
+
+int typeOfElement(std::string_view name) {
+  if (name == "rss") return kChannel;
+  if (name == "folder" || name == "opml") return kFolder;
+  if (name == "webPage") return kWebPage;
+  return -1;
+}
+
+}  // namespace
+
+void colItems::Save(std::string& out, PasswordVault& vault) const {
+  for (const clsItem& item : *this) {
+    if (item.strKey.empty()) continue;  // removed during this run
+    switch (item.intType) {
+      case kFolder:
+        line(out, "  <folder>");
+        field(out, "title", item.strTitle);
+        line(out, "    <items>");
+        item.objColItems.Save(out, vault);
+        line(out, "    </items>");
+        line(out, "  </folder>");
+        break;
+      case kChannel:
+        line(out, "  <rss>");
+        field(out, "title", item.strTitle);
+        field(out, "url", item.strURL);
+        field(out, "user", item.strUser);
+        field(out, "password", vault.protect(item.strPassword));
+        field(out, "localFile", item.LocalFile());
+        line(out, "  </rss>");
+        break;
+      case kWebPage:
+        line(out, "  <webPage>");
+        field(out, "title", item.strTitle);
+        field(out, "url", item.strURL);
+        line(out, "  </webPage>");
+        break;
+    }
+  }
+}
+
+bool colItems::Load(const XmlNode& element, PasswordVault& vault) {
+  bool result = true;
+  try {
+    for (const XmlNode& child : element.childNodes()) {
+      if (!result) break;
+      int type = typeOfElement(child.baseName());
+      if (type < 0) continue;
+      clsItem& item = Add(kFolder, "", "", "", "");
+      item.intType = type;
+      for (const XmlNode& f : child.childNodes()) {
+        std::string_view name = f.baseName();
+        if (name == "title") item.strTitle = f.text();
+        else if (name == "url") item.strURL = f.text();
+        else if (name == "user") item.strUser = f.text();
+        else if (name == "password") item.strPassword = vault.reveal(f.text());
+        else if (name == "items" && item.intType == kFolder)
+          result = item.objColItems.Load(f, vault);
+      }
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  return result;
+}
+
+std::string clsProject::toFileText(PasswordVault& vault) const {
+  std::string out = "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject>\r\n";
+  objColItems.Save(out, vault);
+  out += "</NewsProject>\r\n";
+  return utf8ToLatin1(out);
+}
+
+bool clsProject::Save(const std::string& path, PasswordVault& vault) const {
+  try {
+    return writeFileAtomically(path, toFileText(vault));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool clsProject::Save(const std::string& path) const {
+  return Save(path, PasswordVault::forCurrentUser());
+}
+
+bool clsProject::Load(const std::string& path, PasswordVault& vault) {
+  try {
+    XmlDocument doc;
+    if (!doc.load(path)) return false;
+    for (const XmlNode& node : doc.childNodes()) {
+      if (node.baseName() == "NewsProject") return objColItems.Load(node, vault);
+    }
+    return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool clsProject::Load(const std::string& path) {
+  return Load(path, PasswordVault::forCurrentUser());
+}
+
+clsProject::clsProject() = default;
+clsProject::~clsProject() { Clear(); }
+
+}  // namespace zp

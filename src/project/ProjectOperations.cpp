@@ -1,0 +1,117 @@
+// What the window asks of the project by key: list an item, show it, follow a
+// news link, remove items and news, mark news read.
+#include <sstream>
+#include <vector>
+
+#include "feed/NewsListView.h"
+#include "feed/TextEncoding.h"
+#include "project/Browser.h"
+#include "project/DataLocations.h"
+#include "project/clsItem.h"
+#include "project/clsProject.h"
+#include "retrieval/FileHelpers.h"
+
+namespace zp {
+namespace {
+
+std::vector<std::string_view> splitNewsKey(std::string_view key) {
+  std::vector<std::string_view> parts;
+  std::string_view sep = kNewsKeySeparator;
+  for (size_t start = 0;;) {
+    size_t at = key.find(sep, start);
+    if (at == std::string_view::npos) {
+      parts.push_back(key.substr(start));
+      return parts;
+    }
+    parts.push_back(key.substr(start, at - start));
+    start = at + sep.size();
+  }
+}
+
+// The news item of a loaded channel under a news key's channel and item parts.
+clsRSSItem* findNews(const clsItem& item, std::string_view channelKey, std::string_view newsKey) {
+  clsRSSChannel* channel = item.objRSS.objColChannels.Item(channelKey);
+  return channel ? channel->objColItems.Item(newsKey) : nullptr;
+}
+
+}  // namespace
+
+bool clsItem::loadList(NewsListView& lsmRSS, int imgFolder, int imgRSS, int imgNew, int imgRead,
+                       int imgPageWeb) {
+  lsmRSS.Clear();
+  switch (intType) {
+    case kFolder:
+      for (const clsItem& child : objColItems) {
+        if (child.strKey.empty()) continue;
+        int picture = child.intType == kFolder    ? imgFolder
+                      : child.intType == kWebPage ? imgPageWeb
+                                                  : imgRSS;
+        lsmRSS.Add(child.strTitle, "", child.strURL, false, "", picture, child.strKey);
+      }
+      break;
+    case kChannel:
+      if (!strKey.empty()) {
+        Load(false);  // a failed load leaves an empty list
+        objRSS.loadList(strKey, lsmRSS, imgNew, imgRead);
+      }
+      break;
+    case kWebPage:
+      lsmRSS.Add(strTitle, "", strURL, false, "", imgPageWeb, strKey);
+      break;
+  }
+  return true;
+}
+
+bool clsProject::loadList(std::string_view strKey, NewsListView& lsmRSS, int imgFolder,
+                          int imgRSS, int imgNew, int imgRead, int imgPageWeb) {
+  clsItem* item = objColItems.Search(strKey);
+  return item && item->loadList(lsmRSS, imgFolder, imgRSS, imgNew, imgRead, imgPageWeb);
+}
+
+bool clsProject::loadHTML(std::string_view strKey, Browser& brwRSS) {
+  clsItem* item = objColItems.Search(strKey);
+  if (!item) return false;
+  if (item->intType == kWebPage) {
+    brwRSS.navigate(item->strURL);
+    return true;
+  }
+  const std::string path = newsPagePath();
+  deleteFile(path);
+  std::ostringstream page;
+  bool ok = item->writeHTML(page, std::string(strKey));
+  ok = writeFileAtomically(path, page.str()) && ok;
+  if (ok) brwRSS.navigate(path);
+  return ok;
+}
+
+std::string clsProject::getURL(std::string_view newsKey) const {
+  clsItem* item = objColItems.Search(newsKey);
+  if (!item || item->intType != kChannel) return {};
+  auto parts = splitNewsKey(newsKey);
+  if (parts.size() != 3) return {};
+  clsRSSItem* news = findNews(*item, parts[1], parts[2]);
+  return news ? news->strLink : std::string();
+}
+
+void clsProject::removeItem(std::string_view strKey) {
+  clsItem* item = objColItems.Search(strKey);
+  if (!item) return;
+  item->Clear();
+  item->strKey.clear();
+}
+
+void clsProject::removeRSSItem(std::string_view strKey, std::string_view strChannel,
+                               std::string_view strNew) {
+  clsItem* item = objColItems.Search(strKey);
+  if (!item) return;
+  clsRSSItem* news = findNews(*item, strChannel, strNew);
+  if (!news) return;
+  news->intStatus = Deleted;
+  item->writeXML();
+}
+
+void clsProject::markReadRSS(std::string_view link) {
+  objColItems.markReadRSS(comparable(link));
+}
+
+}  // namespace zp

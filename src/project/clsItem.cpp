@@ -1,0 +1,27 @@
+#include "project/clsItem.h"
+
+namespace zp {
+
+clsItem::~clsItem() { Clear(); }
+
+void clsItem::Clear() {
+  objColItems.Clear();
+  objRSS.Clear();
+}
+
+int clsItem::countNewItems() const {
+  return intType == kChannel ? objRSS.countNewItems() : 0;
+}
+
+std::string clsItem::LocalFile() const {
+  std::string name;
+  for (char c : strURL) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.')
+      name += c;
+  }
+  name += '.';
+  if (intType == kChannel) name += "RSS";
+  return name;
+}
+
+}  // namespace zp

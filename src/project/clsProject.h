@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "project/colItems.h"
+
+namespace zp {
+
+class Browser;
+class NewsListView;
+class PasswordVault;
+
+// The project: the tree of folders, channels and web pages, reached by keys.
+class clsProject {
+ public:
+  clsProject();
+  ~clsProject();
+
+  colItems objColItems;  // the top level
+
+  void Clear() { objColItems.Clear(); }
+
+  // Reads the project file into the (empty) top level. False when the file is
+  // missing or not well-formed, has no NewsProject element, or a list failed
+  // part-way; the items read before stay. Stored passwords are opened with
+  // vault (the current user's by default).
+  bool Load(const std::string& path);
+  bool Load(const std::string& path, PasswordVault& vault);
+  // Writes the project file, replacing it atomically: on failure the old file
+  // is left byte-identical and the result is false. Passwords are protected
+  // with vault.
+  bool Save(const std::string& path) const;
+  bool Save(const std::string& path, PasswordVault& vault) const;
+  // The file's bytes as Save writes them.
+  std::string toFileText(PasswordVault& vault) const;
+
+  // Fills the news list for the item under strKey; false when there is none.
+  bool loadList(std::string_view strKey, NewsListView& lsmRSS, int imgFolder, int imgRSS,
+                int imgNew, int imgRead, int imgPageWeb);
+  // Shows the item: a web page's address, or the news page written to
+  // tempRSS.html. False when there is no item or the page could not be written.
+  bool loadHTML(std::string_view strKey, Browser& brwRSS);
+  // The link of the news under a news key, or "".
+  std::string getURL(std::string_view newsKey) const;
+  // Clears the item and empties its key, so it is no longer found, listed or saved.
+  void removeItem(std::string_view strKey);
+  // Marks a news item Deleted and rewrites its channel's cache file.
+  void removeRSSItem(std::string_view strKey, std::string_view strChannel,
+                     std::string_view strNew);
+  // Marks read the news with this link in every loaded channel.
+  void markReadRSS(std::string_view link);
+};
+
+}  // namespace zp

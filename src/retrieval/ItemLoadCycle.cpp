@@ -1,0 +1,117 @@
+// A channel's load from its cache file or its address, and the refresh that
+// merges its current feed into the cache file.
+#include <exception>
+
+#include "feed/TextEncoding.h"
+#include "feed/XmlDocument.h"
+#include "project/DataLocations.h"
+#include "project/clsItem.h"
+#include "retrieval/Download.h"
+#include "retrieval/EventPump.h"
+#include "retrieval/FileHelpers.h"
+#include "retrieval/Transfer.h"
+
+namespace zp {
+namespace {
+
+constexpr int kRead = 0;
+constexpr int kNothingFetched = 1;
+constexpr int kNotWellFormed = 2;
+constexpr int kContentError = 3;
+
+std::string fileUrl(const std::string& path) { return "file://" + path; }
+
+}  // namespace
+
+std::string clsItem::localPath() const {
+  return scratchPath_.empty() ? cacheFolder() + LocalFile() : scratchPath_;
+}
+
+void clsItem::useScratchCacheFile() { scratchPath_ = cacheFolder() + LocalFile() + ".refresh"; }
+
+bool clsItem::downloadFile(const std::string& address, const std::string& targetPath,
+                           const std::string& user, const std::string& password) const {
+  return zp::downloadFile(address, targetPath, user, password);
+}
+
+std::string clsItem::getDocument(const std::string& address, const std::string& user,
+                                 const std::string& password) const {
+  return zp::getDocument(address, localPath(), user, password);
+}
+
+int clsItem::checkDocument(const std::string& text) {
+  if (text.empty()) return kNothingFetched;
+  XmlDocument doc;
+  if (!doc.loadXML(text)) return kNotWellFormed;
+  return intType == kChannel ? objRSS.parseXML(doc) : kRead;
+}
+
+bool clsItem::Load(bool blnFromWeb) {
+  lastError_ = kRead;
+  bool result = false;
+  const std::string path = localPath();
+  try {
+    Clear();
+    std::string text;
+    if (fileExists(path) && !blnFromWeb) {
+      text = getDocument(fileUrl(path), strUser, strPassword);
+    } else {
+      text = getDocument(strURL, strUser, strPassword);
+      // A local feed is not downloaded into the cache file: store it once in
+      // our own format, then read it back from there as every later load will.
+      if (scratchPath_.empty() && !fileExists(path) && checkDocument(text) == kRead) {
+        writeXML();
+        Clear();
+        text = getDocument(fileUrl(path), strUser, strPassword);
+      }
+      Clear();
+    }
+    int code = checkDocument(text);
+    lastError_ = code;
+    result = code == kRead;
+    if (code != kRead && fileExists(path)) deleteFile(path);
+  } catch (const std::exception&) {
+    lastError_ = kContentError;
+    result = false;
+  }
+  return result;
+}
+
+bool clsItem::Merge() {
+  if (!fileExists(localPath())) {
+    Load(false);  // the first fetch stores the cache file; it brings no news
+    lastFetchError_ = lastError_;
+    return false;
+  }
+  while (Transfer::shared().stillExecuting()) letEventsRun();
+  Load(false);
+  bool changed = false;
+  lastFetchError_ = 0;
+  if (intType == kChannel)
+    changed = objRSS.Merge(strURL, strKey, strUser, strPassword, &lastFetchError_);
+  writeXML();
+  Clear();
+  return changed;
+}
+
+bool clsRSS::Merge(const std::string& strURL, const std::string& strKey,
+                   const std::string& strUser, const std::string& strPassword,
+                   int* fetchError) {
+  clsItem fresh;
+  fresh.strURL = strURL;
+  fresh.strKey = strKey;
+  fresh.intType = kChannel;
+  fresh.strUser = strUser;
+  fresh.strPassword = strPassword;
+  fresh.useScratchCacheFile();
+  bool fetched = fresh.Load(true);
+  deleteFile(fresh.localPath());
+  if (fetchError) *fetchError = fresh.LastError();
+  return fetched && mergeFrom(fresh.objRSS);
+}
+
+void clsItem::writeLocalFile(const std::string& text) const {
+  writeFileAtomically(localPath(), utf8ToLatin1(text + "\r\n"));
+}
+
+}  // namespace zp

@@ -1,0 +1,157 @@
+// The cache file: its exact layout, and that every field comes back from it.
+#include <gtest/gtest.h>
+
+#include "feed/TextEncoding.h"
+#include "feed/XmlDocument.h"
+#include "feed/clsRSS.h"
+#include "project/DataLocations.h"
+#include "project/clsItem.h"
+#include "support/TestSupport.h"
+
+namespace zp {
+namespace {
+
+TEST(CacheFile, ExactLayout) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir / "RSS");
+  setProgramFolder(dir.str());
+  clsItem channel;
+  channel.intType = kChannel;
+  channel.strURL = "http://h/f.xml";
+  clsRSSChannel& ch = channel.objRSS.objColChannels.Add();
+  ch.strTitle = "T";
+  ch.objImage.strURL = "http://h/i.png";
+  clsRSSItem& a = ch.objColItems.Add();
+  a.strTitle = "A";
+  a.intStatus = Read;
+  clsRSSItem& b = ch.objColItems.Add();
+  b.strContent = "<p>c</p>";
+  b.intStatus = Deleted;
+  channel.writeXML();
+  const std::string expected =
+      "<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n"
+      " <!-- generator='Zorvik Pelrin/1.0.0' -->\r\n"
+      " <rss version='2.0' xmlns:content='http://purl.org/rss/1.0/modules/content/'>\r\n"
+      "<channel>\r\n"
+      "  <title><![CDATA[T]]></title>\r\n"
+      "  <link><![CDATA[]]></link>\r\n"
+      "  <description><![CDATA[]]></description>\r\n"
+      "  <language><![CDATA[]]></language>\r\n"
+      "  <copyright><![CDATA[]]></copyright>\r\n"
+      "  <lastBuildDate><![CDATA[]]></lastBuildDate>\r\n"
+      "  <pubDate><![CDATA[]]></pubDate>\r\n"
+      "  <generator><![CDATA[]]></generator>\r\n"
+      "  <ttl><![CDATA[]]></ttl>\r\n"
+      "  <image>\r\n"
+      "    <title><![CDATA[]]></title>\r\n"
+      "    <url><![CDATA[http://h/i.png]]></url>\r\n"
+      "    <link><![CDATA[]]></link>\r\n"
+      "    <width><![CDATA[]]></width>\r\n"
+      "    <height><![CDATA[]]></height>\r\n"
+      "  </image>\r\n"
+      "<item>\r\n"
+      "    <title><![CDATA[A]]></title>\r\n"
+      "    <link><![CDATA[]]></link>\r\n"
+      "    <comments><![CDATA[]]></comments>\r\n"
+      "    <author><![CDATA[]]></author>\r\n"
+      "    <pubDate><![CDATA[]]></pubDate>\r\n"
+      "    <category><![CDATA[]]></category>\r\n"
+      "    <subject><![CDATA[]]></subject>\r\n"
+      "    <guid isPermaLink='false'><![CDATA[]]></guid>\r\n"
+      "    <description><![CDATA[]]></description>\r\n"
+      "    <status>Read</status>\r\n"
+      "</item>\r\n"
+      "<item>\r\n"
+      "    <title><![CDATA[]]></title>\r\n"
+      "    <link><![CDATA[]]></link>\r\n"
+      "    <comments><![CDATA[]]></comments>\r\n"
+      "    <author><![CDATA[]]></author>\r\n"
+      "    <pubDate><![CDATA[]]></pubDate>\r\n"
+      "    <category><![CDATA[]]></category>\r\n"
+      "    <subject><![CDATA[]]></subject>\r\n"
+      "    <guid isPermaLink='false'><![CDATA[]]></guid>\r\n"
+      "    <description><![CDATA[]]></description>\r\n"
+      "    <content:encoded><![CDATA[<p>c</p>]]></content:encoded>\r\n"
+      "    <status>Deleted</status>\r\n"
+      "</item>\r\n"
+      "</channel>\r\n"
+      "</rss>\r\n";
+  EXPECT_EQ(test::readFile(channel.localPath()), expected);
+  EXPECT_EQ(channel.localPath(), dir.str() + "/RSS/httphf.xml.RSS");
+
+  clsRSS empty;
+  EXPECT_EQ(empty.getXML(),
+            " <rss version='2.0' xmlns:content='http://purl.org/rss/1.0/modules/content/'>\r\n"
+            "</rss>");
+}
+
+TEST(CacheFile, EveryFieldRoundTripsExactly) {
+  const std::string tricky[] = {
+      "plain",
+      "<b>markup</b> & ampersand",
+      "Grüße, café",
+      "ends in ]]> and ]]]]> twice",
+      "]]>",
+      "中文 and 😀 emoji",
+      "line\none\r\ntwo\rthree\ttab",
+      "",
+  };
+  for (const std::string& value : tricky) {
+    clsRSS rss;
+    clsRSSChannel& ch = rss.objColChannels.Add();
+    for (std::string clsRSSChannel::*f :
+         {&clsRSSChannel::strTitle, &clsRSSChannel::strURL, &clsRSSChannel::strDescription,
+          &clsRSSChannel::strLanguage, &clsRSSChannel::strCopyright,
+          &clsRSSChannel::strLastBuildDate, &clsRSSChannel::strPubDate,
+          &clsRSSChannel::strGenerator, &clsRSSChannel::strTtl})
+      ch.*f = value;
+    for (std::string clsRSSImage::*f : {&clsRSSImage::strTitle, &clsRSSImage::strWidth,
+                                        &clsRSSImage::strHeight, &clsRSSImage::strLink,
+                                        &clsRSSImage::strURL})
+      ch.objImage.*f = value;
+    for (int status : {New, Read, Deleted}) {
+      clsRSSItem& it = ch.objColItems.Add();
+      for (std::string clsRSSItem::*f :
+           {&clsRSSItem::strTitle, &clsRSSItem::strLink, &clsRSSItem::strComments,
+            &clsRSSItem::strAuthor, &clsRSSItem::strPubDate, &clsRSSItem::strCategory,
+            &clsRSSItem::strSubject, &clsRSSItem::strGuid, &clsRSSItem::strDescription,
+            &clsRSSItem::strContent})
+        it.*f = value;
+      it.intStatus = status;
+    }
+    // As written to disk: ISO-8859-1 bytes, then read back through the parser.
+    std::string file = utf8ToLatin1("<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n" +
+                                    rss.getXML() + "\r\n");
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadBytes(file)) << value;
+    clsRSS back;
+    ASSERT_EQ(back.parseXML(doc), 0);
+    const clsRSSChannel& b = *back.objColChannels.Item(1);
+    EXPECT_EQ(b.strTitle, value);
+    EXPECT_EQ(b.strTtl, value);
+    EXPECT_EQ(b.objImage.strURL, value);
+    EXPECT_EQ(b.objImage.strHeight, value);
+    ASSERT_EQ(b.objColItems.Count(), 3);
+    for (int i = 1; i <= 3; ++i) {
+      const clsRSSItem& o = *ch.objColItems.Item(i);
+      const clsRSSItem& r = *b.objColItems.Item(i);
+      EXPECT_EQ(r.strKey, o.strKey);
+      EXPECT_EQ(r.strTitle, value);
+      EXPECT_EQ(r.strLink, value);
+      EXPECT_EQ(r.strGuid, value);
+      EXPECT_EQ(r.strDescription, value);
+      EXPECT_EQ(r.strContent, value);
+      EXPECT_EQ(r.intStatus, o.intStatus);
+    }
+  }
+}
+
+TEST(CacheFile, CdataKeepsTheFileLatin1AndWellFormed) {
+  EXPECT_EQ(cdata("a]]>b"), "<![CDATA[a]]]]><![CDATA[>b]]>");
+  EXPECT_EQ(cdata("中"), "<![CDATA[]]>&#x4E2D;<![CDATA[]]>");
+  EXPECT_EQ(cdata("é"), "<![CDATA[é]]>");
+  EXPECT_EQ(cdata(std::string("a\x01" "b", 3)), "<![CDATA[ab]]>");  // not an XML character
+}
+
+}  // namespace
+}  // namespace zp

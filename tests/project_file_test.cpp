@@ -1,0 +1,198 @@
+// The project file: its exact layout, the reader's rules, atomic saves and the
+// stored password.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <unistd.h>
+
+#include "project/PasswordVault.h"
+#include "project/clsItem.h"
+#include "project/clsProject.h"
+#include "support/TestSupport.h"
+
+namespace zp {
+namespace {
+
+using test::TempDir;
+
+std::vector<std::string> filesIn(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(e.path().filename().string());
+  return names;
+}
+
+class ProjectFile : public ::testing::Test {
+ protected:
+  TempDir dir;
+  PasswordVault vault{(dir / "key").string()};
+  std::string file = (dir / "Velmora.xml").string();
+};
+
+TEST_F(ProjectFile, AsciiProjectHasTheExactLayout) {
+  clsProject project;
+  clsItem& outer = project.objColItems.Add(kFolder, "Outer", "", "", "");
+  clsItem& inner = outer.objColItems.Add(kFolder, "Inner", "", "", "");
+  inner.objColItems.Add(kChannel, "Feed", "http://h/f-1.xml", "me", "");
+  project.objColItems.Add(kWebPage, "Page", "http://h/", "", "");
+  project.objColItems.Add(kChannel, "Gone", "http://h/gone", "", "").strKey.clear();
+  ASSERT_TRUE(project.Save(file, vault));
+  EXPECT_EQ(test::readFile(file),
+            "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n"
+            "<NewsProject>\r\n"
+            "  <folder>\r\n\r\n"
+            "    <title><![CDATA[Outer]]></title>\r\n\r\n"
+            "    <items>\r\n\r\n"
+            "  <folder>\r\n\r\n"
+            "    <title><![CDATA[Inner]]></title>\r\n\r\n"
+            "    <items>\r\n\r\n"
+            "  <rss>\r\n\r\n"
+            "    <title><![CDATA[Feed]]></title>\r\n\r\n"
+            "    <url><![CDATA[http://h/f-1.xml]]></url>\r\n\r\n"
+            "    <user><![CDATA[me]]></user>\r\n\r\n"
+            "    <password><![CDATA[]]></password>\r\n\r\n"
+            "    <localFile><![CDATA[httphf1.xml.RSS]]></localFile>\r\n\r\n"
+            "  </rss>\r\n\r\n"
+            "    </items>\r\n\r\n"
+            "  </folder>\r\n\r\n"
+            "    </items>\r\n\r\n"
+            "  </folder>\r\n\r\n"
+            "  <webPage>\r\n\r\n"
+            "    <title><![CDATA[Page]]></title>\r\n\r\n"
+            "    <url><![CDATA[http://h/]]></url>\r\n\r\n"
+            "  </webPage>\r\n\r\n"
+            "</NewsProject>\r\n");
+  clsProject empty;
+  ASSERT_TRUE(empty.Save(file, vault));
+  EXPECT_EQ(test::readFile(file),
+            "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject>\r\n</NewsProject>\r\n");
+}
+
+TEST_F(ProjectFile, TitlesAndAddressesRoundTrip) {
+  const std::string values[] = {"a < b & c", "Grüße café", "x ]]> y", "]]>]]>", "中文新闻",
+                                "emoji 😀 here", "tab\there"};
+  clsProject project;
+  for (const std::string& v : values) {
+    clsItem& folder = project.objColItems.Add(kFolder, v, "", "", "");
+    folder.objColItems.Add(kChannel, v, "http://h/?q=" + v, v, v);
+  }
+  ASSERT_TRUE(project.Save(file, vault));
+  EXPECT_EQ(test::readFile(file).find("\xE4\xB8"), std::string::npos);  // no UTF-8 on disk
+  clsProject back;
+  ASSERT_TRUE(back.Load(file, vault));
+  ASSERT_EQ(back.objColItems.Count(), static_cast<int>(std::size(values)));
+  int i = 1;
+  for (const std::string& v : values) {
+    const clsItem& folder = *back.objColItems.Item(i++);
+    EXPECT_EQ(folder.strTitle, v);
+    const clsItem& ch = *folder.objColItems.Item(1);
+    EXPECT_EQ(ch.intType, kChannel);
+    EXPECT_EQ(ch.strTitle, v);
+    EXPECT_EQ(ch.strURL, "http://h/?q=" + v);
+    EXPECT_EQ(ch.strUser, v);
+    EXPECT_EQ(ch.strPassword, v);
+  }
+}
+
+TEST_F(ProjectFile, ReaderRules) {
+  clsProject project;
+  ASSERT_TRUE(project.Load(test::dataFile("projects/any-order-and-extras.xml").string(), vault));
+  ASSERT_EQ(project.objColItems.Count(), 3);
+  const clsItem& imported = *project.objColItems.Item(1);
+  EXPECT_EQ(imported.intType, kFolder);  // opml reads as a folder
+  const clsItem& feed = *imported.objColItems.Item(1);
+  EXPECT_EQ(feed.strTitle, "Feed");
+  EXPECT_EQ(feed.strURL, "http://h/feed");
+  EXPECT_EQ(feed.strUser, "me");
+  EXPECT_EQ(feed.strPassword, "plain-secret");  // a plain password is used as it is
+  EXPECT_EQ(project.objColItems.Item(2)->strTitle, "Page, later title");
+  const clsItem& channel = *project.objColItems.Item(3);
+  EXPECT_EQ(channel.strTitle, "Channel & more");
+  EXPECT_EQ(channel.objColItems.Count(), 0);  // items only below folders
+
+  clsProject other;
+  EXPECT_FALSE(other.Load(test::dataFile("projects/other-root.xml").string(), vault));
+  clsProject empty;
+  EXPECT_TRUE(empty.Load(test::dataFile("projects/empty-root.xml").string(), vault));
+  clsProject missing;
+  EXPECT_FALSE(missing.Load((dir / "none.xml").string(), vault));
+}
+
+TEST_F(ProjectFile, KeysAreFreshOnEveryLoad) {
+  clsProject project;
+  project.objColItems.Add(kFolder, "F", "", "", "").objColItems.Add(kChannel, "C", "u", "", "");
+  ASSERT_TRUE(project.Save(file, vault));
+  clsProject first, second;
+  ASSERT_TRUE(first.Load(file, vault));
+  ASSERT_TRUE(second.Load(file, vault));
+  const std::string& folderKey = first.objColItems.Item(1)->strKey;
+  const std::string& channelKey = first.objColItems.Item(1)->objColItems.Item(1)->strKey;
+  EXPECT_EQ(std::stoi(channelKey.substr(3)), std::stoi(folderKey.substr(3)) + 1);  // parents first
+  EXPECT_NE(second.objColItems.Item(1)->strKey, folderKey);
+}
+
+TEST_F(ProjectFile, FailedSaveLeavesTheOldFileByteIdentical) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  clsProject project;
+  project.objColItems.Add(kFolder, "old", "", "", "");
+  ASSERT_TRUE(project.Save(file, vault));
+  std::string before = test::readFile(file);
+  project.objColItems.Add(kFolder, "new", "", "", "");
+  chmod(dir.str().c_str(), 0555);
+  EXPECT_FALSE(project.Save(file, vault));
+  chmod(dir.str().c_str(), 0755);
+  EXPECT_EQ(test::readFile(file), before);
+  EXPECT_EQ(filesIn(dir), std::vector<std::string>{"Velmora.xml"});  // no temporary file left
+}
+
+// A full disk, simulated with a file size limit, which holds for root too.
+TEST_F(ProjectFile, SaveOnAFullDiskLeavesTheOldFileByteIdentical) {
+  clsProject project;
+  project.objColItems.Add(kFolder, "old", "", "", "");
+  ASSERT_TRUE(project.Save(file, vault));
+  std::string before = test::readFile(file);
+  project.objColItems.Add(kFolder, std::string(64 * 1024, 'x'), "", "", "");
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  bool saved = project.Save(file, vault);
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(test::readFile(file), before);
+  EXPECT_EQ(filesIn(dir), std::vector<std::string>{"Velmora.xml"});  // no temporary file left
+}
+
+TEST_F(ProjectFile, FailedSaveIntoMissingFolderReturnsFalse) {
+  clsProject project;
+  EXPECT_FALSE(project.Save((dir / "missing" / "Velmora.xml").string(), vault));
+}
+
+TEST_F(ProjectFile, PlainPasswordIsStoredProtectedAtTheNextSave) {
+  test::writeFile(file,
+                  "<?xml version='1.0' encoding='iso-8859-1' ?><NewsProject><rss><title>C</title>"
+                  "<password><![CDATA[hunter2]]></password></rss></NewsProject>");
+  clsProject project;
+  ASSERT_TRUE(project.Load(file, vault));
+  EXPECT_EQ(project.objColItems.Item(1)->strPassword, "hunter2");
+  ASSERT_TRUE(project.Save(file, vault));
+  std::string saved = test::readFile(file);
+  EXPECT_EQ(saved.find("hunter2"), std::string::npos);
+  EXPECT_NE(saved.find(PasswordVault::kMarker), std::string::npos);
+
+  clsProject same;
+  ASSERT_TRUE(same.Load(file, vault));
+  EXPECT_EQ(same.objColItems.Item(1)->strPassword, "hunter2");
+  PasswordVault otherUser((dir / "other-key").string());
+  otherUser.protect("make the other key");
+  clsProject foreign;
+  ASSERT_TRUE(foreign.Load(file, otherUser));
+  EXPECT_EQ(foreign.objColItems.Item(1)->strPassword, "");
+}
+
+}  // namespace
+}  // namespace zp
