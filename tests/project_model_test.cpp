@@ -23,9 +23,10 @@ TEST(ProjectModel, SearchFindsItemsBelowFoldersByPlainAndNewsKeys) {
   // A key whose next digit differs is another key.
   EXPECT_EQ(project.objColItems.Search(channel.strKey + "0"), nullptr);
   std::string removedKey = sub.strKey;
+  std::string channelKey = channel.strKey;
   project.removeItem(removedKey);
   EXPECT_EQ(project.objColItems.Search(removedKey), nullptr);
-  EXPECT_EQ(project.objColItems.Search(channel.strKey), nullptr);  // its subtree went with it
+  EXPECT_EQ(project.objColItems.Search(channelKey), nullptr);  // its subtree went with it
   EXPECT_EQ(sub.objColItems.Count(), 0);
 }
 

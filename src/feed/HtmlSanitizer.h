@@ -27,4 +27,8 @@ namespace zp {
 // in the size of the input.
 std::string sanitizeHtml(std::string_view html, std::string_view baseUrl);
 
+// A link address as the page may carry it: resolved against baseUrl as above,
+// and kept only with the schemes http, https and mailto; "" otherwise.
+std::string safeLinkUrl(std::string_view url, std::string_view baseUrl);
+
 }  // namespace zp

@@ -1,0 +1,178 @@
+// The news page shown in the reading pane: a banner per channel, then one block
+// per news item, written as UTF-8 HTML. Feed HTML passes the sanitiser, plain
+// texts are escaped, and every link is checked, so a feed cannot put script or
+// local-file links into the page.
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+#include "feed/HtmlEscape.h"
+#include "feed/HtmlSanitizer.h"
+#include "feed/NewsPageLabels.h"
+#include "feed/NewsPageStyle.h"
+#include "feed/clsRSS.h"
+#include "language/colLanguage.h"
+#include "project/ItemType.h"
+#include "project/clsItem.h"
+
+namespace zp {
+namespace {
+
+constexpr std::string_view kEol = "\r\n";
+
+std::vector<std::string_view> splitKey(std::string_view key) {
+  std::vector<std::string_view> parts;
+  std::string_view sep = kNewsKeySeparator;
+  for (size_t start = 0;;) {
+    size_t at = key.find(sep, start);
+    parts.push_back(key.substr(start, at == std::string_view::npos ? at : at - start));
+    if (at == std::string_view::npos) return parts;
+    start = at + sep.size();
+  }
+}
+
+// True for a text that reads as a number, as a width or height must to be written.
+bool isNumber(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
+  bool digits = false, point = false;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') digits = true;
+    else if (c == '.' && !point) point = true;
+    else return false;
+  }
+  return digits;
+}
+
+std::string link(std::string_view url, std::string_view base) {
+  return escapeAttribute(safeLinkUrl(url, base));
+}
+
+void line(std::ostream& out, std::string_view text) { out << text << kEol; }
+
+void imageLine(std::ostream& out, const clsRSSChannel& ch) {
+  const clsRSSImage& img = ch.objImage;
+  if (img.strURL.empty()) return;
+  out << "<A href='" << link(img.strLink, ch.strURL) << "'><IMG src='"
+      << link(img.strURL, ch.strURL) << "'";
+  if (isNumber(img.strWidth)) out << " width='" << escapeAttribute(img.strWidth) << "'";
+  if (isNumber(img.strHeight)) out << " height='" << escapeAttribute(img.strHeight) << "'";
+  out << " border='0' alt='" << escapeAttribute(img.strTitle) << "'></A>" << kEol;
+}
+
+void banner(std::ostream& out, const clsRSSChannel& ch, const NewsPageLabels& labels) {
+  line(out, "<DIV class='banner'>");
+  imageLine(out, ch);
+  line(out, "<SPAN class='channelName'>");
+  out << "<A class='channelName' href='" << link(ch.strURL, {}) << "'>" << escapeHtml(ch.strTitle)
+      << "</A>" << kEol;
+  line(out, "</SPAN>");
+  line(out, "&nbsp;");
+  const std::string& date = ch.strLastBuildDate.empty() ? ch.strPubDate : ch.strLastBuildDate;
+  out << "<SPAN class='lastUpdateTime'>(" << escapeHtml(labels.lastUpdate) << "&nbsp;"
+      << escapeHtml(date) << ")</SPAN><BR>" << kEol;
+  line(out, "<SPAN class='feedItemCountInfo'></SPAN>");
+  line(out, "<p></p>");
+  line(out, "<DIV class='channelDescription'>");
+  line(out, sanitizeHtml(ch.strDescription, ch.strURL));
+  line(out, "</DIV>");
+  line(out, "<p></p>");
+  line(out, "<DIV class='channelDescription'>");
+  out << escapeHtml(labels.copyright) << "&nbsp;" << escapeHtml(ch.strCopyright) << kEol;
+  line(out, "</DIV>");
+  line(out, "</DIV>");
+}
+
+void itemBlock(std::ostream& out, const clsRSSItem& it, const NewsPageLabels& labels) {
+  line(out, "<DIV class='itemList'>");
+  line(out, "<p></p>");
+  line(out, "<DIV class='itemTitle'>");
+  line(out, it.intStatus == New ? "<IMG src='Images/newFeedItem.gif'>"
+                                : "<IMG src='Images/readFeedItem.gif'>");
+  out << "<A href='" << link(it.strLink, {}) << "'>" << escapeHtml(it.strTitle) << "</A>" << kEol;
+  line(out, "</DIV>");
+  line(out, "<p></p>");
+  line(out, "<DIV class='itemDescription'>");
+  line(out, sanitizeHtml(it.strContent.empty() ? it.strDescription : it.strContent, it.strLink));
+  line(out, "</DIV>");
+  line(out, "<p></p>");
+  line(out, "<DIV class='itemDetails'>");
+  out << escapeHtml(labels.category) << "&nbsp;" << escapeHtml(it.strCategory)
+      << "&nbsp;&nbsp;&nbsp;" << escapeHtml(labels.subject) << "&nbsp;"
+      << escapeHtml(it.strSubject) << "<BR>" << kEol;
+  if (!it.strAuthor.empty())
+    out << escapeHtml(labels.author) << "&nbsp;" << escapeHtml(it.strAuthor) << "<BR>" << kEol;
+  if (!it.strPubDate.empty())
+    out << escapeHtml(labels.published) << "&nbsp;" << escapeHtml(it.strPubDate) << "<BR>"
+        << kEol;
+  line(out, "</DIV>");
+  line(out, "<p></p>");
+  line(out, "<HR>");
+}
+
+}  // namespace
+
+NewsPageLabels NewsPageLabels::fromCatalogue() {
+  colLanguage& lang = objLanguage();
+  return {lang.searchItem("colRSSChannels", 1, "Ultima modificación:"),
+          lang.searchItem("colRSSChannels", 2, "Copyright:"),
+          lang.searchItem("colRSSItems", 1, "Categoría:"),
+          lang.searchItem("colRSSItems", 2, "Asunto:"),
+          lang.searchItem("colRSSItems", 3, "Autor:"),
+          lang.searchItem("colRSSItems", 4, "Fecha publicación:")};
+}
+
+void colRSSItems::writeHTML(std::ostream& out, std::string_view strKey,
+                            const NewsPageLabels& labels) const {
+  auto parts = splitKey(strKey);
+  for (const clsRSSItem& it : *this) {
+    if (parts.size() > 1 && it.strKey != parts.at(2)) continue;
+    if (it.intStatus == Deleted) continue;
+    itemBlock(out, it, labels);
+  }
+}
+
+void colRSSChannels::writeHTML(std::ostream& out, std::string_view strKey,
+                               const NewsPageLabels& labels) const {
+  auto parts = splitKey(strKey);
+  for (const clsRSSChannel& ch : *this) {
+    if (parts.size() > 1 && ch.strKey != parts[1]) continue;
+    banner(out, ch, labels);
+    ch.objColItems.writeHTML(out, strKey, labels);
+  }
+}
+
+void clsRSS::writeHTML(std::ostream& out, std::string_view strKey,
+                       const NewsPageLabels& labels) const {
+  objColChannels.writeHTML(out, strKey, labels);
+}
+
+bool clsItem::writeHTML(std::ostream& out, const std::string& strKey) {
+  try {
+    NewsPageLabels labels = NewsPageLabels::fromCatalogue();
+    line(out, "<html>");
+    line(out, "<head>");
+    line(out, "<meta http-equiv='Content-Type' content='text/html; charset=utf-8'>");
+    out << "<title>" << escapeHtml(strTitle) << "</title>" << kEol;
+    writeNewsPageStyle(out);
+    line(out, "</head>");
+    line(out, "<body>");
+    if (intType == kFolder) {
+      for (clsItem& child : objColItems) {
+        if (child.intType != kChannel || child.strKey.empty()) continue;
+        child.Load(false);
+        child.objRSS.writeHTML(out, strKey, labels);
+      }
+    } else if (intType == kChannel) {
+      objRSS.writeHTML(out, strKey, labels);
+    }
+    line(out, "</body>");
+    line(out, "</html>");
+    return static_cast<bool>(out);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace zp

@@ -1,0 +1,127 @@
+// The command-line companion, run as a separate process in a program folder
+// of its own.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "support/TestSupport.h"
+
+namespace zp {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// A program folder with the companion copied in, the shipped language file and an RSS folder.
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir / "Data");
+    fs::create_directories(dir / "RSS");
+    fs::copy_file(fs::path(ZP_PROGRAM_DIR) / "zorvik-pelrin-cli", dir / "zorvik-pelrin-cli");
+    fs::copy_file(fs::path(ZP_SOURCE_DIR) / "assets/Data/English.lng", dir / "Data/English.lng");
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  }
+  Outcome run(const std::string& args) {
+    std::string errFile = (dir / "stderr.txt").string();
+    std::string command = "'" + (dir / "zorvik-pelrin-cli").string() + "' " + args + " 2>'" +
+                          errFile + "'";
+    Outcome result{};
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+    result.status = WEXITSTATUS(pclose(pipe));
+    result.err = test::readFile(errFile);
+    return result;
+  }
+  void writeProject(const std::string& body) {
+    test::writeFile(dir / "Data/Velmora.xml",
+                    "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject>" + body +
+                        "</NewsProject>");
+  }
+  std::string feedUrl() const { return "file://" + (dir / "feed.xml").string(); }
+
+  test::TempDir dir;
+};
+
+TEST_F(Cli, TreeShowsTheProjectWithoutPasswords) {
+  writeProject("<folder><title>News</title><items>"
+               "<rss><title>Feed</title><url>http://h/f</url><user>u</user>"
+               "<password>s3cret</password></rss>"
+               "<folder><title>Inner</title><items/></folder></items></folder>"
+               "<webPage><title>Home</title><url>http://h/</url></webPage>");
+  Outcome r = run("tree");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "folder\tNews\t\tRSS1\n"
+            "  rss\tFeed\thttp://h/f\tRSS2\n"
+            "  folder\tInner\t\tRSS3\n"
+            "webPage\tHome\thttp://h/\tRSS4\n");
+  EXPECT_EQ(r.out.find("s3cret"), std::string::npos);
+}
+
+TEST_F(Cli, TreeReportsAFailedLoadInTheCatalogueLanguage) {
+  Outcome r = run("tree");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("Error"), std::string::npos);
+  EXPECT_EQ(r.err.find("Error al cargar"), std::string::npos);  // English, not the built-in text
+}
+
+TEST_F(Cli, ParsePrintsTheChannelsAsJson) {
+  test::writeFile(dir / "feed.xml",
+                  "<rss><channel><title>T</title><image><url>http://i/</url></image>"
+                  "<item><title>中文</title><link>http://l/</link><status>Read</status></item>"
+                  "</channel></rss>");
+  for (const std::string& source : {(dir / "feed.xml").string(), feedUrl()}) {
+    Outcome r = run("parse '" + source + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto json = nlohmann::json::parse(r.out);
+    EXPECT_EQ(json["LastError"], 0);
+    ASSERT_EQ(json["channels"].size(), 1u);
+    const auto& ch = json["channels"][0];
+    EXPECT_EQ(ch["strKey"], "RSSChannel1");
+    EXPECT_EQ(ch["image"]["strURL"], "http://i/");
+    EXPECT_EQ(ch["items"][0]["strTitle"], "中文");
+    EXPECT_EQ(ch["items"][0]["intStatus"], 1);
+    EXPECT_TRUE(ch["items"][0].contains("strContent"));
+  }
+  test::writeFile(dir / "bad.xml", "<rss><channel>");
+  Outcome bad = run("parse '" + (dir / "bad.xml").string() + "'");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(nlohmann::json::parse(bad.out)["LastError"], 1);
+}
+
+TEST_F(Cli, RefreshAndPage) {
+  test::writeFile(dir / "feed.xml", "<rss><channel><title>T</title>"
+                                    "<item><title>A</title><link>http://a/</link></item>"
+                                    "</channel></rss>");
+  writeProject("<rss><title>Local</title><url>" + feedUrl() + "</url></rss>"
+               "<rss><title>Broken</title><url>file:///nonexistent/feed.xml</url></rss>");
+  Outcome first = run("refresh");
+  EXPECT_EQ(first.out, "Local\tunchanged\nBroken\tfailed\n");
+  test::writeFile(dir / "feed.xml", "<rss><channel><title>T</title>"
+                                    "<item><title>A</title><link>http://a/</link></item>"
+                                    "<item><title>B</title><link>http://b/</link></item>"
+                                    "</channel></rss>");
+  EXPECT_EQ(run("refresh").out, "Local\tnew\nBroken\tfailed\n");
+  EXPECT_EQ(run("refresh").out, "Local\tunchanged\nBroken\tfailed\n");
+
+  Outcome page = run("page 'RSS1\xC2\xAC" "RSSChannel1\xC2\xAC" "RSSItem2'");
+  ASSERT_EQ(page.status, 0) << page.err;
+  std::string html = test::readFile(dir / "tempRSS.html");
+  EXPECT_NE(html.find(">B</A>"), std::string::npos);
+  EXPECT_EQ(html.find(">A</A>"), std::string::npos);
+  EXPECT_EQ(run("page RSS9").status, 1);
+}
+
+}  // namespace
+}  // namespace zp

@@ -1,0 +1,197 @@
+// The news page: frame, banner and item blocks, selection keys, and the
+// safety of what a feed puts into it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "feed/NewsPageLabels.h"
+#include "project/clsItem.h"
+
+namespace zp {
+namespace {
+
+const std::string kSep = "\xC2\xAC";
+
+void makeChannel(clsItem& item) {
+  item.intType = kChannel;
+  item.strKey = "RSS3";
+  item.strTitle = "My <feed>";
+  clsRSSChannel& ch = item.objRSS.objColChannels.Add();
+  ch.strTitle = "Chan";
+  ch.strURL = "http://c/";
+  ch.strDescription = "About";
+  ch.strCopyright = "(c) me";
+  ch.strPubDate = "pub";
+  clsRSSItem& a = ch.objColItems.Add();
+  a.strTitle = "A & B";
+  a.strLink = "http://c/a";
+  a.strDescription = "<p>desc</p>";
+  a.strCategory = "cat";
+  a.strAuthor = "ann";
+  a.strPubDate = "today";
+  clsRSSItem& b = ch.objColItems.Add();
+  b.strTitle = "B";
+  b.strLink = "http://c/b";
+  b.strDescription = "ignored";
+  b.strContent = "full";
+  b.intStatus = Read;
+  ch.objColItems.Add().intStatus = Deleted;
+}
+
+std::string body(clsItem& item, const std::string& key, bool* ok = nullptr) {
+  std::ostringstream out;
+  bool written = item.writeHTML(out, key);
+  if (ok) *ok = written;
+  std::string page = out.str();
+  size_t start = page.find("<body>\r\n");
+  size_t end = page.find("</body>");
+  if (start == std::string::npos || end == std::string::npos) return page;
+  return page.substr(start + 8, end - start - 8);
+}
+
+TEST(NewsPage, ChannelPageLineForLine) {
+  clsItem item;
+  makeChannel(item);
+  EXPECT_EQ(body(item, "RSS3"),
+            "<DIV class='banner'>\r\n"
+            "<SPAN class='channelName'>\r\n"
+            "<A class='channelName' href='http://c/'>Chan</A>\r\n"
+            "</SPAN>\r\n"
+            "&nbsp;\r\n"
+            "<SPAN class='lastUpdateTime'>(Ultima modificación:&nbsp;pub)</SPAN><BR>\r\n"
+            "<SPAN class='feedItemCountInfo'></SPAN>\r\n"
+            "<p></p>\r\n"
+            "<DIV class='channelDescription'>\r\n"
+            "About\r\n"
+            "</DIV>\r\n"
+            "<p></p>\r\n"
+            "<DIV class='channelDescription'>\r\n"
+            "Copyright:&nbsp;(c) me\r\n"
+            "</DIV>\r\n"
+            "</DIV>\r\n"
+            "<DIV class='itemList'>\r\n"
+            "<p></p>\r\n"
+            "<DIV class='itemTitle'>\r\n"
+            "<IMG src='Images/newFeedItem.gif'>\r\n"
+            "<A href='http://c/a'>A &amp; B</A>\r\n"
+            "</DIV>\r\n"
+            "<p></p>\r\n"
+            "<DIV class='itemDescription'>\r\n"
+            "<p>desc</p>\r\n"
+            "</DIV>\r\n"
+            "<p></p>\r\n"
+            "<DIV class='itemDetails'>\r\n"
+            "Categoría:&nbsp;cat&nbsp;&nbsp;&nbsp;Asunto:&nbsp;<BR>\r\n"
+            "Autor:&nbsp;ann<BR>\r\n"
+            "Fecha publicación:&nbsp;today<BR>\r\n"
+            "</DIV>\r\n"
+            "<p></p>\r\n"
+            "<HR>\r\n"
+            "<DIV class='itemList'>\r\n"
+            "<p></p>\r\n"
+            "<DIV class='itemTitle'>\r\n"
+            "<IMG src='Images/readFeedItem.gif'>\r\n"
+            "<A href='http://c/b'>B</A>\r\n"
+            "</DIV>\r\n"
+            "<p></p>\r\n"
+            "<DIV class='itemDescription'>\r\n"
+            "full\r\n"
+            "</DIV>\r\n"
+            "<p></p>\r\n"
+            "<DIV class='itemDetails'>\r\n"
+            "Categoría:&nbsp;&nbsp;&nbsp;&nbsp;Asunto:&nbsp;<BR>\r\n"
+            "</DIV>\r\n"
+            "<p></p>\r\n"
+            "<HR>\r\n");
+}
+
+TEST(NewsPage, FrameDeclaresUtf8AndEscapesTheTitle) {
+  clsItem item;
+  makeChannel(item);
+  std::ostringstream out;
+  ASSERT_TRUE(item.writeHTML(out, "RSS3"));
+  std::string page = out.str();
+  EXPECT_TRUE(page.starts_with(
+      "<html>\r\n<head>\r\n"
+      "<meta http-equiv='Content-Type' content='text/html; charset=utf-8'>\r\n"
+      "<title>My &lt;feed&gt;</title>\r\n<STYLE>\r\n"));
+  EXPECT_NE(page.find("<STYLE>\r\n    /* --- STYLESHEET BEGINS HERE --- */\r\n"), std::string::npos);
+  EXPECT_NE(page.find("    .itemList A:hover\r\n    {\r\n       color: #FFF;\r\n"),
+            std::string::npos);
+  EXPECT_NE(page.find("</STYLE>\r\n</head>\r\n<body>\r\n"), std::string::npos);
+  EXPECT_TRUE(page.ends_with("</body>\r\n</html>\r\n"));
+}
+
+TEST(NewsPage, SelectionKeys) {
+  clsItem item;
+  makeChannel(item);
+  std::string one = body(item, "RSS3" + kSep + "RSSChannel1" + kSep + "RSSItem2");
+  EXPECT_EQ(one.find("A &amp; B"), std::string::npos);
+  EXPECT_NE(one.find(">B</A>"), std::string::npos);
+  EXPECT_NE(one.find("class='banner'"), std::string::npos);
+  EXPECT_EQ(body(item, "RSS3" + kSep + "RSSChannel2" + kSep + "RSSItem1"), "");
+  bool ok = true;
+  body(item, "RSS3" + kSep + "RSSChannel1", &ok);  // two parts: no item part to select by
+  EXPECT_FALSE(ok);
+  clsItem empty;
+  empty.intType = kChannel;
+  EXPECT_EQ(body(empty, "RSS9", &ok), "");
+  EXPECT_TRUE(ok);
+}
+
+TEST(NewsPage, BannerImageAndDates) {
+  const struct {
+    const char* width;
+    const char* height;
+    const char* lastBuild;
+    const char* expectedImage;
+    const char* expectedDate;
+  } cases[] = {
+      {"88", "31", "", "<A href='http://c/logo'><IMG src='http://c/i.png' width='88' height='31' "
+                        "border='0' alt='Logo'></A>", "(Ultima modificación:&nbsp;pub)"},
+      {"wide", " 31 ", "built", "<A href='http://c/logo'><IMG src='http://c/i.png' height=' 31 ' "
+                                "border='0' alt='Logo'></A>", "(Ultima modificación:&nbsp;built)"},
+  };
+  for (const auto& c : cases) {
+    clsItem item;
+    makeChannel(item);
+    clsRSSChannel& ch = *item.objRSS.objColChannels.Item(1);
+    ch.objImage = {"Logo", c.width, c.height, "http://c/logo", "http://c/i.png"};
+    ch.strLastBuildDate = c.lastBuild;
+    std::string page = body(item, "RSS3");
+    EXPECT_NE(page.find(std::string(c.expectedImage) + "\r\n"), std::string::npos) << page;
+    EXPECT_NE(page.find(c.expectedDate), std::string::npos);
+  }
+}
+
+TEST(NewsPage, FeedTextCannotInjectIntoThePage) {
+  clsItem item;
+  makeChannel(item);
+  clsRSSChannel& ch = *item.objRSS.objColChannels.Item(1);
+  ch.strTitle = "<script>alert(1)</script>";
+  ch.strURL = "javascript:alert(2)";
+  clsRSSItem& a = *ch.objColItems.Item(1);
+  a.strLink = "file:///etc/passwd";
+  a.strTitle = "x' onmouseover='alert(3)";
+  a.strDescription = "<img src=x onerror=alert(4)><script>alert(5)</script><b>kept</b>";
+  a.strAuthor = "<i>me</i>";
+  std::string page = body(item, "RSS3");
+  for (const char* bad : {"<script", "javascript:", "file:", "onerror", "alert(5)", "<i>me"})
+    EXPECT_EQ(page.find(bad), std::string::npos) << bad;
+  EXPECT_NE(page.find("<b>kept</b>"), std::string::npos);
+  EXPECT_NE(page.find("x&#39; onmouseover=&#39;alert(3)"), std::string::npos);
+}
+
+TEST(NewsPage, FolderPageHasABannerPerChannelChild) {
+  clsItem folder;
+  folder.intType = kFolder;
+  folder.strKey = "RSS1";
+  folder.objColItems.Add(kWebPage, "Page", "http://p/", "", "");
+  folder.objColItems.Add(kFolder, "Sub", "", "", "");
+  std::ostringstream out;
+  ASSERT_TRUE(folder.writeHTML(out, "RSS1"));
+  EXPECT_EQ(out.str().find("class='banner'"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zp

@@ -1,0 +1,117 @@
+// What the window asks of the project by key.
+#include <gtest/gtest.h>
+
+#include "project/Browser.h"
+#include "project/DataLocations.h"
+#include "project/clsItem.h"
+#include "project/clsProject.h"
+#include "retrieval/FileHelpers.h"
+#include "support/RecordingList.h"
+#include "support/TestSupport.h"
+
+namespace zp {
+namespace {
+
+const std::string kSep = "\xC2\xAC";
+
+class RecordingBrowser : public Browser {
+ public:
+  std::vector<std::string> visits;
+  void navigate(const std::string& address) override { visits.push_back(address); }
+};
+
+class ProjectOperations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(dir / "RSS");
+    setProgramFolder(dir.str());
+    test::writeFile(dir / "feed.xml",
+                    "<rss><channel><title>C</title>"
+                    "<item><title>A</title><link>http://h/a</link></item>"
+                    "<item><title>B</title><link>http://h/b</link></item>"
+                    "<item><title>A again</title><link> http://H/A </link></item>"
+                    "</channel></rss>");
+    folder = &project.objColItems.Add(kFolder, "F", "", "", "");
+    channel = &folder->objColItems.Add(kChannel, "C", "file://" + (dir / "feed.xml").string(),
+                                       "", "");
+    page = &project.objColItems.Add(kWebPage, "P", "http://p/", "", "");
+    test::RecordingList list;
+    ASSERT_TRUE(project.loadList(channel->strKey, list, 4, 3, 1, 2, 6));  // loads the channel
+  }
+  std::string newsKey(int item) const {
+    return channel->strKey + kSep + "RSSChannel1" + kSep + "RSSItem" + std::to_string(item);
+  }
+  // "status,status,..." as the cache file holds them.
+  std::string storedStates() const {
+    clsItem again;
+    again.intType = kChannel;
+    again.strURL = channel->strURL;
+    again.Load(false);
+    std::string out;
+    for (const clsRSSItem& it : again.objRSS.objColChannels.Item(1)->objColItems)
+      out += std::to_string(it.intStatus);
+    return out;
+  }
+
+  test::TempDir dir;
+  clsProject project;
+  clsItem* folder = nullptr;
+  clsItem* channel = nullptr;
+  clsItem* page = nullptr;
+};
+
+TEST_F(ProjectOperations, GetUrl) {
+  EXPECT_EQ(project.getURL(newsKey(2)), "http://h/b");
+  const std::string none[] = {
+      channel->strKey,                                      // one part
+      channel->strKey + kSep + "RSSChannel1",               // two parts
+      newsKey(9),                                           // no such news
+      channel->strKey + kSep + "RSSChannel5" + kSep + "RSSItem1",
+      folder->strKey + kSep + "RSSChannel1" + kSep + "RSSItem1",  // not a channel
+      "RSS0" + kSep + "RSSChannel1" + kSep + "RSSItem1",
+  };
+  for (const std::string& key : none) EXPECT_EQ(project.getURL(key), "") << key;
+}
+
+TEST_F(ProjectOperations, MarkReadIgnoresCaseAndBlanksAndSparesDeletedNews) {
+  project.removeRSSItem(channel->strKey, "RSSChannel1", "RSSItem3");
+  EXPECT_EQ(storedStates(), "002");
+  project.markReadRSS("  http://h/A ");
+  EXPECT_EQ(storedStates(), "102");
+  project.removeRSSItem(channel->strKey, "RSSChannel1", "RSSItem9");  // nothing to delete
+  project.removeRSSItem("RSS0", "RSSChannel1", "RSSItem1");
+  EXPECT_EQ(storedStates(), "102");
+}
+
+TEST_F(ProjectOperations, DeletedNewsStayHiddenAfterAReload) {
+  project.removeRSSItem(channel->strKey, "RSSChannel1", "RSSItem2");
+  test::RecordingList list;
+  ASSERT_TRUE(project.loadList(channel->strKey, list, 4, 3, 1, 2, 6));
+  ASSERT_EQ(list.adds().size(), 2u);
+  EXPECT_EQ(list.adds()[1].substr(0, 7), "A again");
+}
+
+TEST_F(ProjectOperations, LoadHtmlShowsPagesAndWritesTheNewsPage) {
+  RecordingBrowser browser;
+  ASSERT_TRUE(project.loadHTML(page->strKey, browser));
+  EXPECT_EQ(browser.visits, std::vector<std::string>{"http://p/"});
+  EXPECT_FALSE(fileExists(newsPagePath()));  // a web page does not touch the news page
+
+  ASSERT_TRUE(project.loadHTML(newsKey(2), browser));
+  EXPECT_EQ(browser.visits.back(), newsPagePath());
+  std::string html = test::readFile(newsPagePath());
+  EXPECT_NE(html.find(">B</A>"), std::string::npos);
+  EXPECT_EQ(html.find(">A</A>"), std::string::npos);  // a news key selects one item
+
+  ASSERT_TRUE(project.loadHTML(folder->strKey, browser));
+  html = test::readFile(newsPagePath());
+  EXPECT_NE(html.find(">A</A>"), std::string::npos);
+  EXPECT_NE(html.find(">B</A>"), std::string::npos);
+
+  EXPECT_FALSE(project.loadHTML("RSS0", browser));
+  EXPECT_FALSE(project.loadHTML(channel->strKey + kSep + "RSSChannel1", browser));
+  EXPECT_EQ(browser.visits.size(), 3u);
+}
+
+}  // namespace
+}  // namespace zp
