@@ -1,0 +1,8 @@
+#include "controls/splitter/SpliterVertical.h"
+
+namespace zp {
+
+SpliterVertical::SpliterVertical(QWidget* parent)
+    : SpliterBar(Qt::Vertical, "SpliterPictureWidth", parent) {}
+
+}  // namespace zp
