@@ -1,0 +1,18 @@
+#pragma once
+// The property dialog of a web page. Fields: strName, strURL, strUser,
+// strPassword, blnCancel (see PropertyDialog for the way it is run).
+#include "language/colLanguage.h"
+#include "mainwindow/AddressPropertyDialog.h"
+
+namespace zp {
+
+class frmUpdatePageWeb : public AddressPropertyDialog {
+  Q_OBJECT
+
+ public:
+  // owner: the window the dialog is shown over, or nullptr. The catalogue
+  // supplies the texts and must outlive the dialog.
+  explicit frmUpdatePageWeb(QWidget* owner = nullptr, colLanguage& catalogue = objLanguage());
+};
+
+}  // namespace zp
