@@ -1,1 +1,24 @@
-int main() { return 0; }
+// Zorvik Pelrin: the news reader's window.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QIcon>
+
+#include "mainwindow/frmMain.h"
+
+int main(int argc, char** argv) {
+  // The web engine's sandbox cannot run as root; only then is it switched off.
+  if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Zorvik Pelrin");
+  QApplication::setQuitOnLastWindowClosed(false);  // minimised to the tray, the window is hidden
+  zp::frmMain window;
+  window.setWindowIcon(QIcon(":/pictures/program-icon.png"));
+  QApplication::setWindowIcon(window.windowIcon());
+  QObject::connect(&window, &zp::frmMain::applicationClosed, &app, &QCoreApplication::quit);
+  window.show();
+  window.initApplication();
+  return app.exec();
+}

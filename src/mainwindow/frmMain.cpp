@@ -1,0 +1,156 @@
+// The main window's construction, start-up and shutdown, status line and messages.
+#include "mainwindow/frmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "controls/Colors.h"
+#include "controls/Twips.h"
+#include "controls/header/InfoHeader.h"
+#include "controls/newslist/ListMultiple.h"
+#include "controls/popup/frmAlert.h"
+#include "controls/splitter/SpliterHorizontal.h"
+#include "controls/splitter/SpliterVertical.h"
+#include "controls/tray/clsSysTray.h"
+#include "language/colLanguage.h"
+#include "mainwindow/PropertyDialog.h"
+#include "mainwindow/ReadingPane.h"
+#include "project/DataLocations.h"
+#include "retrieval/EventPump.h"
+
+void zpInitPictureResources();
+
+namespace zp {
+namespace {
+
+constexpr int kRefreshIntervalMs = 45000;
+constexpr uint32_t kWindowBack = 0xE0F0F0;
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent) : QWidget(parent) {
+  zpInitPictureResources();
+  setWindowTitle("Zorvik Pelrin");
+  setObjectName("frmMain");
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, toQColor(kWindowBack));
+  setPalette(pal);
+  setFont(QFont("Tahoma", 8));
+  messageBox_ = [this](const QString& text, bool yesNo) {
+    if (!yesNo) {
+      QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
+      return true;
+    }
+    return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+  };
+  dialogRunner_ = [this](PropertyDialog& dialog) { dialog.showModal(this); };
+  tmrMergeRSS_ = new QTimer(this);
+  connect(tmrMergeRSS_, &QTimer::timeout, this, &frmMain::refreshNextChannel);
+  buildControls();
+  buildToolbar();
+  buildMenus();
+  connectEvents();
+  resize(twipsToPixels(8490, logicalDpiX()), twipsToPixels(7155, logicalDpiY()));
+  setEventPump(&pump_);
+}
+
+frmMain::~frmMain() {
+  setEventPump(nullptr);
+  tmrMergeRSS_->stop();
+}
+
+bool frmMain::message(const QString& text, bool yesNo) { return messageBox_(text, yesNo); }
+
+QString frmMain::text(int id, const char* builtIn) const {
+  return QString::fromStdString(objLanguage().searchItem("frmMain", id, builtIn));
+}
+
+QString frmMain::objLanguageText(int id, const char* builtIn, const std::string& value) const {
+  return QString::fromStdString(objLanguage().searchItemValue("frmMain", id, builtIn, {value}));
+}
+
+void frmMain::initApplication() {
+  enableRefresh(false);
+  objSysTray_ = std::make_unique<clsSysTray>();
+  objSysTray_->setSourceWindow(this);
+  objSysTray_->setIcon(windowIcon());
+  objSysTray_->setToolTip(windowTitle());
+  connect(objSysTray_.get(), &clsSysTray::DblClick, this,
+          [this](int button, int, float, float) { onTrayDblClick(button); });
+  connect(objSysTray_.get(), &clsSysTray::MouseDown, this,
+          [this](int button, int, float, float) { onTrayMouseDown(button); });
+  loadLanguage(languageFilePath());
+  loadTexts();
+  loadImages();
+  iconSet_ = 1;
+  loadButtons();
+  loadProject();
+  enableRefresh(true);
+  showStatus("");
+}
+
+void frmMain::enableRefresh(bool enabled) {
+  tmrMergeRSS_->setInterval(kRefreshIntervalMs);
+  if (enabled) tmrMergeRSS_->start();
+  else tmrMergeRSS_->stop();
+}
+
+void frmMain::loadLanguage(const std::string& path) {
+  objLanguage().initLanguage(path, "Velmora", "1.0.0");
+}
+
+void frmMain::loadProject() {
+  loading_ = true;
+  brwRSS_->navigate("about:blank");
+  if (project_) project_->Clear();
+  project_ = std::make_unique<clsProject>();
+  strLastItem_.clear();
+  if (!project_->Load(projectFilePath()))
+    message(text(9, "Error al cargar el archivo de definición"));
+  loadTree();
+  loading_ = false;
+}
+
+void frmMain::saveProject() {
+  if (!project_->Save(projectFilePath()))
+    message(text(16, "Error al grabar el archivo de proyecto"));
+}
+
+void frmMain::showStatus(const QString& status) {
+  QString shown = status.isEmpty() ? text(8, "Preparado ...") : status;
+  lblStatus_->setText("  " + shown);
+  lblStatus_->repaint();
+  lblStatus_->raise();
+  QCoreApplication::processEvents();
+}
+
+void frmMain::closeApplication() {
+  enableRefresh(false);
+  if (frmAlert::existingInstance()) frmAlert::closeInstance();
+  if (closing_) return;  // the window's own close runs this a second time
+  closing_ = true;
+  project_.reset();
+  objSysTray_.reset();
+  close();
+  emit applicationClosed();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  closeApplication();
+  event->accept();
+}
+
+void frmMain::showAlert(const QString& messageText) {
+  frmAlert::instance().DisplayMessage(messageText, 4, false, true, false, 0xC0FFFF, false);
+}
+
+}  // namespace zp

@@ -1,0 +1,210 @@
+#pragma once
+// The main window: the project tree, the news list, the reading pane, the
+// toolbar, the header and the status line, the background refresh and the
+// tray. The behaviour is split by concern over the frmMain*.cpp files.
+#include <QIcon>
+#include <QList>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "mainwindow/QtEventPump.h"
+#include "project/clsProject.h"
+
+class QLabel;
+class QMenu;
+class QAction;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zp {
+
+class InfoHeader;
+class PropertyDialog;
+class ListMultiple;
+class ReadingPane;
+class SpliterHorizontal;
+class SpliterVertical;
+class clsSysTray;
+
+class frmMain : public QWidget {
+  Q_OBJECT
+ public:
+  // Answers a message box: the text, whether it is a Yes/No question; true
+  // for Yes (and for OK). Tests replace the default, which shows a QMessageBox.
+  using MessageBox = std::function<bool(const QString& text, bool yesNo)>;
+  // Shows a modal dialog and returns when it has closed. Tests replace the
+  // default, which runs the dialog's event loop.
+  using DialogRunner = std::function<void(PropertyDialog& dialog)>;
+
+  explicit frmMain(QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // --- Start-up and shutdown -------------------------------------------------
+  void initApplication();
+  void closeApplication();
+  void enableRefresh(bool enabled);
+  void loadLanguage(const std::string& path);
+  void loadProject();
+  void saveProject();
+  void showStatus(const QString& text);
+
+  // --- Project tree ----------------------------------------------------------
+  void loadTree();
+  QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const std::string& key, const QString& text,
+                           int picture);
+  void addItemNodes(QTreeWidgetItem* parent, const colItems& items);
+  void refreshCounts();
+  void setFocusState(int state);
+
+  // --- News list and reading pane -------------------------------------------
+  void showItem(const std::string& key, const QString& caption);
+  void showPage(const std::string& key, const QString& caption);
+  void updateNavigation();
+  void selectNewsIndex(int index);
+  void markNewsRead(const QString& url);
+  void deleteNews(const std::string& key);
+
+  // --- Editing commands ------------------------------------------------------
+  void newFolder();
+  void newRSS();
+  void newPageWeb();
+  void modifyItem();
+  void deleteItem();
+  bool editFolder(clsItem& item);
+  bool editRSS(clsItem& item);
+  bool editPageWeb(clsItem& item);
+  // Toolbar buttons by index 1 to 8 and the entries 1 to 3 of button 1.
+  void onToolbarButton(int index);
+  void onToolbarMenu(int entry);
+
+  // --- Refresh, layout, texts, pictures -----------------------------------------
+  void refreshNextChannel();
+  void showAlert(const QString& message);
+  void layoutWindow();
+  void loadTexts();
+  void loadImages();
+  void loadButtons();
+
+  // --- Access for the tests and the tray ----------------------------------------
+  clsProject* project() const { return project_.get(); }
+  QTreeWidget* tree() const { return trvProjects_; }
+  ListMultiple* newsList() const { return lsmRSS_; }
+  ReadingPane* readingPane() const { return brwRSS_; }
+  InfoHeader* header() const { return lblHeader_; }
+  QLabel* statusLabel() const { return lblStatus_; }
+  QTimer* refreshTimer() const { return tmrMergeRSS_; }
+  QAction* toolbarButton(int index) const { return buttons_.at(static_cast<size_t>(index)); }
+  QMenu* projectMenu() const { return mnuProject_; }
+  QAction* projectMenuEntry(const char* name) const;
+  SpliterVertical* verticalSplitter() const { return splVertical_; }
+  SpliterHorizontal* horizontalSplitter() const { return splHorizontal_; }
+  clsSysTray* sysTray() const { return objSysTray_.get(); }
+  int focusState() const { return intFocus_; }
+  const std::string& currentNews() const { return strCurrentNews_; }
+  int refreshPosition() const { return refreshPosition_; }
+  // The node of a key, or nullptr; nodes in the order they were added.
+  QTreeWidgetItem* nodeByKey(const std::string& key) const;
+  const std::vector<QTreeWidgetItem*>& nodesInOrder() const { return nodeOrder_; }
+  static std::string nodeKey(const QTreeWidgetItem* node);
+  void setMessageBox(MessageBox box) { messageBox_ = std::move(box); }
+  void setDialogRunner(DialogRunner runner) { dialogRunner_ = std::move(runner); }
+  // Whether the popup menus would be shown; tests read what they offer.
+  void setMenusPopUp(bool popUp) { menusPopUp_ = popUp; }
+
+ signals:
+  // The process should end (the shutdown sequence has run).
+  void applicationClosed();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildControls();
+  void buildToolbar();
+  void buildMenus();
+  void connectEvents();
+  bool message(const QString& text, bool yesNo = false);
+  QString text(int id, const char* builtIn) const;
+  // The catalogue's frmMain entry with %1 filled.
+  QString objLanguageText(int id, const char* builtIn, const std::string& value) const;
+  void reloadShownChannel();
+  QIcon picture(int index) const;
+  void removeNode(QTreeWidgetItem* node);
+  bool runDialog(PropertyDialog& dialog);
+  template <class Dialog>
+  bool editAddressItem(clsItem& item);
+  bool editItem(clsItem& item);
+  void addItem(int type);
+  void onTreeRightButton(const QPoint& pos);
+  void onNewsClick(const std::string& key);
+  void onNewsMouseDown(const std::string& key, int button);
+  void onNewsKeyDown(const std::string& key, int keyCode);
+  void onTrayDblClick(int button);
+  void onTrayMouseDown(int button);
+  void setChannelNode(QTreeWidgetItem* node, const clsItem& item, int newNews, bool afterRefresh);
+  QTreeWidgetItem* selectedNode() const;
+  struct FileStamp {
+    long long size = -1;
+    long long mtimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  static FileStamp stampOf(const std::string& path);
+  double twipsX() const;
+  double twipsY() const;
+
+  std::unique_ptr<clsProject> project_;
+  bool loading_ = false;
+  int iconSet_ = 0;
+  int intFocus_ = 0;
+  std::string strLastItem_;
+  std::string strCurrentNews_;
+  int refreshPosition_ = 0;
+  bool closing_ = false;
+  bool menusPopUp_ = true;
+
+  QToolBar* tlbMain_ = nullptr;
+  QToolButton* newButton_ = nullptr;
+  std::array<QAction*, 9> buttons_{};  // 1-based; 4 is the separator
+  std::array<QAction*, 4> newEntries_{};  // 1-based
+  InfoHeader* lblHeader_ = nullptr;
+  SpliterVertical* splVertical_ = nullptr;
+  SpliterHorizontal* splHorizontal_ = nullptr;
+  QTreeWidget* trvProjects_ = nullptr;
+  ListMultiple* lsmRSS_ = nullptr;
+  ReadingPane* brwRSS_ = nullptr;
+  QLabel* lblStatus_ = nullptr;
+  QTimer* tmrMergeRSS_ = nullptr;
+  QMenu* mnuProject_ = nullptr;
+  QMenu* mnuProjectNew_ = nullptr;
+  QAction* mnuProjectNewAction_ = nullptr;
+  QAction* mnuEditNewFolder_ = nullptr;
+  QAction* mnuEditNewRSS_ = nullptr;
+  QAction* mnuEditNewPageWeb_ = nullptr;
+  QAction* mnuProjectUpdate_ = nullptr;
+  QAction* mnuProjectDrop_ = nullptr;
+  QMenu* mnuSysTray_ = nullptr;
+  QAction* mnuSysTrayExit_ = nullptr;
+  std::unique_ptr<clsSysTray> objSysTray_;
+  QList<QIcon> imlRSS0_;  // the six design pictures, 32 x 32
+  QList<QIcon> imlRSS1_;  // the working copies, 16 x 16
+  QList<QIcon> imlButtons_;
+  std::unordered_map<std::string, QTreeWidgetItem*> nodes_;
+  std::vector<QTreeWidgetItem*> nodeOrder_;
+  std::unordered_map<const clsItem*, FileStamp> countStamps_;  // channels counted from their file
+  QtEventPump pump_;
+  MessageBox messageBox_;
+  DialogRunner dialogRunner_;
+};
+
+}  // namespace zp

@@ -1,0 +1,173 @@
+// Adding, changing and deleting project items, and the toolbar's dispatch.
+#include <QAction>
+#include <QTreeWidget>
+
+#include "controls/newslist/ListMultiple.h"
+#include "feed/NewsListView.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmUpdateFolder.h"
+#include "mainwindow/frmUpdatePageWeb.h"
+#include "mainwindow/frmUpdateRSS.h"
+#include "project/clsItem.h"
+
+namespace zp {
+namespace {
+
+struct TypeRules {
+  int picture;
+  int refusedMessage;
+  const char* refusedText;
+};
+
+TypeRules rulesOf(int type) {
+  switch (type) {
+    case kChannel:
+      return {picture::kChannel, 34, "No se puede añadir un archivo RSS a otro archivo RSS"};
+    case kWebPage:
+      return {picture::kWebPage, 38, "Sólo se pueden añadir páginas a carpetas"};
+    default:
+      return {picture::kFolder, 32, "No se puede añadir una carpeta a un archivo RSS"};
+  }
+}
+
+}  // namespace
+
+bool frmMain::runDialog(PropertyDialog& dialog) {
+  dialog.messageSink = [this](const QString& text) { message(text); };
+  enableRefresh(false);
+  dialogRunner_(dialog);
+  enableRefresh(true);
+  return !dialog.blnCancel;
+}
+
+bool frmMain::editFolder(clsItem& item) {
+  frmUpdateFolder dialog(this);
+  dialog.strName = item.strTitle;
+  if (!runDialog(dialog)) return false;
+  item.strTitle = dialog.strName;
+  return true;
+}
+
+template <class Dialog>
+bool frmMain::editAddressItem(clsItem& item) {
+  Dialog dialog(this);
+  dialog.strName = item.strTitle;
+  dialog.strURL = item.strURL;
+  dialog.strUser = item.strUser;
+  dialog.strPassword = item.strPassword;
+  if (!runDialog(dialog)) return false;
+  item.strTitle = dialog.strName;
+  item.strURL = dialog.strURL;
+  item.strUser = dialog.strUser;
+  item.strPassword = dialog.strPassword;
+  return true;
+}
+
+bool frmMain::editRSS(clsItem& item) { return editAddressItem<frmUpdateRSS>(item); }
+bool frmMain::editPageWeb(clsItem& item) { return editAddressItem<frmUpdatePageWeb>(item); }
+
+bool frmMain::editItem(clsItem& item) {
+  switch (item.intType) {
+    case kFolder:
+      return editFolder(item);
+    case kChannel:
+      return editRSS(item);
+    case kWebPage:
+      return editPageWeb(item);
+  }
+  return false;
+}
+
+void frmMain::addItem(int type) {
+  clsItem blank;
+  blank.intType = type;
+  if (!editItem(blank)) return;
+  colItems* target = &project_->objColItems;
+  QTreeWidgetItem* parentNode = nullptr;
+  if (QTreeWidgetItem* node = selectedNode()) {
+    if (clsItem* selected = project_->objColItems.Search(nodeKey(node))) {
+      if (selected->intType != kFolder) {
+        TypeRules rules = rulesOf(type);
+        message(text(rules.refusedMessage, rules.refusedText));
+        return;
+      }
+      target = &selected->objColItems;
+      parentNode = node;
+    }
+  }
+  clsItem& added = target->Add(type, blank.strTitle, blank.strURL, blank.strUser,
+                               blank.strPassword, "");
+  saveProject();
+  addNode(parentNode, added.strKey, QString::fromStdString(added.strTitle), rulesOf(type).picture);
+}
+
+void frmMain::newFolder() { addItem(kFolder); }
+void frmMain::newRSS() { addItem(kChannel); }
+void frmMain::newPageWeb() { addItem(kWebPage); }
+
+void frmMain::modifyItem() {
+  QTreeWidgetItem* node = selectedNode();
+  if (!node) {
+    message(text(33, "Seleccione el elemento a modificar"));
+    return;
+  }
+  clsItem* item = project_->objColItems.Search(nodeKey(node));
+  if (!item || !editItem(*item)) return;
+  saveProject();
+  node->setText(0, QString::fromStdString(item->strTitle));
+}
+
+void frmMain::deleteItem() {
+  QTreeWidgetItem* node = selectedNode();
+  if (!node) {
+    message(text(17, "Seleccione un canal"));
+    return;
+  }
+  if (!message(text(19, "¿Realmente desea eliminar este elemento?"), true)) return;
+  project_->removeItem(nodeKey(node));
+  removeNode(node);
+  saveProject();
+}
+
+void frmMain::onToolbarButton(int index) {
+  int selected = lsmRSS_->SelectedIndex();
+  switch (index) {
+    case 2:
+      modifyItem();
+      break;
+    case 3:
+      if (intFocus_ == 0) deleteItem();
+      else deleteNews(strCurrentNews_);
+      break;
+    case 5:
+      selectNewsIndex(0);
+      break;
+    case 6:
+      selectNewsIndex(selected - 1);
+      break;
+    case 7:
+      selectNewsIndex(selected + 1);
+      break;
+    case 8:
+      selectNewsIndex(lsmRSS_->Count());
+      break;
+    default:
+      break;  // 1 acts only through its entries; 4 is the separator
+  }
+}
+
+void frmMain::onToolbarMenu(int entry) {
+  switch (entry) {
+    case 1:
+      newFolder();
+      break;
+    case 2:
+      newRSS();
+      break;
+    case 3:
+      newPageWeb();
+      break;
+  }
+}
+
+}  // namespace zp

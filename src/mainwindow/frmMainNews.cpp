@@ -1,0 +1,151 @@
+// The news list and the reading pane: showing items and news, moving through
+// the list, marking news read, deleting news.
+#include <QAction>
+#include <QMenu>
+#include <exception>
+
+#include "controls/header/InfoHeader.h"
+#include "controls/newslist/ListMultiple.h"
+#include "feed/NewsListView.h"
+#include "feed/TextEncoding.h"
+#include "mainwindow/ReadingPane.h"
+#include "mainwindow/frmMain.h"
+#include "project/ItemType.h"
+
+namespace zp {
+namespace {
+
+bool isNewsKey(const std::string& key) { return key.find(kNewsKeySeparator) != std::string::npos; }
+
+std::vector<std::string> splitNewsKey(const std::string& key) {
+  std::vector<std::string> parts;
+  const std::string sep = kNewsKeySeparator;
+  size_t start = 0;
+  for (size_t at; (at = key.find(sep, start)) != std::string::npos; start = at + sep.size())
+    parts.push_back(key.substr(start, at - start));
+  parts.push_back(key.substr(start));
+  return parts;
+}
+
+}  // namespace
+
+void frmMain::showItem(const std::string& key, const QString& caption) {
+  if (!key.empty() && key != strLastItem_) {
+    enableRefresh(false);
+    bool listed = project_ && project_->loadList(key, *lsmRSS_, picture::kFolder, picture::kChannel,
+                                                 picture::kNewNews, picture::kReadNews,
+                                                 picture::kWebPage);
+    if (listed) {
+      showPage(key, caption);
+    } else {
+      enableRefresh(true);
+      message(text(31, "No se pueden encontrar los datos de este elemento"));
+    }
+  }
+  updateNavigation();
+  strLastItem_ = key;
+}
+
+void frmMain::showPage(const std::string& key, const QString& caption) {
+  enableRefresh(false);
+  try {
+    if (!isNewsKey(key)) {
+      if (!project_ || !project_->loadHTML(key, *brwRSS_))
+        message(objLanguageText(11, "Error al cargar la noticia %1", caption.toStdString()));
+      lblHeader_->setCaption(caption);
+    } else {
+      std::string url = project_ ? project_->getURL(key) : std::string();
+      if (!url.empty()) {
+        brwRSS_->navigate(std::string(trimBlanks(url)));
+        markNewsRead(QString::fromStdString(std::string(trimBlanks(url))));
+      }
+    }
+    showStatus("");
+    updateNavigation();
+  } catch (const std::exception&) {
+    message(objLanguageText(11, "Error al cargar la noticia %1", key));
+  }
+  enableRefresh(true);
+}
+
+void frmMain::updateNavigation() {
+  int s = lsmRSS_->SelectedIndex();
+  int last = lsmRSS_->Count();
+  buttons_[5]->setEnabled(s > 0);
+  buttons_[6]->setEnabled(s > 0);
+  buttons_[7]->setEnabled(s < last);
+  buttons_[8]->setEnabled(s < last);
+}
+
+void frmMain::selectNewsIndex(int index) {
+  int last = lsmRSS_->Count();
+  if (index < 0) index = 0;
+  else if (index > last) index = last;
+  if (last < 0) return;
+  lsmRSS_->setSelectedIndex(index);
+  auto row = lsmRSS_->Item(index);
+  if (!row) return;
+  showPage(row->Key(), QString::fromStdString(row->Caption()));
+}
+
+void frmMain::markNewsRead(const QString& url) {
+  if (url.endsWith("tempRSS.html") || loading_ || !project_) return;
+  enableRefresh(false);
+  project_->markReadRSS(url.toStdString());
+  const std::string wanted = comparable(url.toStdString());
+  for (int i = 0; i <= lsmRSS_->Count(); ++i) {
+    auto row = lsmRSS_->Item(i);
+    if (row && comparable(row->Tag()) == wanted) row->setIconMain(picture::kReadNews);
+  }
+  refreshCounts();
+  enableRefresh(true);
+}
+
+void frmMain::deleteNews(const std::string& key) {
+  if (key.empty()) {
+    message(text(12, "No se ha seleccionado ninguna noticia"));
+    return;
+  }
+  if (!message(text(26, "¿Realmente desea eliminar esta noticia?"), true)) return;
+  std::vector<std::string> parts = splitNewsKey(key);
+  if (parts.size() != 3 || !project_) return;
+  project_->removeRSSItem(parts[0], parts[1], parts[2]);
+  showItem("", "");
+  showItem(parts[0], lblHeader_->Caption());
+}
+
+void frmMain::onNewsMouseDown(const std::string& key, int button) {
+  setFocusState(1);
+  strCurrentNews_ = key;
+  if (button == 2) {
+    mnuProjectDrop_->setVisible(true);
+    if (menusPopUp_) mnuProject_->exec(QCursor::pos());
+  }
+}
+
+void frmMain::onNewsClick(const std::string& key) {
+  setFocusState(1);
+  if (key.empty()) return;
+  auto index = lsmRSS_->model().indexOfKey(key);
+  auto row = lsmRSS_->Item(index);
+  QString caption = row ? QString::fromStdString(row->Caption()) : QString();
+  if (!isNewsKey(key)) {
+    showItem(key, caption);
+    showPage(key, caption);
+  } else {
+    showPage(key, caption);
+  }
+  strCurrentNews_ = key;
+}
+
+void frmMain::onNewsKeyDown(const std::string& key, int keyCode) {
+  if (key.empty()) return;
+  if (keyCode == 46) {
+    deleteNews(key);
+  } else if (keyCode == 13) {
+    auto row = lsmRSS_->Item(lsmRSS_->model().indexOfKey(key));
+    showPage(key, row ? QString::fromStdString(row->Caption()) : QString());
+  }
+}
+
+}  // namespace zp
