@@ -1,0 +1,156 @@
+// The main window: start-up, the tree, the news list and reading pane, the
+// navigation buttons, deleting news.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QTimer>
+
+#include "controls/header/InfoHeader.h"
+#include "controls/newslist/ListMultiple.h"
+#include "gui/support/WindowFixture.h"
+#include "project/clsItem.h"
+#include "retrieval/FileHelpers.h"
+
+namespace zp {
+namespace {
+
+using test::WindowFixture;
+
+const std::string kThreeNews =
+    "<item><title>One</title><link>http://n/1</link></item>"
+    "<item><title>Two</title><link>http://n/2</link></item>"
+    "<item><title>Three</title><link>http://n/3</link></item>";
+
+TEST(MainWindow, FirstStartWithoutProjectOrLanguageFile) {
+  WindowFixture f;
+  frmMain& w = f.start();
+  EXPECT_EQ(f.messages, QStringList{"Error al cargar el archivo de definición"});
+  EXPECT_EQ(w.tree()->topLevelItemCount(), 0);
+  EXPECT_EQ(w.statusLabel()->text(), "  Preparado ...");
+  EXPECT_TRUE(w.refreshTimer()->isActive());
+  EXPECT_EQ(w.refreshTimer()->interval(), 45000);
+  EXPECT_EQ(w.header()->Caption(), "Seleccione el canal en la lista de la izquierda");
+  EXPECT_EQ(w.toolbarButton(2)->toolTip(), "Modificar");
+  EXPECT_EQ(w.windowTitle(), "Zorvik Pelrin");
+}
+
+TEST(MainWindow, StartUpWithShippedLanguageFileAndNestedFolders) {
+  WindowFixture f;
+  f.useShippedLanguageFile();
+  std::string feed = f.writeFeed("a.xml", kThreeNews);
+  f.writeProject("<folder><title>Outer</title><items>"
+                 "<folder><title>Inner</title><items>"
+                 "<rss><title>Deep</title><url>" + feed + "</url></rss></items></folder>"
+                 "<webPage><title>Page</title><url>http://p/</url></webPage></items></folder>"
+                 "<rss><title>Top</title><url>" + feed + "</url></rss>");
+  frmMain& w = f.start();
+  EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join("|").toStdString();
+  EXPECT_EQ(w.statusLabel()->text(), "  Ready ...");
+  EXPECT_EQ(f.treeLines(), (QStringList{"Outer|4", "  Inner|4", "    Deep|3", "  Page|6", "Top|3"}));
+  // The first item is shown at start-up: its children listed, its page written.
+  EXPECT_EQ(w.newsList()->Count(), 1);
+  EXPECT_EQ(w.header()->Caption(), "Outer");
+  EXPECT_TRUE(fileExists(newsPagePath()));
+  w.refreshCounts();
+  EXPECT_EQ(f.treeLines(),
+            (QStringList{"Outer|4", "  Inner|4", "    Deep (3)|5", "  Page|6", "Top (3)|5"}));
+  QTreeWidgetItem* deep = w.nodeByKey(w.project()->objColItems.Item(1)
+                                          ->objColItems.Item(1)->objColItems.Item(1)->strKey);
+  EXPECT_TRUE(deep->font(0).bold());
+  EXPECT_EQ(deep->foreground(0).color(), QColor(0, 0, 255));
+}
+
+class ChannelWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string feed = f.writeFeed("news.xml", kThreeNews);
+    f.writeProject("<rss><title>Chan</title><url>" + feed + "</url></rss>");
+    w = &f.start();
+    channelKey = w->project()->objColItems.Item(1)->strKey;
+  }
+  std::string newsKey(int i) const {
+    return channelKey + "\xC2\xAC" "RSSChannel1\xC2\xAC" "RSSItem" + std::to_string(i);
+  }
+  std::string storedStates() const {
+    clsItem again;
+    again.intType = kChannel;
+    again.strURL = w->project()->objColItems.Item(1)->strURL;
+    again.Load(false);
+    std::string out;
+    for (const clsRSSItem& it : again.objRSS.objColChannels.Item(1)->objColItems)
+      out += std::to_string(it.intStatus);
+    return out;
+  }
+  std::vector<bool> navigation() const {
+    return {w->toolbarButton(5)->isEnabled(), w->toolbarButton(6)->isEnabled(),
+            w->toolbarButton(7)->isEnabled(), w->toolbarButton(8)->isEnabled()};
+  }
+
+  WindowFixture f;
+  frmMain* w = nullptr;
+  std::string channelKey;
+};
+
+TEST_F(ChannelWindow, SelectingTheChannelListsItsNewsAndWritesThePage) {
+  EXPECT_EQ(w->newsList()->Count(), 2);
+  auto row = w->newsList()->Item(0);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->Caption(), "One");
+  EXPECT_EQ(row->Key(), newsKey(1));
+  EXPECT_EQ(row->IconMain(), 1);
+  std::string page = test::readFile(newsPagePath());
+  EXPECT_NE(page.find(">Two</A>"), std::string::npos);
+}
+
+TEST_F(ChannelWindow, ShowingNewsMarksItRead) {
+  w->refreshCounts();
+  EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), "Chan (3)");
+  w->selectNewsIndex(1);
+  EXPECT_EQ(w->newsList()->SelectedIndex(), 1);
+  EXPECT_EQ(storedStates(), "010");
+  EXPECT_EQ(w->newsList()->Item(1)->IconMain(), 2);
+  EXPECT_EQ(w->newsList()->Item(0)->IconMain(), 1);
+  EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), "Chan (2)");
+  // The news page itself marks nothing read.
+  w->markNewsRead(QString::fromStdString(newsPagePath()));
+  EXPECT_EQ(storedStates(), "010");
+}
+
+TEST_F(ChannelWindow, NavigationButtons) {
+  EXPECT_EQ(navigation(), (std::vector<bool>{false, false, true, true}));  // nothing selected
+  w->onToolbarButton(7);  // next from nothing selects the first
+  EXPECT_EQ(w->newsList()->SelectedIndex(), 0);
+  EXPECT_EQ(navigation(), (std::vector<bool>{false, false, true, true}));
+  w->onToolbarButton(7);
+  w->onToolbarButton(7);
+  EXPECT_EQ(w->newsList()->SelectedIndex(), 2);
+  EXPECT_EQ(navigation(), (std::vector<bool>{true, true, false, false}));
+  w->onToolbarButton(6);
+  EXPECT_EQ(w->newsList()->SelectedIndex(), 1);
+  EXPECT_EQ(navigation(), (std::vector<bool>{true, true, true, true}));
+  w->onToolbarButton(5);
+  EXPECT_EQ(w->newsList()->SelectedIndex(), 0);
+  w->onToolbarButton(8);
+  EXPECT_EQ(w->newsList()->SelectedIndex(), 2);
+  EXPECT_EQ(storedStates(), "111");
+}
+
+TEST_F(ChannelWindow, DeletingNewsAsksFirst) {
+  f.answerYes = false;
+  w->deleteNews(newsKey(2));
+  EXPECT_EQ(f.messages.back(), test::catalogueText(26, "¿Realmente desea eliminar esta noticia?"));
+  EXPECT_EQ(storedStates(), "000");
+  EXPECT_EQ(w->newsList()->Count(), 2);
+  f.answerYes = true;
+  w->deleteNews(newsKey(2));
+  EXPECT_EQ(storedStates(), "020");
+  EXPECT_EQ(w->newsList()->Count(), 1);
+  EXPECT_EQ(w->newsList()->Item(1)->Caption(), "Three");
+  EXPECT_EQ(w->header()->Caption(), "Chan");
+  w->deleteNews("");
+  EXPECT_EQ(f.messages.back(), test::catalogueText(12, "No se ha seleccionado ninguna noticia"));
+}
+
+}  // namespace
+}  // namespace zp

@@ -1,0 +1,87 @@
+#pragma once
+// A main window on a program folder of its own, with every message box
+// answered by the test and recorded.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QString>
+#include <QStringList>
+#include <QTreeWidget>
+#include <memory>
+#include <ostream>
+
+#include "language/colLanguage.h"
+#include "mainwindow/frmMain.h"
+#include "project/DataLocations.h"
+#include "support/TestSupport.h"
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+  *os << '[' << l.join("|").toStdString() << ']';
+}
+
+namespace zp::test {
+
+// The catalogue's text of a frmMain entry, as the window shows it.
+inline QString catalogueText(int id, const char* builtIn) {
+  return QString::fromStdString(objLanguage().searchItem("frmMain", id, builtIn));
+}
+
+class WindowFixture {
+ public:
+  WindowFixture() {
+    std::filesystem::create_directories(dir / "Data");
+    std::filesystem::create_directories(dir / "RSS");
+    setProgramFolder(dir.str());
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  }
+  void useShippedLanguageFile() {
+    std::filesystem::copy_file(std::filesystem::path(ZP_SOURCE_DIR) / "assets/Data/English.lng",
+                               dir / "Data/English.lng");
+  }
+  void writeProject(const std::string& body) {
+    writeFile(dir / "Data/Velmora.xml",
+              "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject>" + body +
+                  "</NewsProject>");
+  }
+  // An RSS file below the program folder; its file:// address.
+  std::string writeFeed(const std::string& name, const std::string& items) {
+    writeFile(dir / name, "<?xml version='1.0'?><rss version='2.0'><channel><title>" + name +
+                              "</title>" + items + "</channel></rss>");
+    return "file://" + (dir / name).string();
+  }
+  frmMain& start() {
+    window = std::make_unique<frmMain>();
+    window->setMenusPopUp(false);
+    window->setMessageBox([this](const QString& text, bool yesNo) {
+      messages << text;
+      return yesNo ? answerYes : true;
+    });
+    window->show();
+    window->initApplication();
+    return *window;
+  }
+  // Lets queued events run for a while.
+  static void spin(int ms = 50) {
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  // "text|picture" for every node, indented two blanks per level.
+  QStringList treeLines() const {
+    QStringList lines;
+    for (QTreeWidgetItemIterator it(window->tree()); *it; ++it) {
+      int depth = 0;
+      for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
+      lines << QString(depth * 2, ' ') + (*it)->text(0) + "|" +
+                   (*it)->data(0, Qt::UserRole + 1).toString();
+    }
+    return lines;
+  }
+
+  TempDir dir;
+  std::unique_ptr<frmMain> window;
+  QStringList messages;
+  bool answerYes = true;
+};
+
+}  // namespace zp::test
