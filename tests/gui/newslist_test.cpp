@@ -320,6 +320,7 @@ TEST(ListInputDetail, CoordinatesAreTwipsWithinThePartThatTookThePress) {
   // Press on row 1's caption, release over its description: the caption
   // keeps the pointer, so the release is measured from the caption too.
   h.mouse(QEvent::MouseButtonPress, h.at(1, 600, 150), Qt::LeftButton, Qt::LeftButton);
+  h.mouse(QEvent::MouseMove, h.at(1, 1005, 495), Qt::NoButton, Qt::LeftButton);
   h.mouse(QEvent::MouseButtonRelease, h.at(1, 1005, 495), Qt::LeftButton, Qt::NoButton);
   // A move with no button is measured from the part under the pointer.
   h.mouse(QEvent::MouseMove, h.at(0, 1005, 495), Qt::NoButton, Qt::NoButton);
@@ -330,10 +331,19 @@ TEST(ListInputDetail, CoordinatesAreTwipsWithinThePartThatTookThePress) {
   ASSERT_EQ(ups.size(), 1u);
   EXPECT_FLOAT_EQ(ups[0].first, 1005 - 415);
   EXPECT_FLOAT_EQ(ups[0].second, 495 - 80);
-  ASSERT_EQ(moves.size(), 1u);
+  ASSERT_EQ(moves.size(), 2u);
   EXPECT_FLOAT_EQ(moves[0].first, 1005 - 415);
-  EXPECT_FLOAT_EQ(moves[0].second, 495 - 335);
+  EXPECT_FLOAT_EQ(moves[0].second, 495 - 80);
+  EXPECT_FLOAT_EQ(moves[1].first, 1005 - 415);
+  EXPECT_FLOAT_EQ(moves[1].second, 495 - 335);
   EXPECT_EQ(h.log.back(), "MouseMove LSI1 0 0");
+
+  // A drag that began on the empty area passes over rows unseen.
+  h.log.clear();
+  h.mouse(QEvent::MouseButtonPress, h.at(2, 600, 150), Qt::LeftButton, Qt::LeftButton);
+  h.mouse(QEvent::MouseMove, h.at(0, 600, 150), Qt::NoButton, Qt::LeftButton);
+  h.mouse(QEvent::MouseButtonRelease, h.at(0, 600, 150), Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(h.log.empty());
 }
 
 TEST(ListInputDetail, KeysGoToTheLastPressedRow) {

@@ -1,0 +1,93 @@
+// The news list control: filling it the way a channel's news fill it, and one
+// repaint of a full list. Filling should grow linearly with the rows and a
+// repaint should draw only the rows in view, whatever the list holds.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/newslist/ListMultiple.h"
+
+namespace {
+
+struct NewsRow {
+  std::string title, date, description, link, key;
+};
+
+std::vector<NewsRow> newsRows(int count) {
+  std::vector<NewsRow> rows;
+  rows.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    rows.push_back({"Headline number " + n + " of the day", "Mon, 01 Jan 2024 10:00:00 GMT",
+                    "A paragraph of news text that runs for a while, so that the row has "
+                    "something to wrap; item " +
+                        n + ".",
+                    "http://example.org/news/" + n, "RSS1\xC2\xACRSSChannel1\xC2\xACRSSItem" + n});
+  }
+  return rows;
+}
+
+// Adds the rows as the news filling does: row, bold size 9 caption, red for
+// every other row as if it were new.
+void fill(zp::ListMultiple& list, const std::vector<NewsRow>& rows) {
+  bool isNew = true;
+  for (const NewsRow& r : rows) {
+    list.Add(r.title, r.date, r.description, false, r.link, isNew ? 1 : 2, r.key);
+    list.setCaptionFont(r.key, true, 9);
+    if (isNew) list.setCaptionColor(r.key, 0x0000FF);
+    isNew = !isNew;
+  }
+}
+
+void BM_Fill(benchmark::State& state) {
+  const std::vector<NewsRow> rows = newsRows(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto list = std::make_unique<zp::ListMultiple>();
+    list->resize(600, 400);
+    list->show();
+    state.ResumeTiming();
+    fill(*list, rows);
+    benchmark::DoNotOptimize(list->Count());
+    state.PauseTiming();
+    list.reset();
+    state.ResumeTiming();
+  }
+  state.counters["ns_per_row"] = benchmark::Counter(
+      static_cast<double>(state.range(0)) * 1e-9,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Fill)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fill)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// One full repaint of a list of state.range(0) rows, scrolled to the middle.
+void BM_Repaint(benchmark::State& state) {
+  zp::ListMultiple list;
+  list.resize(600, 400);
+  list.show();
+  fill(list, newsRows(static_cast<int>(state.range(0))));
+  list.model().scrollTo(static_cast<int>(state.range(0) / 2));
+  QImage image(list.size(), QImage::Format_RGB32);
+  for (auto _ : state) {
+    list.render(&image);
+    benchmark::ClobberMemory();
+  }
+  state.counters["rows_painted"] = list.lastPaintedRows();
+}
+BENCHMARK(BM_Repaint)->Arg(10000)->Arg(100000)->MinTime(0.2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Where the parts of a news list row lie, in twips relative to the row's
+// top-left corner, and which part is under a point.
+namespace zp {
+
+struct ItemListRect {
+  double left = 0, top = 0, width = 0, height = 0;
+  bool contains(double x, double y) const {
+    return x >= left && x < left + width && y >= top && y < top + height;
+  }
+  bool operator==(const ItemListRect&) const = default;
+};
+
+enum class RowPart { None, Body, MainIcon, Caption, SubCaption, CheckImage, Description };
+
+struct ItemListArrangement {
+  ItemListRect imgMain, lblCaption, lblSubCaption, imgChecked, lblDescription;
+};
+
+// The parts as a new row is designed, before the first arrangement.
+ItemListArrangement itemListDesign();
+
+// Arranges the parts for a row of inner size width x height whose sub-caption
+// text is subCaptionWidth wide (the sub-caption's width follows its text).
+// A step that would give its part a negative width or height is skipped and
+// leaves that part at its design place, as a new row has it.
+ItemListArrangement arrangeItemList(double width, double height, double subCaptionWidth);
+
+// The part under (x, y) in a row of that arrangement and size: the check image,
+// main icon, caption or description, else Body; None outside the row. The
+// sub-caption takes no mouse input, so a point on it falls to what lies below.
+RowPart itemListPartAt(const ItemListArrangement& a, double width, double height, double x,
+                       double y);
+
+// The rectangle of a part in that arrangement; the whole row for Body.
+ItemListRect itemListPartRect(const ItemListArrangement& a, double width, double height,
+                              RowPart part);
+
+}  // namespace zp

@@ -1,0 +1,59 @@
+#pragma once
+// One row of the news list as plain data. The list keeps these in a vector;
+// ItemList is the handle through which callers read and write one.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zp {
+
+// The caption's font. An empty family or a point size of 0 means the list's
+// own font family or size.
+struct CaptionFont {
+  std::string family;
+  double pointSize = 0;
+  bool bold = false;
+  bool italic = false;
+  bool operator==(const CaptionFont&) const = default;
+};
+
+struct ItemListRow {
+  static constexpr double kHeight = 825;  // twips; every row is this high
+
+  std::string Key;
+  std::string Caption;
+  std::string SubCaption;
+  std::string Description;
+  std::string Tag;
+  bool Checked = false;
+  bool Selected = false;
+  bool IsOver = false;
+  int IconMain = 0;  // 1-based index into the list's pictures; 0 none
+  CaptionFont FontCaption;
+  double Width = 0;  // twips; rows sit at the list's left edge
+
+  // What the screen shows lags behind the fields until the row is redrawn:
+  // the texts and the selection as of the last redraw, and a caption colour
+  // written since then.
+  struct ShownTexts {
+    std::string caption, subCaption, description;
+  };
+  std::unique_ptr<ShownTexts> staleTexts;  // set only while a text write waits for a redraw
+  bool shownSelected = false;
+  bool shownOver = false;
+  std::optional<uint32_t> captionColor;
+
+  bool keyIndexed = false;      // the list's key index knows this row
+  bool awaitingRedraw = false;  // queued for the next row positioning
+
+  const std::string& shownCaption() const { return staleTexts ? staleTexts->caption : Caption; }
+  const std::string& shownSubCaption() const {
+    return staleTexts ? staleTexts->subCaption : SubCaption;
+  }
+  const std::string& shownDescription() const {
+    return staleTexts ? staleTexts->description : Description;
+  }
+};
+
+}  // namespace zp

@@ -1,0 +1,319 @@
+#include "controls/newslist/ListMultiple.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "controls/Colors.h"
+#include "controls/Twips.h"
+#include "controls/newslist/InputCodes.h"
+
+namespace zp {
+
+namespace {
+
+QString qstr(const std::string& s) { return QString::fromStdString(s); }
+
+void drawStretched(QPainter& painter, const QRect& target, const QIcon& icon) {
+  if (icon.isNull() || target.isEmpty()) return;
+  painter.drawPixmap(target, icon.pixmap(target.size()));
+}
+
+}  // namespace
+
+ListMultiple::ListMultiple(QWidget* parent) : QWidget(parent), scrollBar_(new QScrollBar(this)) {
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  scrollBar_->setOrientation(Qt::Vertical);
+  // Rows follow the thumb only when it is released, not while it is dragged.
+  scrollBar_->setTracking(false);
+  scrollBar_->hide();
+  connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
+    if (value != model_.scrollBar().Value) model_.scrollTo(value);
+  });
+  model_.setObserver(this);
+  model_.setInnerSize(toTwipsX(width()), toTwipsY(height()));
+}
+
+ListMultiple::~ListMultiple() {
+  model_.setObserver(nullptr);
+  if (QWidget::mouseGrabber() == this) releaseMouse();
+}
+
+void ListMultiple::Add(const std::string& strCaption, const std::string& strSubCaption,
+                       const std::string& strDescription, bool blnChecked,
+                       const std::string& strTag, int picMain, const std::string& strKey) {
+  model_.Add(strCaption, strSubCaption, strDescription, blnChecked, strTag, picMain, strKey);
+}
+
+void ListMultiple::setCaptionFont(const std::string& strKey, bool bold, int pointSize) {
+  CaptionFont font = model_.FontCaption(strKey);
+  font.bold = bold;
+  font.pointSize = pointSize;
+  model_.setFontCaption(strKey, font);
+}
+
+void ListMultiple::setCaptionColor(const std::string& strKey, uint32_t color) {
+  model_.setForeColorCaptionItem(strKey, color);
+}
+
+void ListMultiple::setPictures(const QList<QIcon>& pictures) {
+  pictures_ = pictures;
+  update();
+}
+
+void ListMultiple::setIconChecked(const QIcon& icon) {
+  iconChecked_ = icon;
+  model_.positionRows();
+}
+
+void ListMultiple::setIconUnChecked(const QIcon& icon) {
+  iconUnChecked_ = icon;
+  model_.positionRows();
+}
+
+void ListMultiple::readProperties(const QVariantMap& bag) {
+  setIconChecked(bag.value("IconChecked").value<QIcon>());
+  setIconUnChecked(bag.value("IconUnChecked").value<QIcon>());
+  for (const ListColorProperty& p : kListColorProperties)
+    model_.setColor(p.color, bag.value(p.name, p.defaultValue).toUInt());
+  model_.setMultiSelect(bag.value("MultiSelect", false).toBool());
+  model_.setEnabled(bag.value("Enabled", true).toBool());
+}
+
+QList<QPair<QString, QVariant>> ListMultiple::writeProperties() const {
+  QList<QPair<QString, QVariant>> bag;
+  if (!iconChecked_.isNull()) bag.append({"IconChecked", QVariant::fromValue(iconChecked_)});
+  if (!iconUnChecked_.isNull()) bag.append({"IconUnChecked", QVariant::fromValue(iconUnChecked_)});
+  for (const ListColorProperty& p : kListColorProperties) {
+    const uint32_t value = model_.Color(p.color);
+    if (value != p.defaultValue) bag.append({p.name, QVariant::fromValue(value)});
+  }
+  if (model_.MultiSelect()) bag.append({"MultiSelect", true});
+  if (!model_.Enabled()) bag.append({"Enabled", false});
+  return bag;
+}
+
+double ListMultiple::toTwipsX(double px) const { return pixelsToTwips(px, logicalDpiX()); }
+double ListMultiple::toTwipsY(double px) const { return pixelsToTwips(px, logicalDpiY()); }
+int ListMultiple::toPixelsX(double twips) const { return twipsToPixels(twips, logicalDpiX()); }
+int ListMultiple::toPixelsY(double twips) const { return twipsToPixels(twips, logicalDpiY()); }
+
+QFont ListMultiple::captionFont(const CaptionFont& font) const {
+  QFont f = this->font();
+  if (!font.family.empty()) f.setFamily(qstr(font.family));
+  if (font.pointSize > 0) f.setPointSizeF(font.pointSize);
+  f.setBold(font.bold);
+  f.setItalic(font.italic);
+  return f;
+}
+
+QFont ListMultiple::subCaptionFont() const {
+  QFont f = font();
+  f.setBold(false);
+  return f;
+}
+
+double ListMultiple::subCaptionWidth(std::size_t index) const {
+  const std::string& text = model_.row(index).shownSubCaption();
+  if (text.empty()) return 0;
+  return toTwipsX(QFontMetricsF(subCaptionFont()).horizontalAdvance(qstr(text)));
+}
+
+ItemListArrangement ListMultiple::arrangementOf(std::size_t index) const {
+  return arrangeItemList(model_.row(index).Width, model_.rowHeight(), subCaptionWidth(index));
+}
+
+QRect ListMultiple::rowRect(std::size_t index) const {
+  const double top = model_.rowTop(index);
+  const int y = toPixelsY(top);
+  return QRect(0, y, toPixelsX(model_.row(index).Width), toPixelsY(top + model_.rowHeight()) - y);
+}
+
+QRect ListMultiple::partRect(const QRect& row, const ItemListRect& part) const {
+  const int x = toPixelsX(part.left), y = toPixelsY(part.top);
+  return QRect(row.left() + x, row.top() + y, toPixelsX(part.left + part.width) - x,
+               toPixelsY(part.top + part.height) - y);
+}
+
+void ListMultiple::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(event->rect(), toQColor(model_.Color(ListColor::BackColor)));
+  lastPaintedRows_ = 0;
+  const auto [first, end] = model_.rowsInView(toTwipsY(height()));
+  for (std::size_t i = first; i < end; ++i) {
+    if (!model_.isRowShown(i) || !rowRect(i).intersects(event->rect())) continue;
+    paintRow(painter, i);
+    ++lastPaintedRows_;
+  }
+}
+
+void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
+  const ItemListRow& row = model_.row(index);
+  const ItemListColors colors = model_.rowColors(index);
+  const ItemListArrangement a = arrangementOf(index);
+  const QRect rect = rowRect(index);
+  painter.fillRect(rect, toQColor(colors.background));
+  painter.save();
+  painter.setClipRect(rect);
+
+  if (row.IconMain >= 1 && row.IconMain <= pictures_.size())
+    drawStretched(painter, partRect(rect, a.imgMain), pictures_[row.IconMain - 1]);
+  drawStretched(painter, partRect(rect, a.imgChecked), row.Checked ? iconChecked_ : iconUnChecked_);
+
+  // Texts wrap inside their boxes and are cut at the bottom; the caption box
+  // is one line high.
+  const int wrapped = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+  painter.setFont(captionFont(row.FontCaption));
+  painter.setPen(toQColor(colors.caption));
+  painter.drawText(partRect(rect, a.lblCaption), wrapped, qstr(row.shownCaption()));
+
+  painter.setFont(subCaptionFont());
+  painter.setPen(toQColor(colors.subCaption));
+  painter.drawText(partRect(rect, a.lblSubCaption),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                   qstr(row.shownSubCaption()));
+
+  painter.setFont(font());
+  painter.setPen(toQColor(colors.description));
+  painter.drawText(partRect(rect, a.lblDescription), wrapped, qstr(row.shownDescription()));
+  painter.restore();
+}
+
+void ListMultiple::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  model_.setInnerSize(toTwipsX(width()), toTwipsY(height()));
+  model_.Resize();
+}
+
+void ListMultiple::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) update();
+}
+
+void ListMultiple::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  emit GotFocus();
+}
+
+ListMultiple::Hit ListMultiple::hitOnPart(int row, RowPart part, const QPointF& pos) const {
+  const auto index = static_cast<std::size_t>(row);
+  const ItemListRow& r = model_.row(index);
+  const ItemListRect rect =
+      itemListPartRect(arrangementOf(index), r.Width, model_.rowHeight(), part);
+  Hit hit;
+  hit.row = row;
+  hit.part = part;
+  hit.x = toTwipsX(pos.x()) - rect.left;
+  hit.y = toTwipsY(pos.y()) - model_.rowTop(index) - rect.top;
+  return hit;
+}
+
+ListMultiple::Hit ListMultiple::hitAt(const QPointF& pos) const {
+  const double x = toTwipsX(pos.x()), y = toTwipsY(pos.y());
+  const int row = model_.rowAt(x, y);
+  if (row < 0) return {};
+  const auto index = static_cast<std::size_t>(row);
+  const RowPart part = itemListPartAt(arrangementOf(index), model_.row(index).Width,
+                                      model_.rowHeight(), x, y - model_.rowTop(index));
+  if (part == RowPart::None) return {};
+  return hitOnPart(row, part, pos);
+}
+
+void ListMultiple::mousePressEvent(QMouseEvent* event) {
+  const Hit hit = hitAt(event->position());
+  if (hit.row < 0) return;
+  focusRow_ = hit.row;
+  capture_ = hit;
+  const auto index = static_cast<std::size_t>(hit.row);
+  const std::string key = model_.row(index).Key;
+  const int shift = shiftCode(event->modifiers());
+  if (hit.part == RowPart::CheckImage) {
+    model_.pressCheck(index);
+    emit Check(qstr(key));
+    return;
+  }
+  model_.toggleSelection(key);
+  emit MouseDown(qstr(key), mouseButtonCode(event->button()), shift, static_cast<float>(hit.x),
+                 static_cast<float>(hit.y));
+  emit Click(qstr(key));
+}
+
+void ListMultiple::mouseMoveEvent(QMouseEvent* event) {
+  // While a button is down, moves belong to the part that took the press; a
+  // press on the empty area leaves the rows out of it.
+  const bool dragging = event->buttons() != Qt::NoButton;
+  if (dragging && (capture_.row < 0 || !model_.isRowShown(static_cast<std::size_t>(capture_.row))))
+    return;
+  const Hit hit = dragging ? hitOnPart(capture_.row, capture_.part, event->position())
+                           : hitAt(event->position());
+  if (hit.row < 0) return;
+  emit MouseMove(qstr(model_.row(static_cast<std::size_t>(hit.row)).Key),
+                 mouseButtonCode(event->buttons()), shiftCode(event->modifiers()),
+                 static_cast<float>(hit.x), static_cast<float>(hit.y));
+}
+
+void ListMultiple::mouseReleaseEvent(QMouseEvent* event) {
+  const Hit captured = capture_;
+  if (event->buttons() == Qt::NoButton) capture_ = {};
+  if (captured.row < 0 || !model_.isRowShown(static_cast<std::size_t>(captured.row))) return;
+  // The check image takes presses only.
+  if (captured.part == RowPart::CheckImage) return;
+  const Hit hit = hitOnPart(captured.row, captured.part, event->position());
+  emit MouseUp(qstr(model_.row(static_cast<std::size_t>(hit.row)).Key),
+               mouseButtonCode(event->button()), shiftCode(event->modifiers()),
+               static_cast<float>(hit.x), static_cast<float>(hit.y));
+}
+
+void ListMultiple::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click raises DblClick instead of a press.
+  const Hit hit = hitAt(event->position());
+  if (hit.row < 0) return;
+  focusRow_ = hit.row;
+  capture_ = hit;
+  emit DblClick(qstr(model_.row(static_cast<std::size_t>(hit.row)).Key));
+}
+
+void ListMultiple::keyPressEvent(QKeyEvent* event) {
+  if (focusRow_ < 0 || !model_.isRowShown(static_cast<std::size_t>(focusRow_))) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  emit KeyDown(qstr(model_.row(static_cast<std::size_t>(focusRow_)).Key),
+               virtualKeyCode(event->key(), event->modifiers()), shiftCode(event->modifiers()));
+}
+
+void ListMultiple::listRepaint() { update(); }
+
+void ListMultiple::rowRepaint(std::size_t index) {
+  if (model_.isRowShown(index)) update(rowRect(index));
+}
+
+void ListMultiple::rowsCleared() {
+  focusRow_ = -1;
+  capture_ = {};
+}
+
+void ListMultiple::scrollBarChanged() { syncScrollBar(); }
+
+void ListMultiple::syncScrollBar() {
+  const ListScrollBar& s = model_.scrollBar();
+  const QSignalBlocker blocker(scrollBar_);
+  scrollBar_->setRange(s.Min, std::max(s.Min, s.Max));
+  scrollBar_->setSingleStep(s.SmallChange);
+  scrollBar_->setPageStep(s.LargeChange);
+  scrollBar_->setValue(s.Value);
+  const int x = toPixelsX(s.Left), y = toPixelsY(s.Top);
+  const QRect geometry(x, y, toPixelsX(s.Left + ListScrollBar::kWidth) - x,
+                       toPixelsY(s.Top + s.Height) - y);
+  if (scrollBar_->geometry() != geometry) scrollBar_->setGeometry(geometry);
+  if (scrollBar_->isHidden() == s.Visible) scrollBar_->setVisible(s.Visible);
+}
+
+}  // namespace zp

@@ -1,0 +1,377 @@
+#include "controls/newslist/ListMultipleModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/newslist/ItemList.h"
+
+namespace zp {
+
+ListMultipleModel::ListMultipleModel() {
+  rows_.emplace_back();  // row 0 exists from the start, hidden while the list is empty
+  rows_[0].keyIndexed = true;
+  keyIndex_.emplace(rows_[0].Key, 0);
+}
+
+void ListMultipleModel::setInnerSize(double width, double height) {
+  innerWidth_ = width;
+  innerHeight_ = height;
+}
+
+bool ListMultipleModel::Add(const std::string& strCaption, const std::string& strSubCaption,
+                            const std::string& strDescription, bool blnChecked,
+                            const std::string& strTag, int iconMain, const std::string& strKey) {
+  try {
+    if (!empty_) rows_.emplace_back();
+    const std::size_t index = rows_.size() - 1;
+    {
+      ItemListRow& row = rows_[index];
+      row.Width = innerWidth_;
+      queueRedraw(index);  // the positioning below draws the new fields
+      row.Caption = strCaption;
+      row.SubCaption = strSubCaption;
+      row.Description = strDescription;
+      row.Checked = blnChecked;
+      row.Tag = strTag;
+      row.IconMain = iconMain;
+    }
+    if (strKey.empty()) {
+      const std::size_t freedBefore = keysFreed_;
+      std::size_t low = 0, number = 0;
+      std::string key = newKey(low, number);
+      setRowKey(index, key);
+      // [low, number] are all taken now, unless setting the key freed one.
+      takenRunValid_ = keysFreed_ == freedBefore;
+      takenRunLow_ = low;
+      takenRunHigh_ = number;
+    } else {
+      setRowKey(index, strKey);
+    }
+    adjustScrollBar();
+    positionRows();
+    empty_ = false;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string ListMultipleModel::newKey(std::size_t& low, std::size_t& number) {
+  const std::size_t start = rows_.size();
+  std::size_t n = start;
+  if (takenRunValid_ && n >= takenRunLow_ && n <= takenRunHigh_) n = takenRunHigh_ + 1;
+  std::string key = "LSI" + std::to_string(n);
+  while (keyIndex_.count(key)) key = "LSI" + std::to_string(++n);
+  low =
+      takenRunValid_ && start >= takenRunLow_ && start <= takenRunHigh_ + 1 ? takenRunLow_ : start;
+  number = n;
+  return key;
+}
+
+void ListMultipleModel::setRowKey(std::size_t index, const std::string& key) {
+  ItemListRow& row = rows_[index];
+  if (row.keyIndexed) {
+    auto it = keyIndex_.find(row.Key);
+    if (it != keyIndex_.end() && it->second == index) {
+      std::size_t j = index;
+      bool found = false;
+      while (!found && j-- > 0) found = rows_[j].keyIndexed && rows_[j].Key == row.Key;
+      if (found) {
+        it->second = j;
+      } else {
+        keyIndex_.erase(it);
+        ++keysFreed_;
+        takenRunValid_ = false;
+      }
+    }
+  }
+  row.Key = key;
+  row.keyIndexed = true;
+  auto [it, inserted] = keyIndex_.try_emplace(key, index);
+  if (!inserted && it->second < index) it->second = index;
+}
+
+void ListMultipleModel::Clear() {
+  empty_ = true;
+  while (rows_.size() > 1) rows_.pop_back();
+  keyIndex_.clear();
+  if (rows_[0].keyIndexed) keyIndex_.emplace(rows_[0].Key, 0);
+  ++keysFreed_;
+  takenRunValid_ = false;
+  awaitingRedraw_.clear();
+  if (rows_[0].awaitingRedraw) awaitingRedraw_.push_back(0);
+  if (observer_) observer_->rowsCleared();
+  adjustScrollBar();
+  if (observer_) observer_->listRepaint();
+}
+
+std::optional<ItemList> ListMultipleModel::Item(int lngIndex) {
+  if (lngIndex < 0 || static_cast<std::size_t>(lngIndex) >= rows_.size()) return std::nullopt;
+  return ItemList(*this, static_cast<std::size_t>(lngIndex));
+}
+
+void ListMultipleModel::adjustScrollBar() {
+  if (scroll_.Value != 0) {
+    scroll_.Value = 0;
+    positionRows();  // the scroll bar's change notification
+  }
+  scroll_.Min = 0;
+  scroll_.Max = static_cast<int>(rows_.size()) - 1;
+  scroll_.SmallChange = 1;
+  // A list lower than one row would need a large step of 0, which a scroll
+  // bar refuses; the previous step stays.
+  const long fit = std::lround(innerHeight_) / std::lround(ItemListRow::kHeight);
+  if (fit >= 1) scroll_.LargeChange = static_cast<int>(fit);
+  scroll_.Visible = scroll_.Max > scroll_.LargeChange;
+  if (observer_) observer_->scrollBarChanged();
+}
+
+void ListMultipleModel::Resize() {
+  const double width = innerWidth_ - ListScrollBar::kWidth;
+  if (width >= 0) {
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+      if (isRowShown(i)) rows_[i].Width = width;
+  }
+  layoutTop_ = kResizeTop;
+  layoutFirst_ = 0;
+  if (observer_) observer_->listRepaint();
+  adjustScrollBar();
+  scroll_.Left = innerWidth_ - ListScrollBar::kWidth;
+  scroll_.Top = 0;
+  if (innerHeight_ >= 0) scroll_.Height = innerHeight_;
+  if (observer_) observer_->scrollBarChanged();
+}
+
+void ListMultipleModel::positionRows() {
+  layoutTop_ = 0;
+  layoutFirst_ = static_cast<std::size_t>(std::max(scroll_.Value, 0));
+  // Only rows in place get redrawn; rows scrolled off keep what they showed.
+  std::vector<std::size_t> still;
+  for (std::size_t index : awaitingRedraw_) {
+    if (index >= rows_.size() || !rows_[index].awaitingRedraw) continue;
+    if (index >= layoutFirst_)
+      redrawRow(index);
+    else
+      still.push_back(index);
+  }
+  awaitingRedraw_.swap(still);
+  if (observer_) observer_->listRepaint();
+}
+
+void ListMultipleModel::redrawRow(std::size_t index) {
+  ItemListRow& row = rows_[index];
+  row.staleTexts.reset();
+  row.shownSelected = row.Selected;
+  row.shownOver = row.IsOver;
+  row.captionColor.reset();
+  row.awaitingRedraw = false;
+}
+
+void ListMultipleModel::redrawRowNow(std::size_t index) {
+  redrawRow(index);
+  if (observer_) observer_->rowRepaint(index);
+}
+
+void ListMultipleModel::queueRedraw(std::size_t index) {
+  ItemListRow& row = rows_[index];
+  if (row.awaitingRedraw) return;
+  awaitingRedraw_.push_back(index);
+  row.awaitingRedraw = true;
+}
+
+void ListMultipleModel::rememberShownTexts(std::size_t index) {
+  ItemListRow& row = rows_[index];
+  if (!row.staleTexts)
+    row.staleTexts.reset(new ItemListRow::ShownTexts{row.Caption, row.SubCaption, row.Description});
+  queueRedraw(index);
+}
+
+void ListMultipleModel::setRowSelected(std::size_t index, bool value) {
+  ItemListRow& row = rows_[index];
+  if (row.Selected == value) return;
+  row.Selected = value;
+  queueRedraw(index);
+}
+
+const ItemListRow* ListMultipleModel::find(const std::string& strKey) const {
+  auto it = keyIndex_.find(strKey);
+  return it == keyIndex_.end() ? nullptr : &rows_[it->second];
+}
+
+ItemListRow* ListMultipleModel::find(const std::string& strKey) {
+  auto it = keyIndex_.find(strKey);
+  return it == keyIndex_.end() ? nullptr : &rows_[it->second];
+}
+
+int ListMultipleModel::indexOfKey(const std::string& strKey) const {
+  auto it = keyIndex_.find(strKey);
+  return it == keyIndex_.end() ? -1 : static_cast<int>(it->second);
+}
+
+std::string ListMultipleModel::Caption(const std::string& strKey) const {
+  const ItemListRow* row = find(strKey);
+  return row ? row->Caption : std::string();
+}
+
+void ListMultipleModel::setCaption(const std::string& strKey, const std::string& value) {
+  int index = indexOfKey(strKey);
+  if (index < 0) return;
+  rememberShownTexts(static_cast<std::size_t>(index));
+  rows_[static_cast<std::size_t>(index)].Caption = value;
+}
+
+std::string ListMultipleModel::Description(const std::string& strKey) const {
+  const ItemListRow* row = find(strKey);
+  return row ? row->Description : std::string();
+}
+
+void ListMultipleModel::setDescription(const std::string& strKey, const std::string& value) {
+  int index = indexOfKey(strKey);
+  if (index < 0) return;
+  rememberShownTexts(static_cast<std::size_t>(index));
+  rows_[static_cast<std::size_t>(index)].Description = value;
+}
+
+std::string ListMultipleModel::Tag(const std::string& strKey) const {
+  const ItemListRow* row = find(strKey);
+  return row ? row->Tag : std::string();
+}
+
+void ListMultipleModel::setTag(const std::string& strKey, const std::string& value) {
+  if (ItemListRow* row = find(strKey)) row->Tag = value;
+}
+
+bool ListMultipleModel::Checked(const std::string& strKey) const {
+  const ItemListRow* row = find(strKey);
+  return row && row->Checked;
+}
+
+void ListMultipleModel::setChecked(const std::string& strKey, bool value) {
+  int index = indexOfKey(strKey);
+  if (index < 0) return;
+  rows_[static_cast<std::size_t>(index)].Checked = value;
+  redrawRowNow(static_cast<std::size_t>(index));
+}
+
+bool ListMultipleModel::Selected(const std::string& strKey) const {
+  const ItemListRow* row = find(strKey);
+  return row && row->Selected;
+}
+
+void ListMultipleModel::setSelected(const std::string& strKey, bool value) {
+  int index = indexOfKey(strKey);
+  if (index >= 0) setRowSelected(static_cast<std::size_t>(index), value);
+}
+
+int ListMultipleModel::Icon(const std::string& strKey) const {
+  const ItemListRow* row = find(strKey);
+  return row ? row->IconMain : 0;
+}
+
+void ListMultipleModel::setIcon(const std::string& strKey, int value) {
+  int index = indexOfKey(strKey);
+  if (index < 0) return;
+  rows_[static_cast<std::size_t>(index)].IconMain = value;
+  redrawRowNow(static_cast<std::size_t>(index));
+}
+
+CaptionFont ListMultipleModel::FontCaption(const std::string& strKey) const {
+  const ItemListRow* row = find(strKey);
+  return row ? row->FontCaption : CaptionFont();
+}
+
+void ListMultipleModel::setFontCaption(const std::string& strKey, const CaptionFont& value) {
+  int index = indexOfKey(strKey);
+  if (index < 0) return;
+  rows_[static_cast<std::size_t>(index)].FontCaption = value;
+  if (observer_) observer_->rowRepaint(static_cast<std::size_t>(index));
+}
+
+uint32_t ListMultipleModel::ForeColorCaptionItem(const std::string& strKey) const {
+  int index = indexOfKey(strKey);
+  return index < 0 ? 0 : rowColors(static_cast<std::size_t>(index)).caption;
+}
+
+void ListMultipleModel::setForeColorCaptionItem(const std::string& strKey, uint32_t value) {
+  int index = indexOfKey(strKey);
+  if (index < 0) return;
+  const auto i = static_cast<std::size_t>(index);
+  rows_[i].captionColor = value;
+  queueRedraw(i);  // the next positioning brings the fixed colour back
+  if (observer_) observer_->rowRepaint(i);
+}
+
+void ListMultipleModel::setColor(ListColor c, uint32_t value) {
+  appearance_.set(c, value);
+  positionRows();
+}
+
+void ListMultipleModel::setEnabled(bool value) {
+  appearance_.Enabled = value;
+  positionRows();
+}
+
+int ListMultipleModel::SelectedIndex() const {
+  for (std::size_t i = rows_.size(); i-- > 0;)
+    if (rows_[i].Selected) return static_cast<int>(i);
+  return -1;
+}
+
+void ListMultipleModel::setSelectedIndex(int value) {
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    setRowSelected(i, value >= 0 && i == static_cast<std::size_t>(value));
+  positionRows();
+}
+
+void ListMultipleModel::toggleSelection(const std::string& strKey) {
+  if (!appearance_.Enabled) return;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    ItemListRow& row = rows_[i];
+    if (row.Key == strKey)
+      setRowSelected(i, !row.Selected);
+    else if (!appearance_.MultiSelect)
+      setRowSelected(i, false);
+  }
+  positionRows();
+}
+
+void ListMultipleModel::pressCheck(std::size_t index) {
+  if (index >= rows_.size()) return;
+  rows_[index].Checked = !rows_[index].Checked;
+  redrawRowNow(index);
+}
+
+void ListMultipleModel::scrollTo(int value) {
+  scroll_.Value = std::clamp(value, scroll_.Min, std::max(scroll_.Min, scroll_.Max));
+  positionRows();
+  if (observer_) observer_->scrollBarChanged();
+}
+
+double ListMultipleModel::rowTop(std::size_t index) const {
+  if (index < layoutFirst_) return kOutOfView;
+  return layoutTop_ + static_cast<double>(index - layoutFirst_) * ItemListRow::kHeight;
+}
+
+std::pair<std::size_t, std::size_t> ListMultipleModel::rowsInView(double viewHeight) const {
+  const std::size_t first = std::min(layoutFirst_, rows_.size());
+  if (viewHeight <= layoutTop_) return {first, first};
+  const auto fit =
+      static_cast<std::size_t>(std::ceil((viewHeight - layoutTop_) / ItemListRow::kHeight));
+  return {first, std::min(rows_.size(), first + fit)};
+}
+
+int ListMultipleModel::rowAt(double x, double y) const {
+  if (y < layoutTop_) return -1;
+  const std::size_t index =
+      layoutFirst_ + static_cast<std::size_t>(std::floor((y - layoutTop_) / ItemListRow::kHeight));
+  if (!isRowShown(index)) return -1;
+  if (x < 0 || x >= rows_[index].Width) return -1;
+  return static_cast<int>(index);
+}
+
+ItemListColors ListMultipleModel::rowColors(std::size_t index) const {
+  const ItemListRow& row = rows_[index];
+  return itemListColors(appearance_, row.shownSelected, row.shownOver, row.captionColor);
+}
+
+}  // namespace zp

@@ -1,0 +1,187 @@
+#pragma once
+// The news list without a widget: its rows, selection, keys, scroll state and
+// row layout, all in twips. ListMultiple draws it and feeds it input; tests
+// drive it directly.
+//
+// Rows are kept in a vector of plain structs. Layout is not stored per row:
+// after a row positioning every row's top follows from the scroll value, so
+// adding a row costs the same whether the list holds ten rows or 100,000.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "controls/newslist/ItemListColors.h"
+#include "controls/newslist/ItemListRow.h"
+#include "controls/newslist/ListAppearance.h"
+
+namespace zp {
+
+class ItemList;
+
+// The vertical scroll bar's state. Its value is the index of the first row shown.
+struct ListScrollBar {
+  static constexpr double kWidth = 255;  // twips
+  int Value = 0;
+  int Min = 0;
+  int Max = 0;
+  int SmallChange = 1;
+  int LargeChange = 1;
+  bool Visible = false;
+  double Left = 0, Top = 0, Height = 0;  // twips, placed by Resize
+};
+
+class ListMultipleModel {
+ public:
+  static constexpr double kOutOfView = -5000;  // top of rows scrolled off
+  static constexpr double kResizeTop = 100;    // Resize stacks rows from here
+
+  // Told when the screen should change. Called synchronously from inside the
+  // model's operations; an observer may read the model but must not change it
+  // from these.
+  class Observer {
+   public:
+    virtual ~Observer() = default;
+    virtual void listRepaint() = 0;
+    virtual void rowRepaint(std::size_t index) = 0;
+    virtual void scrollBarChanged() = 0;
+    // Every row but row 0 is gone; indexes held elsewhere are stale.
+    virtual void rowsCleared() = 0;
+  };
+
+  ListMultipleModel();
+  ListMultipleModel(const ListMultipleModel&) = delete;
+  ListMultipleModel& operator=(const ListMultipleModel&) = delete;
+
+  // The observer is not owned and must outlive the model or be reset to null.
+  void setObserver(Observer* observer) { observer_ = observer; }
+
+  // The list's inner size in twips; the widget keeps it current. Changing it
+  // does not relay out the rows: Resize does.
+  void setInnerSize(double width, double height);
+  double innerWidth() const { return innerWidth_; }
+  double innerHeight() const { return innerHeight_; }
+
+  // Appends a row, or fills row 0 when the list is empty. An empty key gets
+  // "LSI" followed by the lowest free number from the count of row objects
+  // up. iconMain is a 1-based picture index (0 none). Returns false on any
+  // failure, leaving the rows made so far in place.
+  bool Add(const std::string& strCaption, const std::string& strSubCaption,
+           const std::string& strDescription, bool blnChecked, const std::string& strTag,
+           int iconMain, const std::string& strKey);
+  // Destroys every row but row 0, which is hidden and keeps its fields.
+  void Clear();
+  // Index of the last row; -1 when empty.
+  int Count() const { return empty_ ? -1 : static_cast<int>(rows_.size()) - 1; }
+  // A handle to row lngIndex, or none. Row 0 is returned even while hidden.
+  // The handle is valid until Clear destroys the row.
+  std::optional<ItemList> Item(int lngIndex);
+  // Scroll value 0 (which positions the rows if it changed), range 0 to the
+  // last row index, large step = whole rows that fit; shown only when the
+  // range exceeds the large step.
+  void adjustScrollBar();
+  // Narrows every shown row by the scroll bar's width and stacks them from
+  // kResizeTop, then adjustScrollBar, then places the scroll bar at the right.
+  void Resize();
+  // Tops of the rows from the scroll value, redraws the rows shown, repaints.
+  void positionRows();
+
+  // Row properties addressed by key: the last row with that key. Reads of a
+  // missing key give the empty value; writes to it do nothing.
+  std::string Caption(const std::string& strKey) const;
+  void setCaption(const std::string& strKey, const std::string& value);
+  std::string Description(const std::string& strKey) const;
+  void setDescription(const std::string& strKey, const std::string& value);
+  std::string Tag(const std::string& strKey) const;
+  void setTag(const std::string& strKey, const std::string& value);
+  bool Checked(const std::string& strKey) const;
+  void setChecked(const std::string& strKey, bool value);  // redraws the row
+  bool Selected(const std::string& strKey) const;
+  void setSelected(const std::string& strKey, bool value);  // shows at the next redraw
+  int Icon(const std::string& strKey) const;
+  void setIcon(const std::string& strKey, int value);  // redraws the row
+  CaptionFont FontCaption(const std::string& strKey) const;
+  void setFontCaption(const std::string& strKey, const CaptionFont& value);  // shows at once
+  // The caption's current colour; a write shows at once and lasts until the
+  // row is next redrawn.
+  uint32_t ForeColorCaptionItem(const std::string& strKey) const;
+  void setForeColorCaptionItem(const std::string& strKey, uint32_t value);
+  // Index of the last row with that key, or -1.
+  int indexOfKey(const std::string& strKey) const;
+
+  // Whole-list properties. Colour and Enabled writes position the rows;
+  // MultiSelect only stores.
+  const ListAppearance& appearance() const { return appearance_; }
+  uint32_t Color(ListColor c) const { return appearance_.get(c); }
+  void setColor(ListColor c, uint32_t value);
+  bool MultiSelect() const { return appearance_.MultiSelect; }
+  void setMultiSelect(bool value) { appearance_.MultiSelect = value; }
+  bool Enabled() const { return appearance_.Enabled; }
+  void setEnabled(bool value);
+  // Highest selected index, row 0 included while hidden; -1 when none.
+  int SelectedIndex() const;
+  // Selects exactly the row at value (none when out of range), then positions.
+  void setSelectedIndex(int value);
+
+  // Input. A press on a row's body, icon, caption or description: if Enabled,
+  // every row with that key flips its selection and, unless MultiSelect, every
+  // other row is unselected; then the rows are positioned.
+  void toggleSelection(const std::string& strKey);
+  // A press on the check image of row index: flips Checked and redraws.
+  void pressCheck(std::size_t index);
+  // The scroll bar's change notification: clamps value to the range, stores
+  // it and positions the rows.
+  void scrollTo(int value);
+
+  // Layout and drawing queries.
+  const ListScrollBar& scrollBar() const { return scroll_; }
+  std::size_t rowCount() const { return rows_.size(); }  // row objects, row 0 included
+  bool isRowShown(std::size_t index) const {
+    return index < rows_.size() && (index > 0 || !empty_);
+  }
+  const ItemListRow& row(std::size_t index) const { return rows_[index]; }
+  double rowTop(std::size_t index) const;
+  double rowHeight() const { return ItemListRow::kHeight; }
+  // Rows that may intersect [0, viewHeight): first index and one past the last.
+  std::pair<std::size_t, std::size_t> rowsInView(double viewHeight) const;
+  // The shown row under list point (x, y), or -1.
+  int rowAt(double x, double y) const;
+  ItemListColors rowColors(std::size_t index) const;
+
+ private:
+  friend class ItemList;
+
+  const ItemListRow* find(const std::string& strKey) const;
+  ItemListRow* find(const std::string& strKey);
+  // A free "LSI" key; low receives the start of the run of taken numbers
+  // that ends below the key's number.
+  std::string newKey(std::size_t& low, std::size_t& number);
+  void setRowKey(std::size_t index, const std::string& key);
+  void redrawRow(std::size_t index);
+  void redrawRowNow(std::size_t index);
+  void queueRedraw(std::size_t index);
+  void rememberShownTexts(std::size_t index);
+  void setRowSelected(std::size_t index, bool value);
+
+  std::vector<ItemListRow> rows_;
+  std::unordered_map<std::string, std::size_t> keyIndex_;  // key -> last row with it
+  // Numbers known to be taken by "LSI" keys, so that a run of taken keys is
+  // walked once rather than at every Add; dropped when any key is freed.
+  bool takenRunValid_ = false;
+  std::size_t takenRunLow_ = 0, takenRunHigh_ = 0;
+  std::size_t keysFreed_ = 0;  // counts keys that left the index
+  std::vector<std::size_t> awaitingRedraw_;
+  bool empty_ = true;
+  ListAppearance appearance_;
+  ListScrollBar scroll_;
+  double innerWidth_ = 0, innerHeight_ = 0;
+  // Row i >= layoutFirst_ sits at layoutTop_ + (i - layoutFirst_) * height;
+  // rows above layoutFirst_ sit out of view.
+  double layoutTop_ = 0;
+  std::size_t layoutFirst_ = 0;
+  Observer* observer_ = nullptr;
+};
+
+}  // namespace zp
