@@ -1,37 +1,37 @@
 #include "mainwindow/ReadingPane.h"
 
-#include <QFileInfo>
+#include "mainwindow/NewsPageScheme.h"
+#include "project/DataLocations.h"
+
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
 namespace zp {
 
-bool isAllowedPaneUrl(const QUrl& url, const QString& newsPagePath) {
+bool isAllowedPaneUrl(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   if (scheme == "http" || scheme == "https") return true;
   if (url.toString() == "about:blank") return true;
-  if (scheme == "file" && !newsPagePath.isEmpty())
-    return QFileInfo(url.toLocalFile()).absoluteFilePath() ==
-           QFileInfo(newsPagePath).absoluteFilePath();
-  return false;
+  return !NewsPageScheme::fileFor(url).isEmpty();
 }
 
 // Refuses navigations to anything but the allowed addresses, and new windows.
 class ReadingPage : public QWebEnginePage {
  public:
-  explicit ReadingPage(QObject* parent) : QWebEnginePage(parent) {}
-  QString newsPagePath;
+  using QWebEnginePage::QWebEnginePage;
 
  protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-    if (!isMainFrame) return url.scheme() == "http" || url.scheme() == "https" ||
-                             url.toString() == "about:blank";
-    return isAllowedPaneUrl(url, newsPagePath);
+  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+    return isAllowedPaneUrl(url);
   }
   QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 };
 
-ReadingPane::ReadingPane(QWidget* parent) : QWebEngineView(parent), page_(new ReadingPage(this)) {
+ReadingPane::ReadingPane(QWidget* parent) : QWebEngineView(parent) {
+  QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+  if (!profile->urlSchemeHandler(NewsPageScheme::kScheme))
+    profile->installUrlSchemeHandler(NewsPageScheme::kScheme, new NewsPageScheme(profile));
+  page_ = new ReadingPage(profile, this);
   setPage(page_);
   QWebEngineSettings* s = page_->settings();
   s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
@@ -40,17 +40,15 @@ ReadingPane::ReadingPane(QWidget* parent) : QWebEngineView(parent), page_(new Re
   s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
   s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-  connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
-    emit NavigateComplete2(url().toString(QUrl::PreferLocalFile));
-  });
+  connect(this, &QWebEngineView::loadFinished, this,
+          [this](bool) { emit NavigateComplete2(url().toString()); });
 }
 
-void ReadingPane::setNewsPagePath(const QString& path) { page_->newsPagePath = path; }
-
 void ReadingPane::navigate(const std::string& address) {
-  QString a = QString::fromStdString(address);
-  QUrl url = a.startsWith('/') ? QUrl::fromLocalFile(a) : QUrl(a.trimmed());
-  if (!isAllowedPaneUrl(url, page_->newsPagePath)) return;  // a feed must not open other schemes
+  const QString a = QString::fromStdString(address).trimmed();
+  // The news page file is shown through its own scheme; nothing else local.
+  QUrl url = a == QString::fromStdString(newsPagePath()) ? NewsPageScheme::newsPageUrl() : QUrl(a);
+  if (!isAllowedPaneUrl(url)) return;  // a feed must not make the pane open other schemes
   load(url);
 }
 

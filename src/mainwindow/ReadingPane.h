@@ -14,10 +14,8 @@ class ReadingPane : public QWebEngineView, public Browser {
   Q_OBJECT
  public:
   explicit ReadingPane(QWidget* parent = nullptr);
-  // Shows an address (http, https, about:blank) or a local file path.
+  // Shows an address (http, https, about:blank) or the news page's file path.
   void navigate(const std::string& address) override;
-  // The one local file the pane may show: the generated news page.
-  void setNewsPagePath(const QString& path);
 
  signals:
   // Once for every completed navigation, with the address shown.
@@ -28,8 +26,8 @@ class ReadingPane : public QWebEngineView, public Browser {
 };
 
 // True when the address is one the pane shows: http and https addresses,
-// about:blank, and the news page file itself. Every other scheme and every
-// other local file is refused.
-bool isAllowedPaneUrl(const QUrl& url, const QString& newsPagePath);
+// about:blank, and the news page with its pictures. Every other scheme, local
+// files included, is refused.
+bool isAllowedPaneUrl(const QUrl& url);
 
 }  // namespace zp

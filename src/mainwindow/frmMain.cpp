@@ -32,6 +32,8 @@ namespace {
 
 constexpr int kRefreshIntervalMs = 45000;
 constexpr uint32_t kWindowBack = 0xE0F0F0;
+constexpr int kTreeWidth = 2700;   // twips
+constexpr int kListHeight = 2200;  // twips
 
 }  // namespace
 
@@ -60,6 +62,11 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   buildMenus();
   connectEvents();
   resize(twipsToPixels(8490, logicalDpiX()), twipsToPixels(7155, logicalDpiY()));
+  // The dividers start where the tree and the list are comfortable to read.
+  layoutWindow();
+  splVertical_->setSpliterLeft(kTreeWidth);
+  splHorizontal_->setSpliterTop(kListHeight);
+  layoutWindow();
   setEventPump(&pump_);
 }
 
@@ -92,7 +99,9 @@ void frmMain::initApplication() {
   loadTexts();
   loadImages();
   iconSet_ = 1;
+  lsmRSS_->setPictures(imlRSS1_);
   loadButtons();
+  lblHeader_->setPicture(windowIcon().pixmap(16, 16));
   loadProject();
   enableRefresh(true);
   showStatus("");

@@ -57,7 +57,6 @@ void frmMain::buildControls() {
   lsmRSS_->setForeColorCaptionSelected(0x000000);
 
   brwRSS_ = new ReadingPane(this);
-  brwRSS_->setNewsPagePath(QString::fromStdString(newsPagePath()));
 
   lblStatus_ = new QLabel("Preparado", this);
   lblStatus_->setFixedHeight(twipsToPixels(195, dpiY));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "mainwindow/NewsPageScheme.h"
 #include "mainwindow/frmMain.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  zp::NewsPageScheme::registerScheme();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Zorvik Pelrin");
   QApplication::setQuitOnLastWindowClosed(false);  // minimised to the tray, the window is hidden

@@ -21,7 +21,7 @@ AlertLimits alertLimits(const PixelRect& workArea, const PixelRect& screen, doub
   return limits;
 }
 
-TwipsRect initialAlertPlace(const AlertLimits& limits) {
+AlertRect initialAlertPlace(const AlertLimits& limits) {
   return {limits.rightLimit - alert::kWindow.width, limits.bottomLimit, alert::kWindow.width,
           alert::kWindow.height};
 }
@@ -30,7 +30,7 @@ int32_t autoFitHeight(int messageTopPixels, int messageHeightPixels, double dpiY
   return roundedTwips(messageTopPixels + messageHeightPixels + alert::kAutoFitMarginPixels, dpiY);
 }
 
-PixelRect toPixels(const TwipsRect& r, double dpiX, double dpiY) {
+PixelRect toPixels(const AlertRect& r, double dpiX, double dpiY) {
   return {twipsToPixels(r.left, dpiX), twipsToPixels(r.top, dpiY), twipsToPixels(r.width, dpiX),
           twipsToPixels(r.height, dpiY)};
 }

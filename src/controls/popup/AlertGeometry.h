@@ -9,16 +9,16 @@ struct PixelRect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-struct TwipsRect {
+struct AlertRect {
   int32_t left = 0, top = 0, width = 0, height = 0;
 };
 
 namespace alert {
 // Design geometry in twips.
-inline constexpr TwipsRect kWindow{0, 0, 2400, 2000};
-inline constexpr TwipsRect kIcon{30, 30, 240, 240};
-inline constexpr TwipsRect kTitle{345, 30, 1905, 240};
-inline constexpr TwipsRect kMessage{60, 330, 2175, 195};
+inline constexpr AlertRect kWindow{0, 0, 2400, 2000};
+inline constexpr AlertRect kIcon{30, 30, 240, 240};
+inline constexpr AlertRect kTitle{345, 30, 1905, 240};
+inline constexpr AlertRect kMessage{60, 330, 2175, 195};
 // Room left below the message when the window fits its height to it, in pixels.
 inline constexpr int kAutoFitMarginPixels = 15;
 }  // namespace alert
@@ -37,13 +37,13 @@ AlertLimits alertLimits(const PixelRect& workArea, const PixelRect& screen, doub
 
 // The window's place on loading: its right edge on the work area's right
 // edge, its top just below the work area, design size.
-TwipsRect initialAlertPlace(const AlertLimits& limits);
+AlertRect initialAlertPlace(const AlertLimits& limits);
 
 // The window height, in twips, that fits a message label placed at
 // messageTopPixels with messageHeightPixels.
 int32_t autoFitHeight(int messageTopPixels, int messageHeightPixels, double dpiY);
 
 // A design rectangle converted to pixels.
-PixelRect toPixels(const TwipsRect& r, double dpiX, double dpiY);
+PixelRect toPixels(const AlertRect& r, double dpiX, double dpiY);
 
 }  // namespace zp
