@@ -230,7 +230,7 @@ TEST_P(AlertPlacementTable, RestsAtTheBottomRightOfTheWorkArea) {
   EXPECT_EQ(limits.bottomLimit, c.limits.bottomLimit);
   EXPECT_EQ(limits.screenHeight, c.limits.screenHeight);
 
-  const TwipsRect start = initialAlertPlace(limits);
+  const AlertRect start = initialAlertPlace(limits);
   EXPECT_EQ(start.top, limits.bottomLimit);  // just below the work area
   EXPECT_EQ(start.left + start.width, limits.rightLimit);
   EXPECT_EQ(start.height, 2000);
