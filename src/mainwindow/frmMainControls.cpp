@@ -34,7 +34,6 @@ void frmMain::buildControls() {
   lblHeader_->setLeftColor(0xFF0000);
   lblHeader_->setRightColor(0xFFC0C0);
   lblHeader_->setMaxFill(100);
-  lblHeader_->setFontName(QFont("Tahoma", 9));
   lblHeader_->setForeColor(0xFFFFFF);
   lblHeader_->setMultiLine(false);
   lblHeader_->setHasIcon(true);
