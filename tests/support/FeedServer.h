@@ -23,6 +23,7 @@ class FeedServer {
         res.status = 404;
         return;
       }
+      res.set_header("Connection", "close");  // no idle connection keeps stop() waiting
       res.set_content(it->second, "application/rss+xml");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");

@@ -1,0 +1,97 @@
+// The background refresh: one channel per tick in tree order, against a local
+// HTTP server, and the pop-up that announces news.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "controls/newslist/ListMultiple.h"
+#include "controls/popup/frmAlert.h"
+#include "gui/support/WindowFixture.h"
+#include "project/clsItem.h"
+#include "support/FeedServer.h"
+
+namespace zp {
+namespace {
+
+using test::FeedServer;
+using test::WindowFixture;
+
+std::string feed(const std::string& title, int items) {
+  std::string out = "<rss version='2.0'><channel><title>" + title + "</title>";
+  for (int i = 1; i <= items; ++i)
+    out += "<item><title>" + title + std::to_string(i) + "</title><link>http://n/" + title +
+           std::to_string(i) + "</link></item>";
+  return out + "</channel></rss>";
+}
+
+class Refresh : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.serve("/a", feed("Alpha", 1));
+    server.serve("/b", feed("Beta", 1));
+    f.writeProject("<folder><title>F</title><items/></folder>"
+                   "<rss><title>Channel A</title><url>" + server.url("/a") + "</url></rss>"
+                   "<webPage><title>Page</title><url>http://p/</url></webPage>"
+                   "<rss><title>Channel B</title><url>" + server.url("/b") + "</url></rss>");
+    w = &f.start();
+    server.takeRequests();
+    frmAlert::closeInstance();
+  }
+  void TearDown() override { frmAlert::closeInstance(); }
+  // One tick; the paths the server was asked for during it.
+  std::vector<std::string> tick() {
+    w->refreshNextChannel();
+    return server.takeRequests();
+  }
+
+  FeedServer server;
+  WindowFixture f;
+  frmMain* w = nullptr;
+};
+
+TEST_F(Refresh, TicksVisitTheChannelsInTreeOrder) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(tick(), V{"/a"});
+  EXPECT_EQ(tick(), V{"/b"});
+  EXPECT_EQ(tick(), V{});  // one tick past the last channel refreshes nothing
+  EXPECT_EQ(tick(), V{"/a"});
+  EXPECT_EQ(tick(), V{"/b"});
+  EXPECT_TRUE(w->refreshTimer()->isActive());
+  EXPECT_EQ(w->refreshTimer()->interval(), 45000);
+  EXPECT_EQ(w->statusLabel()->text(), "  Preparado ...");
+}
+
+TEST_F(Refresh, PopUpOnlyWhenNewsArrive) {
+  tick();  // first fetch of A: stores its cache file, announces nothing
+  EXPECT_EQ(frmAlert::existingInstance(), nullptr);
+  tick();  // B
+  tick();  // nothing
+  server.serve("/a", feed("Alpha", 2));
+  tick();  // A with news
+  ASSERT_NE(frmAlert::existingInstance(), nullptr);
+  EXPECT_TRUE(frmAlert::existingInstance()->shownMessage().contains("Channel A"));
+  frmAlert::closeInstance();
+  tick();  // B, unchanged
+  tick();
+  tick();  // A, unchanged
+  EXPECT_EQ(frmAlert::existingInstance(), nullptr);
+}
+
+TEST_F(Refresh, TheShownChannelIsListedAgainAfterItsRefresh) {
+  tick();  // A's first fetch
+  std::string keyA = w->project()->objColItems.Item(2)->strKey;
+  w->showItem(keyA, "Channel A");
+  ASSERT_EQ(w->newsList()->Count(), 0);
+  w->newsList()->setSelectedIndex(0);
+  server.serve("/a", feed("Alpha", 3));
+  tick();
+  tick();
+  tick();  // A again, with two news more
+  EXPECT_EQ(w->newsList()->Count(), 2);
+  EXPECT_EQ(w->newsList()->SelectedIndex(), 0);
+  // The rows still lead somewhere: the channel's document is loaded.
+  EXPECT_EQ(w->project()->getURL(w->newsList()->Item(2)->Key()), "http://n/Alpha3");
+}
+
+}  // namespace
+}  // namespace zp
