@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <cmath>
@@ -91,7 +92,10 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 
 void frmMain::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange) layoutWindow();
+  // Hiding the window from inside its own state change upsets some window
+  // managers: the layout, which hands a minimised window to the tray, runs next.
+  if (event->type() == QEvent::WindowStateChange)
+    QTimer::singleShot(0, this, &frmMain::layoutWindow);
 }
 
 void frmMain::onTrayDblClick(int) {

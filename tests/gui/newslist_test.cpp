@@ -3,6 +3,8 @@
 // Qt mouse and key events on the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <QWheelEvent>
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
@@ -568,6 +570,22 @@ TEST(ListScrollingDetail, WidgetScrollBarFollowsTheListAndMovesRowsOnRelease) {
   h.list.Clear();
   EXPECT_FALSE(bar->isVisibleTo(&h.list));
   EXPECT_EQ(bar->value(), 0);
+}
+
+TEST(ListScrollingDetail, WheelScrollsThreeRowsANotchWithinTheRange) {
+  ListHarness h(10);
+  const auto wheel = [&](int delta) {
+    QPointF at(10, 10);
+    QWheelEvent event(at, h.list.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&h.list, &event);
+    return h.list.model().scrollBar().Value;
+  };
+  EXPECT_EQ(wheel(-120), 3);
+  EXPECT_EQ(wheel(-240), 9);
+  EXPECT_EQ(wheel(-120), 9);  // the last row index is the end
+  EXPECT_EQ(wheel(360), 0);
+  EXPECT_EQ(h.list.model().rowTop(0), 0);
 }
 
 TEST(ListScrollingDetail, PaintDrawsOnlyTheRowsInView) {

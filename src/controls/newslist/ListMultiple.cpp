@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "controls/Colors.h"
@@ -287,6 +288,18 @@ void ListMultiple::keyPressEvent(QKeyEvent* event) {
   }
   emit KeyDown(qstr(model_.row(static_cast<std::size_t>(focusRow_)).Key),
                virtualKeyCode(event->key(), event->modifiers()), shiftCode(event->modifiers()));
+}
+
+// The wheel scrolls three rows a notch, as lists on the desktop do.
+void ListMultiple::wheelEvent(QWheelEvent* event) {
+  const ListScrollBar& bar = model_.scrollBar();
+  int notches = event->angleDelta().y() / 120;
+  if (notches == 0 || !bar.Visible) {
+    event->ignore();
+    return;
+  }
+  model_.scrollTo(std::clamp(bar.Value - notches * 3, bar.Min, bar.Max));
+  event->accept();
 }
 
 void ListMultiple::listRepaint() { update(); }

@@ -122,6 +122,7 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   struct Hit {
