@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Adding a channel through the window as a user does: the tree's pop-up menu,
+# the channel dialog filled from the keyboard; the project file then holds it.
+# Arguments: the built program folder, the screen grabber, an output folder.
+set -euo pipefail
+built=$1 grab=$2 out=$3
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -p "$out" "$work/config"
+cp -r "$built" "$work/prog"
+rm -f "$work/prog/Data/Velmora.xml" "$work/prog/tempRSS.html" "$work/prog/RSS/"*
+cmake -DSOURCE_DIR="$(dirname "$0")/../.." -DPROGRAM_DIR="$work/prog" \
+  -P "$(dirname "$0")/../../scripts/install-starter.cmake"
+feed="file://$work/prog/Samples/welcome-feed.xml"
+
+XDG_CONFIG_HOME="$work/config" "$work/prog/zorvik-pelrin" >"$out/add_channel.log" 2>&1 &
+pid=$!
+for _ in $(seq 1 120); do
+  [ -s "$work/prog/tempRSS.html" ] && break
+  sleep 0.5
+done
+[ -s "$work/prog/tempRSS.html" ] || { echo "the window did not start"; exit 1; }
+sleep 1
+wid=$(xdotool search --sync --onlyvisible --name '^Zorvik Pelrin$' | head -n 1)
+xdotool windowfocus --sync "$wid" || true
+
+# Right button on the empty part of the tree: the project menu, then
+# New > RSS from the keyboard.
+xdotool mousemove --window "$wid" 90 300 click 3
+sleep 0.5
+xdotool key Down Right
+sleep 0.3
+xdotool key Down Return
+sleep 1
+# The channel dialog: name, address, Enter accepts.
+xdotool type --delay 20 "Added from the window"
+xdotool key Tab
+xdotool type --delay 20 "$feed"
+"$grab" "$out/add_channel_dialog.png" || true
+xdotool key Return
+
+for _ in $(seq 1 40); do
+  grep -q "Added from the window" "$work/prog/Data/Velmora.xml" && break
+  sleep 0.25
+done
+"$grab" "$out/add_channel.png" || true
+grep -q "<title><!\[CDATA\[Added from the window\]\]></title>" "$work/prog/Data/Velmora.xml" ||
+  { echo "the project file does not hold the new channel"; cat "$work/prog/Data/Velmora.xml"; exit 1; }
+grep -q "<url><!\[CDATA\[$feed\]\]></url>" "$work/prog/Data/Velmora.xml"
+echo "added; screenshots in $out"
