@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "controls/header/InfoHeader.h"
@@ -59,6 +61,56 @@ TEST(MainWindow, StartUpWithShippedLanguageFileAndNestedFolders) {
                                           ->objColItems.Item(1)->objColItems.Item(1)->strKey);
   EXPECT_TRUE(deep->font(0).bold());
   EXPECT_EQ(deep->foreground(0).color(), QColor(0, 0, 255));
+}
+
+TEST(MainWindow, TreeEventsShowSelectAndOfferCommands) {
+  WindowFixture f;
+  std::string feed = f.writeFeed("a.xml", kThreeNews);
+  f.writeProject("<folder><title>F</title><items/></folder>"
+                 "<rss><title>C</title><url>" + feed + "</url></rss>");
+  frmMain& w = f.start();
+  QTreeWidget* tree = w.tree();
+  QWidget* viewport = tree->viewport();
+  const auto mouse = [&](QEvent::Type type, Qt::MouseButton button, QPoint at) {
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
+  };
+  const auto key = [&](int code) {
+    QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree, &event);
+  };
+  QTreeWidgetItem* channel = tree->topLevelItem(1);
+  QPoint onChannel = tree->visualItemRect(channel).center();
+  // Moving the selection does not show the item; Enter does.
+  tree->setCurrentItem(channel);
+  EXPECT_EQ(w.header()->Caption(), "F");
+  key(Qt::Key_Return);
+  EXPECT_EQ(w.header()->Caption(), "C");
+  EXPECT_EQ(w.newsList()->Count(), 2);
+  // The right button on a node leaves the selection as it was; on empty space it clears it.
+  tree->setCurrentItem(tree->topLevelItem(0));
+  mouse(QEvent::MouseButtonPress, Qt::RightButton, onChannel);
+  EXPECT_TRUE(tree->topLevelItem(0)->isSelected());
+  EXPECT_TRUE(w.projectMenuEntry("mnuProjectUpdate")->isVisible());
+  mouse(QEvent::MouseButtonPress, Qt::RightButton, QPoint(5, viewport->height() - 5));
+  EXPECT_TRUE(tree->selectedItems().isEmpty());
+  EXPECT_FALSE(w.projectMenuEntry("mnuProjectUpdate")->isVisible());
+  EXPECT_FALSE(w.projectMenuEntry("mnuProjectDrop")->isVisible());
+  EXPECT_TRUE(w.projectMenuEntry("mnuProjectNew")->isVisible());
+  // Delete with nothing selected does nothing; with a node selected it asks.
+  key(Qt::Key_Delete);
+  EXPECT_TRUE(f.messages.isEmpty());
+  tree->setCurrentItem(channel);
+  f.answerYes = false;
+  key(Qt::Key_Delete);
+  EXPECT_EQ(f.messages.size(), 1);
+  EXPECT_EQ(tree->topLevelItemCount(), 2);
+  // A left click shows the node under the pointer.
+  mouse(QEvent::MouseButtonPress, Qt::LeftButton, tree->visualItemRect(tree->topLevelItem(0)).center());
+  mouse(QEvent::MouseButtonRelease, Qt::LeftButton, tree->visualItemRect(tree->topLevelItem(0)).center());
+  WindowFixture::spin(20);
+  EXPECT_EQ(w.header()->Caption(), "F");
+  EXPECT_EQ(w.focusState(), 0);
 }
 
 class ChannelWindow : public ::testing::Test {
