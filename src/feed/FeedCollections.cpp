@@ -63,12 +63,4 @@ int clsRSSChannel::countNewItems() const {
   return n;
 }
 
-clsRSSItem& colRSSItems::Add(const std::string& strKey) {
-  return store_.addUnder(isBlankKey(strKey) ? store_.nextFreeKey("RSSItem") : strKey);
-}
-
-clsRSSChannel& colRSSChannels::Add(const std::string& strKey) {
-  return store_.addUnder(isBlankKey(strKey) ? store_.nextFreeKey("RSSChannel") : strKey);
-}
-
 }  // namespace zp

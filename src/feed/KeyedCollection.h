@@ -102,4 +102,17 @@ inline bool isBlankKey(std::string_view key) {
   return key.find_first_not_of(' ') == std::string_view::npos;
 }
 
+// A keyed collection whose elements take the key Prefix + n when they are
+// added without one (see nextFreeKey).
+template <class T, const char* Prefix>
+class PrefixedCollection : public KeyedCollection<T> {
+ public:
+  // Appends an element with empty fields under strKey, or under a fresh key
+  // when strKey is empty or blanks. Throws std::invalid_argument when the key
+  // is present already.
+  T& Add(const std::string& strKey = "") {
+    return this->addUnder(isBlankKey(strKey) ? this->nextFreeKey(Prefix) : strKey);
+  }
+};
+
 }  // namespace zp

@@ -4,22 +4,9 @@
 # Arguments: the built program folder, the screen grabber, an output folder.
 set -euo pipefail
 built=$1 grab=$2 out=$3
-work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -p "$out" "$work/config"
-cp -r "$built" "$work/prog"
-rm -f "$work/prog/Data/Velmora.xml" "$work/prog/tempRSS.html" "$work/prog/RSS/"*
-cmake -DSOURCE_DIR="$(dirname "$0")/../.." -DPROGRAM_DIR="$work/prog" \
-  -P "$(dirname "$0")/../../scripts/install-starter.cmake"
+source "$(dirname "$0")/support/program-folder.sh"
 feed="file://$work/prog/Samples/welcome-feed.xml"
-
-XDG_CONFIG_HOME="$work/config" "$work/prog/zorvik-pelrin" >"$out/add_channel.log" 2>&1 &
-pid=$!
-for _ in $(seq 1 120); do
-  [ -s "$work/prog/tempRSS.html" ] && break
-  sleep 0.5
-done
-[ -s "$work/prog/tempRSS.html" ] || { echo "the window did not start"; exit 1; }
+start_reader add_channel.log
 sleep 1
 wid=$(xdotool search --sync --onlyvisible --name '^Zorvik Pelrin$' | head -n 1)
 xdotool windowfocus --sync "$wid" || true
