@@ -95,6 +95,8 @@ void frmMain::initApplication() {
           [this](int button, int, float, float) { onTrayDblClick(button); });
   connect(objSysTray_.get(), &clsSysTray::MouseDown, this,
           [this](int button, int, float, float) { onTrayMouseDown(button); });
+  connect(objSysTray_.get(), &clsSysTray::MouseUp, this,
+          [this](int button, int, float, float) { onTrayMouseUp(button); });
   loadLanguage(languageFilePath());
   loadTexts();
   loadImages();

@@ -152,6 +152,7 @@ class frmMain : public QWidget {
   void onNewsKeyDown(const std::string& key, int keyCode);
   void onTrayDblClick(int button);
   void onTrayMouseDown(int button);
+  void onTrayMouseUp(int button);
   void setChannelNode(QTreeWidgetItem* node, const clsItem& item, int newNews, bool afterRefresh);
   QTreeWidgetItem* selectedNode() const;
   struct FileStamp {

@@ -103,6 +103,14 @@ void frmMain::onTrayDblClick(int) {
   show();
 }
 
+// Some desktops never report a double click on a tray icon: there a single
+// left click is the only way back to a window hidden in the tray.
+void frmMain::onTrayMouseUp(int button) {
+  if (button != 1 || isVisible()) return;
+  objSysTray_->RemoveFromSysTray();
+  onTrayDblClick(button);
+}
+
 void frmMain::onTrayMouseDown(int button) {
   if (button == 2 && menusPopUp_) mnuSysTray_->popup(QCursor::pos());
 }

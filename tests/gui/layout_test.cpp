@@ -90,6 +90,17 @@ TEST(Layout, MovingTheDividers) {
   EXPECT_EQ(p.pane.bottom(), afterVertical.pane.bottom());
 }
 
+TEST(Tray, ALeftClickBringsBackAHiddenWindow) {
+  WindowFixture f;
+  frmMain& w = f.start();
+  w.hide();  // as the tray leaves it where there is a notification area
+  w.sysTray()->notify(clsSysTray::kLeftButtonDown);
+  w.sysTray()->notify(clsSysTray::kLeftButtonUp);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_FALSE(w.isMinimized());
+  EXPECT_FALSE(w.sysTray()->isInSysTray());
+}
+
 TEST(Tray, ExitEntryEndsTheProgramOnce) {
   WindowFixture f;
   frmMain& w = f.start();
