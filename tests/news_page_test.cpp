@@ -182,6 +182,18 @@ TEST(NewsPage, FeedTextCannotInjectIntoThePage) {
   EXPECT_NE(page.find("x&#39; onmouseover=&#39;alert(3)"), std::string::npos);
 }
 
+TEST(NewsPage, EveryCharacterSurvivesAsUtf8) {
+  clsItem item;
+  makeChannel(item);
+  clsRSSItem& a = *item.objRSS.objColChannels.Item(1)->objColItems.Item(1);
+  a.strTitle = "中文 😀 ]]> Grüße";
+  a.strDescription = "<p>正文 🚀 ]]&gt;</p>";
+  std::string page = body(item, "RSS3");
+  EXPECT_NE(page.find(">中文 😀 ]]&gt; Grüße</A>"), std::string::npos);
+  EXPECT_NE(page.find("<p>正文 🚀 ]]&gt;</p>"), std::string::npos);
+  EXPECT_EQ(page.find('?'), std::string::npos);
+}
+
 TEST(NewsPage, FolderPageHasABannerPerChannelChild) {
   clsItem folder;
   folder.intType = kFolder;
