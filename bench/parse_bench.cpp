@@ -1,0 +1,70 @@
+// Parsing a downloaded feed: the bytes of a 10,000-item RSS 2.0 feed (about
+// 10 MB) into a filled feed document, against libxml2 alone building its tree
+// from the same bytes with the same options. Goal: at most 1.5 times libxml2.
+#include <libxml/parser.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "FeedGenerator.h"
+#include "PairedRuns.h"
+#include "feed/XmlDocument.h"
+#include "feed/clsRSS.h"
+
+namespace {
+
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+constexpr double kGoalRatio = 1.5;
+
+double libxml2Parse(const std::string& bytes) {
+  return zpbench::timed([&] {
+    xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                  kParseOptions);
+    if (!doc) std::abort();
+    xmlFreeDoc(doc);
+  });
+}
+
+// Loads the bytes as a downloaded feed is loaded. The feed document is
+// destroyed after the clock stops and before the baseline runs, so that both
+// sides start from the same heap. itemsRead gets the number of items read.
+double ourParse(const std::string& bytes, int& itemsRead) {
+  auto out = std::make_unique<zp::clsRSS>();
+  const double seconds = zpbench::timed([&] {
+    zp::XmlDocument doc;
+    if (!doc.loadBytes(bytes) || out->parseXML(doc) != 0) std::abort();
+  });
+  const zp::clsRSSChannel* ch = out->objColChannels.Item(1);
+  itemsRead = ch ? ch->objColItems.Count() : 0;
+  return seconds;
+}
+
+void BM_ParseFeed(benchmark::State& state) {
+  const int itemCount = static_cast<int>(state.range(0));
+  zpbench::FeedGenerator gen;
+  const std::string bytes = gen.rss(gen.items(0, itemCount));
+  zpbench::PairedTimes times;
+  int itemsRead = 0;
+  for (auto _ : state) {
+    times.run(
+        state, [&] { return ourParse(bytes, itemsRead); }, [&] { return libxml2Parse(bytes); });
+    // The parse must really have read every item, or the figure means nothing.
+    if (itemsRead != itemCount) state.SkipWithError("items were lost");
+  }
+  times.setCounters(state);
+  state.counters["feed_MB"] = static_cast<double>(bytes.size()) / 1e6;
+  state.SetBytesProcessed(static_cast<int64_t>(bytes.size()) * state.iterations());
+  const double ratio = zpbench::median(times.ratios);
+  zpbench::reportGoal("parse " + std::to_string(itemCount) + " items",
+                      zpbench::format("%.1f ms vs libxml2 %.1f ms, ratio %.2f",
+                                      zpbench::median(times.measured) * 1e3,
+                                      zpbench::median(times.baseline) * 1e3, ratio) +
+                          zpbench::format(" (goal <= %.1f: ", kGoalRatio) +
+                          (ratio <= kGoalRatio ? "met)" : "NOT met)"));
+}
+BENCHMARK(BM_ParseFeed)->Arg(10000)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return zpbench::runBenchmarks(argc, argv); }
