@@ -38,12 +38,16 @@ class KeyedCollection {
   // Appends a new element under key and returns it (owned by the store).
   // Throws std::invalid_argument when the key is already present.
   T& addUnder(const std::string& key) {
-    std::string folded = fold(key);
-    if (index_.count(folded)) throw std::invalid_argument("duplicate key: " + key);
-    auto element = std::make_unique<T>();
-    element->strKey = key;
-    index_.emplace(std::move(folded), elements_.size());
-    elements_.push_back(std::move(element));
+    auto [slot, inserted] = index_.try_emplace(fold(key), elements_.size());
+    if (!inserted) throw std::invalid_argument("duplicate key: " + key);
+    try {
+      auto element = std::make_unique<T>();
+      element->strKey = key;
+      elements_.push_back(std::move(element));
+    } catch (...) {
+      index_.erase(slot);
+      throw;
+    }
     return *elements_.back();
   }
   // The element under key, or nullptr.

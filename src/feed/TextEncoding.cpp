@@ -64,10 +64,11 @@ std::string utf8ToLatin1(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
-    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-      out += utf8[i++];
-      continue;
-    }
+    size_t run = i;  // ASCII passes through in whole runs
+    while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80) ++run;
+    out.append(utf8.data() + i, run - i);
+    if (run == utf8.size()) break;
+    i = run;
     char32_t cp = decode(utf8, i);
     out += cp <= 0xFF ? static_cast<char>(cp) : '?';
   }
