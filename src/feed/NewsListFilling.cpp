@@ -1,7 +1,7 @@
 // The rows of the news list for a feed document.
 #include "feed/NewsListView.h"
 #include "feed/clsRSS.h"
-#include "project/ItemType.h"
+#include "feed/NewsKey.h"
 
 namespace zp {
 
@@ -11,8 +11,7 @@ bool clsRSS::loadList(std::string_view strKeyItem, NewsListView& lsmRSS, int img
   for (const clsRSSChannel& ch : objColChannels) {
     for (const clsRSSItem& it : ch.objColItems) {
       if (it.intStatus == Deleted) continue;
-      std::string key = std::string(strKeyItem) + kNewsKeySeparator + ch.strKey +
-                        kNewsKeySeparator + it.strKey;
+      std::string key = makeNewsKey(strKeyItem, ch.strKey, it.strKey);
       bool isNew = it.intStatus == New;
       lsmRSS.Add(it.strTitle, it.strPubDate, it.strDescription, false, it.strLink,
                  isNew ? imgNew : imgRead, key);

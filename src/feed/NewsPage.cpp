@@ -8,6 +8,7 @@
 
 #include "feed/HtmlEscape.h"
 #include "feed/HtmlSanitizer.h"
+#include "feed/NewsKey.h"
 #include "feed/NewsPageLabels.h"
 #include "feed/NewsPageStyle.h"
 #include "feed/clsRSS.h"
@@ -19,17 +20,6 @@ namespace zp {
 namespace {
 
 constexpr std::string_view kEol = "\r\n";
-
-std::vector<std::string_view> splitKey(std::string_view key) {
-  std::vector<std::string_view> parts;
-  std::string_view sep = kNewsKeySeparator;
-  for (size_t start = 0;;) {
-    size_t at = key.find(sep, start);
-    parts.push_back(key.substr(start, at == std::string_view::npos ? at : at - start));
-    if (at == std::string_view::npos) return parts;
-    start = at + sep.size();
-  }
-}
 
 // True for a text that reads as a number, as a width or height must to be written.
 bool isNumber(std::string_view s) {
@@ -125,7 +115,7 @@ NewsPageLabels NewsPageLabels::fromCatalogue() {
 
 void colRSSItems::writeHTML(std::ostream& out, std::string_view strKey,
                             const NewsPageLabels& labels) const {
-  auto parts = splitKey(strKey);
+  auto parts = splitNewsKey(strKey);
   for (const clsRSSItem& it : *this) {
     if (parts.size() > 1 && it.strKey != parts.at(2)) continue;
     if (it.intStatus == Deleted) continue;
@@ -135,7 +125,7 @@ void colRSSItems::writeHTML(std::ostream& out, std::string_view strKey,
 
 void colRSSChannels::writeHTML(std::ostream& out, std::string_view strKey,
                                const NewsPageLabels& labels) const {
-  auto parts = splitKey(strKey);
+  auto parts = splitNewsKey(strKey);
   for (const clsRSSChannel& ch : *this) {
     if (parts.size() > 1 && ch.strKey != parts[1]) continue;
     banner(out, ch, labels);

@@ -6,6 +6,7 @@
 
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
+#include "feed/NewsKey.h"
 #include "feed/NewsListView.h"
 #include "feed/TextEncoding.h"
 #include "mainwindow/ReadingPane.h"
@@ -13,21 +14,6 @@
 #include "project/ItemType.h"
 
 namespace zp {
-namespace {
-
-bool isNewsKey(const std::string& key) { return key.find(kNewsKeySeparator) != std::string::npos; }
-
-std::vector<std::string> splitNewsKey(const std::string& key) {
-  std::vector<std::string> parts;
-  const std::string sep = kNewsKeySeparator;
-  size_t start = 0;
-  for (size_t at; (at = key.find(sep, start)) != std::string::npos; start = at + sep.size())
-    parts.push_back(key.substr(start, at - start));
-  parts.push_back(key.substr(start));
-  return parts;
-}
-
-}  // namespace
 
 void frmMain::showItem(const std::string& key, const QString& caption) {
   if (!key.empty() && key != strLastItem_) {
@@ -107,11 +93,12 @@ void frmMain::deleteNews(const std::string& key) {
     return;
   }
   if (!message(text(26, "¿Realmente desea eliminar esta noticia?"), true)) return;
-  std::vector<std::string> parts = splitNewsKey(key);
+  std::vector<std::string_view> parts = splitNewsKey(key);
   if (parts.size() != 3 || !project_) return;
+  const std::string itemKey(parts[0]);
   project_->removeRSSItem(parts[0], parts[1], parts[2]);
   showItem("", "");
-  showItem(parts[0], lblHeader_->Caption());
+  showItem(itemKey, lblHeader_->Caption());
 }
 
 void frmMain::onNewsMouseDown(const std::string& key, int button) {

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "feed/NewsKey.h"
 #include "feed/NewsListView.h"
 #include "feed/TextEncoding.h"
 #include "project/Browser.h"
@@ -13,20 +14,6 @@
 
 namespace zp {
 namespace {
-
-std::vector<std::string_view> splitNewsKey(std::string_view key) {
-  std::vector<std::string_view> parts;
-  std::string_view sep = kNewsKeySeparator;
-  for (size_t start = 0;;) {
-    size_t at = key.find(sep, start);
-    if (at == std::string_view::npos) {
-      parts.push_back(key.substr(start));
-      return parts;
-    }
-    parts.push_back(key.substr(start, at - start));
-    start = at + sep.size();
-  }
-}
 
 // The news item of a loaded channel under a news key's channel and item parts.
 clsRSSItem* findNews(const clsItem& item, std::string_view channelKey, std::string_view newsKey) {

@@ -1,6 +1,7 @@
 #include "project/colItems.h"
 
 #include "feed/TextEncoding.h"
+#include "feed/NewsKey.h"
 #include "project/ItemKeys.h"
 #include "project/clsItem.h"
 
