@@ -156,8 +156,8 @@ void InfoHeader::Redraw(bool reDrawGrad) {
 }
 
 void InfoHeader::paintGradient() {
-  // Lets a pending resize or repaint land before the box is measured.
-  QCoreApplication::processEvents();
+  // The widget's size is current here; letting pending events run first
+  // would only let the window's layout re-enter itself.
   if (maxFill_ > modGradient::kMaxFillLimit) maxFill_ = modGradient::kMaxFillLimit;
 
   gradientBox_ = QImage(size(), QImage::Format_RGB32);
