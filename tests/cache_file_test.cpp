@@ -105,9 +105,9 @@ TEST(CacheFile, EveryFieldRoundTripsExactly) {
           &clsRSSChannel::strLastBuildDate, &clsRSSChannel::strPubDate,
           &clsRSSChannel::strGenerator, &clsRSSChannel::strTtl})
       ch.*f = value;
-    for (std::string clsRSSImage::*f : {&clsRSSImage::strTitle, &clsRSSImage::strWidth,
-                                        &clsRSSImage::strHeight, &clsRSSImage::strLink,
-                                        &clsRSSImage::strURL})
+    for (std::string clsRSSImage::*f :
+         {&clsRSSImage::strTitle, &clsRSSImage::strWidth, &clsRSSImage::strHeight,
+          &clsRSSImage::strLink, &clsRSSImage::strURL})
       ch.objImage.*f = value;
     for (int status : {New, Read, Deleted}) {
       clsRSSItem& it = ch.objColItems.Add();
@@ -120,8 +120,8 @@ TEST(CacheFile, EveryFieldRoundTripsExactly) {
       it.intStatus = status;
     }
     // As written to disk: ISO-8859-1 bytes, then read back through the parser.
-    std::string file = utf8ToLatin1("<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n" +
-                                    rss.getXML() + "\r\n");
+    std::string file =
+        utf8ToLatin1("<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n" + rss.getXML() + "\r\n");
     XmlDocument doc;
     ASSERT_TRUE(doc.loadBytes(file)) << value;
     clsRSS back;
@@ -150,7 +150,10 @@ TEST(CacheFile, CdataKeepsTheFileLatin1AndWellFormed) {
   EXPECT_EQ(cdata("a]]>b"), "<![CDATA[a]]]]><![CDATA[>b]]>");
   EXPECT_EQ(cdata("中"), "<![CDATA[]]>&#x4E2D;<![CDATA[]]>");
   EXPECT_EQ(cdata("é"), "<![CDATA[é]]>");
-  EXPECT_EQ(cdata(std::string("a\x01" "b", 3)), "<![CDATA[ab]]>");  // not an XML character
+  EXPECT_EQ(cdata(std::string("a\x01"
+                              "b",
+                              3)),
+            "<![CDATA[ab]]>");  // not an XML character
 }
 
 }  // namespace

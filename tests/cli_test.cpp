@@ -31,8 +31,8 @@ class Cli : public ::testing::Test {
   }
   Outcome run(const std::string& args) {
     std::string errFile = (dir / "stderr.txt").string();
-    std::string command = "'" + (dir / "zorvik-pelrin-cli").string() + "' " + args + " 2>'" +
-                          errFile + "'";
+    std::string command =
+        "'" + (dir / "zorvik-pelrin-cli").string() + "' " + args + " 2>'" + errFile + "'";
     Outcome result{};
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -43,9 +43,9 @@ class Cli : public ::testing::Test {
     return result;
   }
   void writeProject(const std::string& body) {
-    test::writeFile(dir / "Data/Velmora.xml",
-                    "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject>" + body +
-                        "</NewsProject>");
+    test::writeFile(
+        dir / "Data/Velmora.xml",
+        "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject>" + body + "</NewsProject>");
   }
   std::string feedUrl() const { return "file://" + (dir / "feed.xml").string(); }
 
@@ -53,11 +53,12 @@ class Cli : public ::testing::Test {
 };
 
 TEST_F(Cli, TreeShowsTheProjectWithoutPasswords) {
-  writeProject("<folder><title>News</title><items>"
-               "<rss><title>Feed</title><url>http://h/f</url><user>u</user>"
-               "<password>s3cret</password></rss>"
-               "<folder><title>Inner</title><items/></folder></items></folder>"
-               "<webPage><title>Home</title><url>http://h/</url></webPage>");
+  writeProject(
+      "<folder><title>News</title><items>"
+      "<rss><title>Feed</title><url>http://h/f</url><user>u</user>"
+      "<password>s3cret</password></rss>"
+      "<folder><title>Inner</title><items/></folder></items></folder>"
+      "<webPage><title>Home</title><url>http://h/</url></webPage>");
   Outcome r = run("tree");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
@@ -101,21 +102,27 @@ TEST_F(Cli, ParsePrintsTheChannelsAsJson) {
 }
 
 TEST_F(Cli, RefreshAndPage) {
-  test::writeFile(dir / "feed.xml", "<rss><channel><title>T</title>"
-                                    "<item><title>A</title><link>http://a/</link></item>"
-                                    "</channel></rss>");
-  writeProject("<rss><title>Local</title><url>" + feedUrl() + "</url></rss>"
+  test::writeFile(dir / "feed.xml",
+                  "<rss><channel><title>T</title>"
+                  "<item><title>A</title><link>http://a/</link></item>"
+                  "</channel></rss>");
+  writeProject("<rss><title>Local</title><url>" + feedUrl() +
+               "</url></rss>"
                "<rss><title>Broken</title><url>file:///nonexistent/feed.xml</url></rss>");
   Outcome first = run("refresh");
   EXPECT_EQ(first.out, "Local\tunchanged\nBroken\tfailed\n");
-  test::writeFile(dir / "feed.xml", "<rss><channel><title>T</title>"
-                                    "<item><title>A</title><link>http://a/</link></item>"
-                                    "<item><title>B</title><link>http://b/</link></item>"
-                                    "</channel></rss>");
+  test::writeFile(dir / "feed.xml",
+                  "<rss><channel><title>T</title>"
+                  "<item><title>A</title><link>http://a/</link></item>"
+                  "<item><title>B</title><link>http://b/</link></item>"
+                  "</channel></rss>");
   EXPECT_EQ(run("refresh").out, "Local\tnew\nBroken\tfailed\n");
   EXPECT_EQ(run("refresh").out, "Local\tunchanged\nBroken\tfailed\n");
 
-  Outcome page = run("page 'RSS1\xC2\xAC" "RSSChannel1\xC2\xAC" "RSSItem2'");
+  Outcome page =
+      run("page 'RSS1\xC2\xAC"
+          "RSSChannel1\xC2\xAC"
+          "RSSItem2'");
   ASSERT_EQ(page.status, 0) << page.err;
   std::string html = test::readFile(dir / "tempRSS.html");
   EXPECT_NE(html.find(">B</A>"), std::string::npos);

@@ -20,16 +20,15 @@ std::string allFields(const clsRSS& rss) {
   std::string out;
   auto add = [&](const std::string& s) { out += s + '\x1F'; };
   for (const clsRSSChannel& ch : rss.objColChannels) {
-    for (const std::string* s : {&ch.strTitle, &ch.strURL, &ch.strDescription, &ch.strLanguage,
-                                 &ch.strCopyright, &ch.strLastBuildDate, &ch.strPubDate,
-                                 &ch.strGenerator, &ch.strTtl, &ch.objImage.strTitle,
-                                 &ch.objImage.strURL, &ch.objImage.strLink,
-                                 &ch.objImage.strWidth, &ch.objImage.strHeight})
+    for (const std::string* s :
+         {&ch.strTitle, &ch.strURL, &ch.strDescription, &ch.strLanguage, &ch.strCopyright,
+          &ch.strLastBuildDate, &ch.strPubDate, &ch.strGenerator, &ch.strTtl, &ch.objImage.strTitle,
+          &ch.objImage.strURL, &ch.objImage.strLink, &ch.objImage.strWidth, &ch.objImage.strHeight})
       add(*s);
     for (const clsRSSItem& it : ch.objColItems) {
-      for (const std::string* s : {&it.strTitle, &it.strLink, &it.strComments, &it.strAuthor,
-                                   &it.strPubDate, &it.strCategory, &it.strSubject, &it.strGuid,
-                                   &it.strDescription, &it.strContent})
+      for (const std::string* s :
+           {&it.strTitle, &it.strLink, &it.strComments, &it.strAuthor, &it.strPubDate,
+            &it.strCategory, &it.strSubject, &it.strGuid, &it.strDescription, &it.strContent})
         add(*s);
       add(std::to_string(it.intStatus));
     }
@@ -52,8 +51,8 @@ TEST(Corpus, EveryFeedLoadsQuicklyAndSurvivesTheCacheFile) {
       int code = rss.parseXML(doc);
       EXPECT_TRUE(code == 0 || code == 3) << entry.path();
       // The cache file written from it is well-formed and gives the same news.
-      std::string file = utf8ToLatin1("<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n" +
-                                      rss.getXML() + "\r\n");
+      std::string file =
+          utf8ToLatin1("<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n" + rss.getXML() + "\r\n");
       XmlDocument cached;
       ASSERT_TRUE(cached.loadBytes(file)) << entry.path();
       clsRSS back;

@@ -59,8 +59,8 @@ TEST(FeedParser, FieldsByLocalNameLastOneWins) {
   clsRSS rss;
   ASSERT_EQ(parseFile("item-fields.xml", rss), 0);
   const clsRSSChannel& ch = *rss.objColChannels.Item(1);
-  EXPECT_EQ(ch.strTitle, "Fields");    // "Title" is another name
-  EXPECT_EQ(ch.strLanguage, "de");     // dc:language fills it
+  EXPECT_EQ(ch.strTitle, "Fields");  // "Title" is another name
+  EXPECT_EQ(ch.strLanguage, "de");   // dc:language fills it
   const clsRSSItem& it = *ch.objColItems.Item(1);
   EXPECT_EQ(it.strTitle, "T");
   EXPECT_EQ(it.strPubDate, "");

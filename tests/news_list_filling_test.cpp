@@ -61,10 +61,10 @@ TEST(NewsListFilling, ProjectItemsListTheirChildrenOrThemselves) {
   project.removeItem(gone.strKey);
   RecordingList list;
   ASSERT_TRUE(project.loadList(folder.strKey, list, 4, 3, 1, 2, 6));
-  EXPECT_EQ(list.adds(), (std::vector<std::string>{
-                             "Sub||0|4|" + folder.objColItems.Item(1)->strKey,
-                             "Ch|file:///nonexistent/feed.xml|0|3|" + ch.strKey,
-                             "Page|http://p/|0|6|" + page.strKey}));
+  EXPECT_EQ(list.adds(),
+            (std::vector<std::string>{"Sub||0|4|" + folder.objColItems.Item(1)->strKey,
+                                      "Ch|file:///nonexistent/feed.xml|0|3|" + ch.strKey,
+                                      "Page|http://p/|0|6|" + page.strKey}));
   EXPECT_EQ(list.clears, 1);
   ASSERT_TRUE(project.loadList(page.strKey, list, 4, 3, 1, 2, 6));
   EXPECT_EQ(list.adds(), std::vector<std::string>{"Page|http://p/|0|6|" + page.strKey});

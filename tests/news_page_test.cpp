@@ -111,11 +111,12 @@ TEST(NewsPage, FrameDeclaresUtf8AndEscapesTheTitle) {
   std::ostringstream out;
   ASSERT_TRUE(item.writeHTML(out, "RSS3"));
   std::string page = out.str();
-  EXPECT_TRUE(page.starts_with(
-      "<html>\r\n<head>\r\n"
-      "<meta http-equiv='Content-Type' content='text/html; charset=utf-8'>\r\n"
-      "<title>My &lt;feed&gt;</title>\r\n<STYLE>\r\n"));
-  EXPECT_NE(page.find("<STYLE>\r\n    /* --- STYLESHEET BEGINS HERE --- */\r\n"), std::string::npos);
+  EXPECT_TRUE(
+      page.starts_with("<html>\r\n<head>\r\n"
+                       "<meta http-equiv='Content-Type' content='text/html; charset=utf-8'>\r\n"
+                       "<title>My &lt;feed&gt;</title>\r\n<STYLE>\r\n"));
+  EXPECT_NE(page.find("<STYLE>\r\n    /* --- STYLESHEET BEGINS HERE --- */\r\n"),
+            std::string::npos);
   EXPECT_NE(page.find("    .itemList A:hover\r\n    {\r\n       color: #FFF;\r\n"),
             std::string::npos);
   EXPECT_NE(page.find("</STYLE>\r\n</head>\r\n<body>\r\n"), std::string::npos);
@@ -147,10 +148,14 @@ TEST(NewsPage, BannerImageAndDates) {
     const char* expectedImage;
     const char* expectedDate;
   } cases[] = {
-      {"88", "31", "", "<A href='http://c/logo'><IMG src='http://c/i.png' width='88' height='31' "
-                        "border='0' alt='Logo'></A>", "(Ultima modificación:&nbsp;pub)"},
-      {"wide", " 31 ", "built", "<A href='http://c/logo'><IMG src='http://c/i.png' height=' 31 ' "
-                                "border='0' alt='Logo'></A>", "(Ultima modificación:&nbsp;built)"},
+      {"88", "31", "",
+       "<A href='http://c/logo'><IMG src='http://c/i.png' width='88' height='31' "
+       "border='0' alt='Logo'></A>",
+       "(Ultima modificación:&nbsp;pub)"},
+      {"wide", " 31 ", "built",
+       "<A href='http://c/logo'><IMG src='http://c/i.png' height=' 31 ' "
+       "border='0' alt='Logo'></A>",
+       "(Ultima modificación:&nbsp;built)"},
   };
   for (const auto& c : cases) {
     clsItem item;

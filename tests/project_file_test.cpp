@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
-#include <unistd.h>
 
 #include "project/PasswordVault.h"
 #include "project/clsItem.h"
@@ -71,8 +71,8 @@ TEST_F(ProjectFile, AsciiProjectHasTheExactLayout) {
 }
 
 TEST_F(ProjectFile, TitlesAndAddressesRoundTrip) {
-  const std::string values[] = {"a < b & c", "Grüße café", "x ]]> y", "]]>]]>", "中文新闻",
-                                "emoji 😀 here", "tab\there"};
+  const std::string values[] = {"a < b & c", "Grüße café",   "x ]]> y",  "]]>]]>",
+                                "中文新闻",  "emoji 😀 here", "tab\there"};
   clsProject project;
   for (const std::string& v : values) {
     clsItem& folder = project.objColItems.Add(kFolder, v, "", "", "");

@@ -15,7 +15,9 @@ TEST(ProjectModel, SearchFindsItemsBelowFoldersByPlainAndNewsKeys) {
   clsItem& channel = sub.objColItems.Add(kChannel, "C", "http://h/", "", "");
   clsItem& page = project.objColItems.Add(kWebPage, "P", "http://p/", "", "");
   EXPECT_EQ(project.objColItems.Search(channel.strKey), &channel);
-  EXPECT_EQ(project.objColItems.Search(channel.strKey + "\xC2\xAC" "RSSChannel1\xC2\xAC" "RSSItem2"),
+  EXPECT_EQ(project.objColItems.Search(channel.strKey + "\xC2\xAC"
+                                                        "RSSChannel1\xC2\xAC"
+                                                        "RSSItem2"),
             &channel);
   EXPECT_EQ(project.objColItems.Search(page.strKey), &page);
   EXPECT_EQ(project.objColItems.Search(""), nullptr);

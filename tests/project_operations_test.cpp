@@ -32,8 +32,8 @@ class ProjectOperations : public ::testing::Test {
                     "<item><title>A again</title><link> http://H/A </link></item>"
                     "</channel></rss>");
     folder = &project.objColItems.Add(kFolder, "F", "", "", "");
-    channel = &folder->objColItems.Add(kChannel, "C", "file://" + (dir / "feed.xml").string(),
-                                       "", "");
+    channel =
+        &folder->objColItems.Add(kChannel, "C", "file://" + (dir / "feed.xml").string(), "", "");
     page = &project.objColItems.Add(kWebPage, "P", "http://p/", "", "");
     test::RecordingList list;
     ASSERT_TRUE(project.loadList(channel->strKey, list, 4, 3, 1, 2, 6));  // loads the channel
@@ -63,9 +63,9 @@ class ProjectOperations : public ::testing::Test {
 TEST_F(ProjectOperations, GetUrl) {
   EXPECT_EQ(project.getURL(newsKey(2)), "http://h/b");
   const std::string none[] = {
-      channel->strKey,                                      // one part
-      channel->strKey + kSep + "RSSChannel1",               // two parts
-      newsKey(9),                                           // no such news
+      channel->strKey,                         // one part
+      channel->strKey + kSep + "RSSChannel1",  // two parts
+      newsKey(9),                              // no such news
       channel->strKey + kSep + "RSSChannel5" + kSep + "RSSItem1",
       folder->strKey + kSep + "RSSChannel1" + kSep + "RSSItem1",  // not a channel
       "RSS0" + kSep + "RSSChannel1" + kSep + "RSSItem1",

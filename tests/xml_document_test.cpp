@@ -27,7 +27,9 @@ struct EncodingCase {
 
 TEST(XmlDocument, DeclaredEncodingIsHonoured) {
   const EncodingCase cases[] = {
-      {"latin1", "<?xml version='1.0' encoding='iso-8859-1'?><t>Gr\xFC\xDF" "e \xE9</t>",
+      {"latin1",
+       "<?xml version='1.0' encoding='iso-8859-1'?><t>Gr\xFC\xDF"
+       "e \xE9</t>",
        "Grüße é"},
       {"windows1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><t>\x93quoted\x94 \x80</t>",
        "“quoted” €"},
@@ -62,9 +64,10 @@ TEST(XmlDocument, LoadTakesPathsAndFileAddressesInAnyCase) {
 
 TEST(XmlDocument, NodesInDocumentOrderWithNamesPrefixesAndText) {
   XmlDocument doc;
-  ASSERT_TRUE(doc.loadXML(
-      "<!-- c --><r xmlns:content='urn:c'>a<content:encoded><![CDATA[<b>x</b> & y]]></content:encoded>"
-      "<!-- note --><?pi data?>b&amp;c<encoded>z</encoded></r>"));
+  ASSERT_TRUE(
+      doc.loadXML("<!-- c --><r xmlns:content='urn:c'>a<content:encoded><![CDATA[<b>x</b> & "
+                  "y]]></content:encoded>"
+                  "<!-- note --><?pi data?>b&amp;c<encoded>z</encoded></r>"));
   std::vector<XmlNode> top(doc.childNodes().begin(), doc.childNodes().end());
   ASSERT_EQ(top.size(), 2u);
   EXPECT_EQ(top[0].baseName(), "");  // the comment never looks like an element
@@ -85,8 +88,7 @@ TEST(XmlDocument, ExternalEntitiesAreNeverRead) {
       "<?xml version='1.0'?><!DOCTYPE r [<!ENTITY x SYSTEM 'file://" + path + "'>]><r>&x;</r>",
       "<?xml version='1.0'?><!DOCTYPE r [<!ENTITY x SYSTEM '" + path + "'>]><r>&x;</r>",
       "<?xml version='1.0'?><!DOCTYPE r SYSTEM 'file://" + path + "'><r>&x;</r>",
-      "<?xml version='1.0'?><!DOCTYPE r [<!ENTITY % p SYSTEM 'file://" + path +
-          "'>%p;]><r>a</r>",
+      "<?xml version='1.0'?><!DOCTYPE r [<!ENTITY % p SYSTEM 'file://" + path + "'>%p;]><r>a</r>",
   };
   for (const std::string& text : docs) {
     XmlDocument doc;
@@ -116,8 +118,9 @@ TEST(XmlDocument, EntityBombIsHarmless) {
 
 TEST(XmlDocument, InternalEntitiesAreResolvedInText) {
   XmlDocument doc;
-  ASSERT_TRUE(doc.loadXML("<!DOCTYPE r [<!ENTITY nbsp '&#160;'><!ENTITY co 'Acme &amp; Co'>]>"
-                          "<r>a&nbsp;b &co;</r>"));
+  ASSERT_TRUE(
+      doc.loadXML("<!DOCTYPE r [<!ENTITY nbsp '&#160;'><!ENTITY co 'Acme &amp; Co'>]>"
+                  "<r>a&nbsp;b &co;</r>"));
   EXPECT_EQ(firstElementText(doc), "a\u00A0b Acme & Co");
 }
 

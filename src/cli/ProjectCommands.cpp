@@ -25,8 +25,7 @@ const char* typeWord(int type) {
 // Loads the project file; on failure reports it as the window does and gives false.
 bool loadProject(clsProject& project, std::ostream& err) {
   if (project.Load(projectFilePath())) return true;
-  err << objLanguage().searchItem("frmMain", 9, "Error al cargar el archivo de definición")
-      << "\n";
+  err << objLanguage().searchItem("frmMain", 9, "Error al cargar el archivo de definición") << "\n";
   return false;
 }
 

@@ -6,7 +6,9 @@
 
 namespace zp {
 
-inline double twipsPerPixel(double logicalDpi) { return 1440.0 / (logicalDpi > 0 ? logicalDpi : 96.0); }
+inline double twipsPerPixel(double logicalDpi) {
+  return 1440.0 / (logicalDpi > 0 ? logicalDpi : 96.0);
+}
 inline int twipsToPixels(double twips, double logicalDpi) {
   return static_cast<int>(std::lround(twips / twipsPerPixel(logicalDpi)));
 }

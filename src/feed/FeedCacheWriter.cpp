@@ -24,8 +24,8 @@ namespace {
 
 constexpr std::string_view kEol = "\r\n";
 
-void field(std::string& out, std::string_view indent, std::string_view open,
-           std::string_view close, std::string_view value) {
+void field(std::string& out, std::string_view indent, std::string_view open, std::string_view close,
+           std::string_view value) {
   out += indent;
   out += open;
   appendCdata(out, value);

@@ -1,6 +1,6 @@
 // The collection and value operations of the feed document classes.
-#include "feed/clsRSS.h"
 #include "feed/TextEncoding.h"
+#include "feed/clsRSS.h"
 
 namespace zp {
 

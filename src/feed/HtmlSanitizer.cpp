@@ -344,7 +344,8 @@ std::string sanitizeHtml(std::string_view html, std::string_view baseUrl) {
 }
 
 std::string safeLinkUrl(std::string_view url, std::string_view baseUrl) {
-  return safeUrl(url, uriEscaped(cleanUrl(baseUrl)), AttributeKind::LinkUrl).value_or(std::string());
+  return safeUrl(url, uriEscaped(cleanUrl(baseUrl)), AttributeKind::LinkUrl)
+      .value_or(std::string());
 }
 
 }  // namespace zp

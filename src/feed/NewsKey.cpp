@@ -24,6 +24,8 @@ std::vector<std::string_view> splitNewsKey(std::string_view key) {
   }
 }
 
-bool isNewsKey(std::string_view key) { return key.find(kNewsKeySeparator) != std::string_view::npos; }
+bool isNewsKey(std::string_view key) {
+  return key.find(kNewsKeySeparator) != std::string_view::npos;
+}
 
 }  // namespace zp

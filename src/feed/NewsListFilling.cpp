@@ -1,7 +1,7 @@
 // The rows of the news list for a feed document.
+#include "feed/NewsKey.h"
 #include "feed/NewsListView.h"
 #include "feed/clsRSS.h"
-#include "feed/NewsKey.h"
 
 namespace zp {
 

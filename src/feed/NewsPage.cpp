@@ -28,9 +28,12 @@ bool isNumber(std::string_view s) {
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
   bool digits = false, point = false;
   for (char c : s) {
-    if (c >= '0' && c <= '9') digits = true;
-    else if (c == '.' && !point) point = true;
-    else return false;
+    if (c >= '0' && c <= '9')
+      digits = true;
+    else if (c == '.' && !point)
+      point = true;
+    else
+      return false;
   }
   return digits;
 }
@@ -89,13 +92,12 @@ void itemBlock(std::ostream& out, const clsRSSItem& it, const NewsPageLabels& la
   line(out, "<p></p>");
   line(out, "<DIV class='itemDetails'>");
   out << escapeHtml(labels.category) << "&nbsp;" << escapeHtml(it.strCategory)
-      << "&nbsp;&nbsp;&nbsp;" << escapeHtml(labels.subject) << "&nbsp;"
-      << escapeHtml(it.strSubject) << "<BR>" << kEol;
+      << "&nbsp;&nbsp;&nbsp;" << escapeHtml(labels.subject) << "&nbsp;" << escapeHtml(it.strSubject)
+      << "<BR>" << kEol;
   if (!it.strAuthor.empty())
     out << escapeHtml(labels.author) << "&nbsp;" << escapeHtml(it.strAuthor) << "<BR>" << kEol;
   if (!it.strPubDate.empty())
-    out << escapeHtml(labels.published) << "&nbsp;" << escapeHtml(it.strPubDate) << "<BR>"
-        << kEol;
+    out << escapeHtml(labels.published) << "&nbsp;" << escapeHtml(it.strPubDate) << "<BR>" << kEol;
   line(out, "</DIV>");
   line(out, "<p></p>");
   line(out, "<HR>");

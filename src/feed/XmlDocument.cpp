@@ -143,9 +143,7 @@ std::string XmlDocument::xml() const {
              : std::string();
 }
 
-XmlNodeList XmlDocument::childNodes() const {
-  return XmlNodeList(doc_ ? doc_->children : nullptr);
-}
+XmlNodeList XmlDocument::childNodes() const { return XmlNodeList(doc_ ? doc_->children : nullptr); }
 
 bool isFileUrl(std::string_view address) {
   static constexpr std::string_view kScheme = "file://";

@@ -31,9 +31,8 @@ class clsRSS {
   // untouched, new items and channels are appended as New. True when anything
   // was added or updated; false when the fetch failed, and then nothing changed.
   // fetchError, when given, receives the fetch's result code (0 read).
-  bool Merge(const std::string& strURL, const std::string& strKey,
-             const std::string& strUser = {}, const std::string& strPassword = {},
-             int* fetchError = nullptr);
+  bool Merge(const std::string& strURL, const std::string& strKey, const std::string& strUser = {},
+             const std::string& strPassword = {}, int* fetchError = nullptr);
   // The merge itself, of an already fetched document; exposed for the refresh
   // and for tests. Costs about O(stored + fresh).
   bool mergeFrom(const clsRSS& fresh);

@@ -19,7 +19,7 @@ class clsRSSChannel {
   std::string strPubDate;
   std::string strGenerator;
   std::string strTtl;
-  clsRSSImage objImage;     // never absent
+  clsRSSImage objImage;  // never absent
   colRSSItems objColItems;
 
   clsRSSImage& RSSImage() { return objImage; }

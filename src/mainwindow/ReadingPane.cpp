@@ -1,10 +1,10 @@
 #include "mainwindow/ReadingPane.h"
 
-#include "mainwindow/NewsPageScheme.h"
-#include "project/DataLocations.h"
-
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+
+#include "mainwindow/NewsPageScheme.h"
+#include "project/DataLocations.h"
 
 namespace zp {
 

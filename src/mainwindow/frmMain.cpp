@@ -111,8 +111,10 @@ void frmMain::initApplication() {
 
 void frmMain::enableRefresh(bool enabled) {
   tmrMergeRSS_->setInterval(kRefreshIntervalMs);
-  if (enabled) tmrMergeRSS_->start();
-  else tmrMergeRSS_->stop();
+  if (enabled)
+    tmrMergeRSS_->start();
+  else
+    tmrMergeRSS_->stop();
 }
 
 void frmMain::loadLanguage(const std::string& path) {

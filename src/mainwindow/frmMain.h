@@ -176,7 +176,7 @@ class frmMain : public QWidget {
 
   QToolBar* tlbMain_ = nullptr;
   QToolButton* newButton_ = nullptr;
-  std::array<QAction*, 9> buttons_{};  // 1-based; 4 is the separator
+  std::array<QAction*, 9> buttons_{};     // 1-based; 4 is the separator
   std::array<QAction*, 4> newEntries_{};  // 1-based
   InfoHeader* lblHeader_ = nullptr;
   SpliterVertical* splVertical_ = nullptr;

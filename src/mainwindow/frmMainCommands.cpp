@@ -95,8 +95,8 @@ void frmMain::addItem(int type) {
       parentNode = node;
     }
   }
-  clsItem& added = target->Add(type, blank.strTitle, blank.strURL, blank.strUser,
-                               blank.strPassword, "");
+  clsItem& added =
+      target->Add(type, blank.strTitle, blank.strURL, blank.strUser, blank.strPassword, "");
   saveProject();
   addNode(parentNode, added.strKey, QString::fromStdString(added.strTitle), rulesOf(type).picture);
 }
@@ -136,8 +136,10 @@ void frmMain::onToolbarButton(int index) {
       modifyItem();
       break;
     case 3:
-      if (intFocus_ == 0) deleteItem();
-      else deleteNews(strCurrentNews_);
+      if (intFocus_ == 0)
+        deleteItem();
+      else
+        deleteNews(strCurrentNews_);
       break;
     case 5:
       selectNewsIndex(0);

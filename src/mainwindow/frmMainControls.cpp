@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "controls/Colors.h"
@@ -108,8 +108,10 @@ void frmMain::buildMenus() {
   connect(mnuEditNewPageWeb_, &QAction::triggered, this, &frmMain::newPageWeb);
   connect(mnuProjectUpdate_, &QAction::triggered, this, &frmMain::modifyItem);
   connect(mnuProjectDrop_, &QAction::triggered, this, [this] {
-    if (intFocus_ == 0) deleteItem();
-    else deleteNews(strCurrentNews_);
+    if (intFocus_ == 0)
+      deleteItem();
+    else
+      deleteNews(strCurrentNews_);
   });
 
   mnuSysTray_ = new QMenu(this);

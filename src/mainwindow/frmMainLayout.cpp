@@ -62,8 +62,8 @@ void frmMain::layoutWindow() {
   // and the bars must not take the panes' mouse input.
   splVertical_->lower();
 
-  double hLeft = tw.left(splVertical_) + splVertical_->SpliterLeft() +
-                 splVertical_->SpliterPictureWidth();
+  double hLeft =
+      tw.left(splVertical_) + splVertical_->SpliterLeft() + splVertical_->SpliterPictureWidth();
   double hWidth = std::round(scaleWidth - hLeft);
   if (hWidth >= 0) {
     splHorizontal_->move(twipsToPixels(hLeft, tw.dpiX), splVertical_->y());

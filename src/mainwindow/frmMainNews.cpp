@@ -18,9 +18,9 @@ namespace zp {
 void frmMain::showItem(const std::string& key, const QString& caption) {
   if (!key.empty() && key != strLastItem_) {
     enableRefresh(false);
-    bool listed = project_ && project_->loadList(key, *lsmRSS_, picture::kFolder, picture::kChannel,
-                                                 picture::kNewNews, picture::kReadNews,
-                                                 picture::kWebPage);
+    bool listed =
+        project_ && project_->loadList(key, *lsmRSS_, picture::kFolder, picture::kChannel,
+                                       picture::kNewNews, picture::kReadNews, picture::kWebPage);
     if (listed) {
       showPage(key, caption);
     } else {
@@ -65,8 +65,10 @@ void frmMain::updateNavigation() {
 
 void frmMain::selectNewsIndex(int index) {
   int last = lsmRSS_->Count();
-  if (index < 0) index = 0;
-  else if (index > last) index = last;
+  if (index < 0)
+    index = 0;
+  else if (index > last)
+    index = last;
   if (last < 0) return;
   lsmRSS_->setSelectedIndex(index);
   auto row = lsmRSS_->Item(index);

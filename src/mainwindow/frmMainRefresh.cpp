@@ -26,7 +26,8 @@ void frmMain::refreshNextChannel() {
       showStatus(objLanguageText(20, "Obteniendo los últimos datos de '%1'", channel->strTitle));
       bool changed = channel->Merge();
       if (changed)
-        showAlert(objLanguageText(21, "Se han obtenido nuevas noticias de '%1'", channel->strTitle));
+        showAlert(
+            objLanguageText(21, "Se han obtenido nuevas noticias de '%1'", channel->strTitle));
       // The merge emptied the channel's document: the rows shown for it would
       // lead nowhere, so its list is filled again, keeping the selected row.
       if (channel->strKey == strLastItem_) reloadShownChannel();
@@ -40,8 +41,8 @@ void frmMain::reloadShownChannel() {
   int selected = lsmRSS_->SelectedIndex();
   std::string selectedKey;
   if (auto row = lsmRSS_->Item(selected); row && selected >= 0) selectedKey = row->Key();
-  project_->loadList(strLastItem_, *lsmRSS_, picture::kFolder, picture::kChannel,
-                     picture::kNewNews, picture::kReadNews, picture::kWebPage);
+  project_->loadList(strLastItem_, *lsmRSS_, picture::kFolder, picture::kChannel, picture::kNewNews,
+                     picture::kReadNews, picture::kWebPage);
   int again = selectedKey.empty() ? -1 : lsmRSS_->model().indexOfKey(selectedKey);
   lsmRSS_->setSelectedIndex(again);
   updateNavigation();

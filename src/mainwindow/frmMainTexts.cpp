@@ -16,19 +16,19 @@ namespace {
 
 // Replaces a text by the catalogue's entry, the current text being the default.
 QString translated(int id, const QString& current) {
-  return QString::fromStdString(
-      objLanguage().searchItem("frmMain", id, current.toStdString()));
+  return QString::fromStdString(objLanguage().searchItem("frmMain", id, current.toStdString()));
 }
 
 // The six design pictures, in picture-index order.
-const char* const kTreePictures[] = {":/pictures/tree-new-news.png",   ":/pictures/tree-read-news.png",
-                                     ":/pictures/tree-channel.png",    ":/pictures/tree-folder.png",
-                                     ":/pictures/tree-channel-news.png", ":/pictures/tree-web-page.png"};
+const char* const kTreePictures[] = {
+    ":/pictures/tree-new-news.png",     ":/pictures/tree-read-news.png",
+    ":/pictures/tree-channel.png",      ":/pictures/tree-folder.png",
+    ":/pictures/tree-channel-news.png", ":/pictures/tree-web-page.png"};
 // The seven toolbar pictures: new, modify, delete, first, last, previous, next.
 const char* const kButtonPictures[] = {
-    ":/pictures/toolbar-new.png",   ":/pictures/toolbar-modify.png",
+    ":/pictures/toolbar-new.png",    ":/pictures/toolbar-modify.png",
     ":/pictures/toolbar-delete.png", ":/pictures/toolbar-first.png",
-    ":/pictures/toolbar-last.png",  ":/pictures/toolbar-previous.png",
+    ":/pictures/toolbar-last.png",   ":/pictures/toolbar-previous.png",
     ":/pictures/toolbar-next.png"};
 
 QIcon scaledTo(const QIcon& icon, int size) { return QIcon(icon.pixmap(size, size)); }

@@ -1,11 +1,12 @@
 // The project tree pane: building it, counts of new news, focus state, events.
+#include <sys/stat.h>
+
 #include <QFileInfo>
-#include <functional>
 #include <QLocale>
 #include <QMenu>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <sys/stat.h>
+#include <functional>
 
 #include "feed/NewsListView.h"
 #include "mainwindow/frmMain.h"

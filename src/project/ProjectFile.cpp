@@ -91,10 +91,14 @@ bool colItems::Load(const XmlNode& element, PasswordVault& vault) {
       item.intType = type;
       for (const XmlNode& f : child.childNodes()) {
         std::string_view name = f.baseName();
-        if (name == "title") item.strTitle = f.text();
-        else if (name == "url") item.strURL = f.text();
-        else if (name == "user") item.strUser = f.text();
-        else if (name == "password") item.strPassword = vault.reveal(f.text());
+        if (name == "title")
+          item.strTitle = f.text();
+        else if (name == "url")
+          item.strURL = f.text();
+        else if (name == "user")
+          item.strUser = f.text();
+        else if (name == "password")
+          item.strPassword = vault.reveal(f.text());
         else if (name == "items" && item.intType == kFolder)
           result = item.objColItems.Load(f, vault);
       }

@@ -49,8 +49,8 @@ bool clsItem::loadList(NewsListView& lsmRSS, int imgFolder, int imgRSS, int imgN
   return true;
 }
 
-bool clsProject::loadList(std::string_view strKey, NewsListView& lsmRSS, int imgFolder,
-                          int imgRSS, int imgNew, int imgRead, int imgPageWeb) {
+bool clsProject::loadList(std::string_view strKey, NewsListView& lsmRSS, int imgFolder, int imgRSS,
+                          int imgNew, int imgRead, int imgPageWeb) {
   clsItem* item = objColItems.Search(strKey);
   return item && item->loadList(lsmRSS, imgFolder, imgRSS, imgNew, imgRead, imgPageWeb);
 }
@@ -97,8 +97,6 @@ void clsProject::removeRSSItem(std::string_view strKey, std::string_view strChan
   item->writeXML();
 }
 
-void clsProject::markReadRSS(std::string_view link) {
-  objColItems.markReadRSS(comparable(link));
-}
+void clsProject::markReadRSS(std::string_view link) { objColItems.markReadRSS(comparable(link)); }
 
 }  // namespace zp

@@ -9,9 +9,7 @@ void clsItem::Clear() {
   objRSS.Clear();
 }
 
-int clsItem::countNewItems() const {
-  return intType == kChannel ? objRSS.countNewItems() : 0;
-}
+int clsItem::countNewItems() const { return intType == kChannel ? objRSS.countNewItems() : 0; }
 
 std::string clsItem::LocalFile() const {
   std::string name;

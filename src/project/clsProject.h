@@ -45,8 +45,7 @@ class clsProject {
   // Clears the item and empties its key, so it is no longer found, listed or saved.
   void removeItem(std::string_view strKey);
   // Marks a news item Deleted and rewrites its channel's cache file.
-  void removeRSSItem(std::string_view strKey, std::string_view strChannel,
-                     std::string_view strNew);
+  void removeRSSItem(std::string_view strKey, std::string_view strChannel, std::string_view strNew);
   // Marks read the news with this link in every loaded channel.
   void markReadRSS(std::string_view link);
 };

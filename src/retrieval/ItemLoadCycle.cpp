@@ -94,9 +94,8 @@ bool clsItem::Merge() {
   return changed;
 }
 
-bool clsRSS::Merge(const std::string& strURL, const std::string& strKey,
-                   const std::string& strUser, const std::string& strPassword,
-                   int* fetchError) {
+bool clsRSS::Merge(const std::string& strURL, const std::string& strKey, const std::string& strUser,
+                   const std::string& strPassword, int* fetchError) {
   clsItem fresh;
   fresh.strURL = strURL;
   fresh.strKey = strKey;

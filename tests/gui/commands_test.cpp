@@ -22,9 +22,10 @@ using test::WindowFixture;
 class Commands : public ::testing::Test {
  protected:
   void SetUp() override {
-    f.writeProject("<folder><title>F</title><items/></folder>"
-                   "<rss><title>C</title><url>file:///nonexistent.xml</url></rss>"
-                   "<webPage><title>P</title><url>http://p/</url></webPage>");
+    f.writeProject(
+        "<folder><title>F</title><items/></folder>"
+        "<rss><title>C</title><url>file:///nonexistent.xml</url></rss>"
+        "<webPage><title>P</title><url>http://p/</url></webPage>");
     w = &f.start();
     w->setDialogRunner([this](PropertyDialog& dialog) {
       ++dialogs;

@@ -34,9 +34,7 @@ Panes panes(frmMain& w) {
 TEST(Layout, PanesFollowTheWindowSizeAndRecoverFromTiny) {
   WindowFixture f;
   frmMain& w = f.start();
-  const struct {
-    int width, height;
-  } sizes[] = {{566, 477}, {1600, 1200}, {800, 300}};
+  const struct { int width, height; } sizes[] = {{566, 477}, {1600, 1200}, {800, 300}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
     w.resize(s.width, s.height);
@@ -108,7 +106,8 @@ TEST(Tray, ExitEntryEndsTheProgramOnce) {
   QObject::connect(&w, &frmMain::applicationClosed, [&] { ++closed; });
   ASSERT_NE(w.sysTray(), nullptr);
   EXPECT_EQ(w.sysTray()->ToolTip(), "Zorvik Pelrin");
-  w.sysTray()->notify(clsSysTray::kRightButtonDown);  // shows the tray menu (not popped up in tests)
+  w.sysTray()->notify(
+      clsSysTray::kRightButtonDown);  // shows the tray menu (not popped up in tests)
   w.projectMenuEntry("mnuSysTrayExit")->trigger();
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(w.refreshTimer()->isActive());

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -41,15 +41,20 @@ TEST(MainWindow, StartUpWithShippedLanguageFileAndNestedFolders) {
   WindowFixture f;
   f.useShippedLanguageFile();
   std::string feed = f.writeFeed("a.xml", kThreeNews);
-  f.writeProject("<folder><title>Outer</title><items>"
-                 "<folder><title>Inner</title><items>"
-                 "<rss><title>Deep</title><url>" + feed + "</url></rss></items></folder>"
-                 "<webPage><title>Page</title><url>http://p/</url></webPage></items></folder>"
-                 "<rss><title>Top</title><url>" + feed + "</url></rss>");
+  f.writeProject(
+      "<folder><title>Outer</title><items>"
+      "<folder><title>Inner</title><items>"
+      "<rss><title>Deep</title><url>" +
+      feed +
+      "</url></rss></items></folder>"
+      "<webPage><title>Page</title><url>http://p/</url></webPage></items></folder>"
+      "<rss><title>Top</title><url>" +
+      feed + "</url></rss>");
   frmMain& w = f.start();
   EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join("|").toStdString();
   EXPECT_EQ(w.statusLabel()->text(), "  Ready ...");
-  EXPECT_EQ(f.treeLines(), (QStringList{"Outer|4", "  Inner|4", "    Deep|3", "  Page|6", "Top|3"}));
+  EXPECT_EQ(f.treeLines(),
+            (QStringList{"Outer|4", "  Inner|4", "    Deep|3", "  Page|6", "Top|3"}));
   // The first item is shown at start-up: its children listed, its page written.
   EXPECT_EQ(w.newsList()->Count(), 1);
   EXPECT_EQ(w.header()->Caption(), "Outer");
@@ -57,8 +62,8 @@ TEST(MainWindow, StartUpWithShippedLanguageFileAndNestedFolders) {
   w.refreshCounts();
   EXPECT_EQ(f.treeLines(),
             (QStringList{"Outer|4", "  Inner|4", "    Deep (3)|5", "  Page|6", "Top (3)|5"}));
-  QTreeWidgetItem* deep = w.nodeByKey(w.project()->objColItems.Item(1)
-                                          ->objColItems.Item(1)->objColItems.Item(1)->strKey);
+  QTreeWidgetItem* deep = w.nodeByKey(
+      w.project()->objColItems.Item(1)->objColItems.Item(1)->objColItems.Item(1)->strKey);
   EXPECT_TRUE(deep->font(0).bold());
   EXPECT_EQ(deep->foreground(0).color(), QColor(0, 0, 255));
 }
@@ -66,8 +71,10 @@ TEST(MainWindow, StartUpWithShippedLanguageFileAndNestedFolders) {
 TEST(MainWindow, TreeEventsShowSelectAndOfferCommands) {
   WindowFixture f;
   std::string feed = f.writeFeed("a.xml", kThreeNews);
-  f.writeProject("<folder><title>F</title><items/></folder>"
-                 "<rss><title>C</title><url>" + feed + "</url></rss>");
+  f.writeProject(
+      "<folder><title>F</title><items/></folder>"
+      "<rss><title>C</title><url>" +
+      feed + "</url></rss>");
   frmMain& w = f.start();
   QTreeWidget* tree = w.tree();
   QWidget* viewport = tree->viewport();
@@ -106,8 +113,10 @@ TEST(MainWindow, TreeEventsShowSelectAndOfferCommands) {
   EXPECT_EQ(f.messages.size(), 1);
   EXPECT_EQ(tree->topLevelItemCount(), 2);
   // A left click shows the node under the pointer.
-  mouse(QEvent::MouseButtonPress, Qt::LeftButton, tree->visualItemRect(tree->topLevelItem(0)).center());
-  mouse(QEvent::MouseButtonRelease, Qt::LeftButton, tree->visualItemRect(tree->topLevelItem(0)).center());
+  mouse(QEvent::MouseButtonPress, Qt::LeftButton,
+        tree->visualItemRect(tree->topLevelItem(0)).center());
+  mouse(QEvent::MouseButtonRelease, Qt::LeftButton,
+        tree->visualItemRect(tree->topLevelItem(0)).center());
   WindowFixture::spin(20);
   EXPECT_EQ(w.header()->Caption(), "F");
   EXPECT_EQ(w.focusState(), 0);
@@ -122,7 +131,11 @@ class ChannelWindow : public ::testing::Test {
     channelKey = w->project()->objColItems.Item(1)->strKey;
   }
   std::string newsKey(int i) const {
-    return channelKey + "\xC2\xAC" "RSSChannel1\xC2\xAC" "RSSItem" + std::to_string(i);
+    return channelKey +
+           "\xC2\xAC"
+           "RSSChannel1\xC2\xAC"
+           "RSSItem" +
+           std::to_string(i);
   }
   std::string storedStates() const {
     clsItem again;

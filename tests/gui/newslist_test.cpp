@@ -3,8 +3,6 @@
 // Qt mouse and key events on the offscreen platform.
 #include <gtest/gtest.h>
 
-#include <QWheelEvent>
-
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
@@ -12,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <functional>
 #include <ostream>
 #include <set>

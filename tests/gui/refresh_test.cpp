@@ -29,10 +29,14 @@ class Refresh : public ::testing::Test {
   void SetUp() override {
     server.serve("/a", feed("Alpha", 1));
     server.serve("/b", feed("Beta", 1));
-    f.writeProject("<folder><title>F</title><items/></folder>"
-                   "<rss><title>Channel A</title><url>" + server.url("/a") + "</url></rss>"
-                   "<webPage><title>Page</title><url>http://p/</url></webPage>"
-                   "<rss><title>Channel B</title><url>" + server.url("/b") + "</url></rss>");
+    f.writeProject(
+        "<folder><title>F</title><items/></folder>"
+        "<rss><title>Channel A</title><url>" +
+        server.url("/a") +
+        "</url></rss>"
+        "<webPage><title>Page</title><url>http://p/</url></webPage>"
+        "<rss><title>Channel B</title><url>" +
+        server.url("/b") + "</url></rss>");
     w = &f.start();
     server.takeRequests();
     frmAlert::closeInstance();

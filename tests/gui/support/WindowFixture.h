@@ -40,9 +40,9 @@ class WindowFixture {
                                dir / "Data/English.lng");
   }
   void writeProject(const std::string& body) {
-    writeFile(dir / "Data/Velmora.xml",
-              "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject>" + body +
-                  "</NewsProject>");
+    writeFile(
+        dir / "Data/Velmora.xml",
+        "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject>" + body + "</NewsProject>");
   }
   // An RSS file below the program folder; its file:// address.
   std::string writeFeed(const std::string& name, const std::string& items) {
