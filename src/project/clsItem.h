@@ -47,6 +47,9 @@ class clsItem {
   // 1 for an empty text, 2 when it is not well-formed XML, else (channels)
   // the parser's code after reading it into objRSS, or 0.
   int checkDocument(const std::string& text);
+  // checkDocument of what getDocument("file://" + path) would return, read
+  // from the file directly.
+  int readDocumentFile(const std::string& path);
   // Loads objRSS from the cache file (blnFromWeb false and the file exists) or
   // from strURL. True when LastError() is 0. A cache file that cannot be read
   // is deleted, so the next load fetches the feed afresh.

@@ -19,8 +19,6 @@ constexpr int kNothingFetched = 1;
 constexpr int kNotWellFormed = 2;
 constexpr int kContentError = 3;
 
-std::string fileUrl(const std::string& path) { return "file://" + path; }
-
 }  // namespace
 
 std::string clsItem::localPath() const {
@@ -46,27 +44,34 @@ int clsItem::checkDocument(const std::string& text) {
   return intType == kChannel ? objRSS.parseXML(doc) : kRead;
 }
 
+// A local file read straight into the document: the same result as checking
+// the text that getDocument makes of it, without parsing the file twice.
+int clsItem::readDocumentFile(const std::string& path) {
+  XmlDocument doc;
+  if (!doc.load(path)) return kNothingFetched;
+  return intType == kChannel ? objRSS.parseXML(doc) : kRead;
+}
+
 bool clsItem::Load(bool blnFromWeb) {
   lastError_ = kRead;
   bool result = false;
   const std::string path = localPath();
   try {
     Clear();
-    std::string text;
+    int code;
     if (fileExists(path) && !blnFromWeb) {
-      text = getDocument(fileUrl(path), strUser, strPassword);
+      code = readDocumentFile(path);
     } else {
-      text = getDocument(strURL, strUser, strPassword);
+      std::string text = getDocument(strURL, strUser, strPassword);
+      code = checkDocument(text);
       // A local feed is not downloaded into the cache file: store it once in
       // our own format, then read it back from there as every later load will.
-      if (scratchPath_.empty() && !fileExists(path) && checkDocument(text) == kRead) {
+      if (scratchPath_.empty() && !fileExists(path) && code == kRead) {
         writeXML();
         Clear();
-        text = getDocument(fileUrl(path), strUser, strPassword);
+        code = readDocumentFile(path);
       }
-      Clear();
     }
-    int code = checkDocument(text);
     lastError_ = code;
     result = code == kRead;
     if (code != kRead && fileExists(path)) deleteFile(path);
