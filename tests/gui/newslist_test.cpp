@@ -571,6 +571,17 @@ TEST(ListScrollingDetail, WidgetScrollBarFollowsTheListAndMovesRowsOnRelease) {
   EXPECT_EQ(bar->value(), 0);
 }
 
+TEST(ListRows, DescriptionsShowAsTextNotMarkup) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"plain text", "plain text"},
+      {"<p>Use the <i>New</i>\n button</p>", "Use the New button"},
+      {"caf&eacute; &amp; &lt;tea&gt;", "café & <tea>"},
+      {"3 < 4 and 5 > 2", "3 < 4 and 5 > 2"},
+  };
+  for (const auto& [given, shown] : cases)
+    EXPECT_EQ(ListMultiple::readableText(given).toStdString(), shown) << given;
+}
+
 TEST(ListScrollingDetail, WheelScrollsThreeRowsANotchWithinTheRange) {
   ListHarness h(10);
   const auto wheel = [&](int delta) {

@@ -13,6 +13,7 @@
 #include "controls/Colors.h"
 #include "controls/Twips.h"
 #include "controls/newslist/InputCodes.h"
+#include "feed/HtmlText.h"
 
 namespace zp {
 
@@ -183,7 +184,8 @@ void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
 
   painter.setFont(font());
   painter.setPen(toQColor(colors.description));
-  painter.drawText(partRect(rect, a.lblDescription), wrapped, qstr(row.shownDescription()));
+  painter.drawText(partRect(rect, a.lblDescription), wrapped,
+                   readableText(qstr(row.shownDescription())));
   painter.restore();
 }
 
@@ -300,6 +302,13 @@ void ListMultiple::wheelEvent(QWheelEvent* event) {
   }
   model_.scrollTo(std::clamp(bar.Value - notches * 3, bar.Min, bar.Max));
   event->accept();
+}
+
+// Feeds put HTML in descriptions; the row shows what a reader would read,
+// not the markup. The row keeps the description as it was given.
+QString ListMultiple::readableText(const QString& text) {
+  if (!text.contains('<') && !text.contains('&')) return text;
+  return QString::fromStdString(htmlToPlainText(text.toStdString()));
 }
 
 void ListMultiple::listRepaint() { update(); }

@@ -99,6 +99,8 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   // Rows drawn by the last paint; shows that a paint touches only rows in view.
   int lastPaintedRows() const { return lastPaintedRows_; }
   QScrollBar* scrollBar() const { return scrollBar_; }
+  // A description as the row shows it: markup and entities read as text.
+  static QString readableText(const QString& text);
 
  signals:
   // x and y are twips from the top-left of the row part under the pointer.
