@@ -49,6 +49,7 @@ void ReadingPane::navigate(const std::string& address) {
   // The news page file is shown through its own scheme; nothing else local.
   QUrl url = a == QString::fromStdString(newsPagePath()) ? NewsPageScheme::newsPageUrl() : QUrl(a);
   if (!isAllowedPaneUrl(url)) return;  // a feed must not make the pane open other schemes
+  requested_ = url;
   load(url);
 }
 

@@ -16,6 +16,8 @@ class ReadingPane : public QWebEngineView, public Browser {
   explicit ReadingPane(QWidget* parent = nullptr);
   // Shows an address (http, https, about:blank) or the news page's file path.
   void navigate(const std::string& address) override;
+  // The address of the last navigation the pane accepted.
+  const QUrl& requestedUrl() const { return requested_; }
 
  signals:
   // Once for every completed navigation, with the address shown.
@@ -23,6 +25,7 @@ class ReadingPane : public QWebEngineView, public Browser {
 
  private:
   ReadingPage* page_;
+  QUrl requested_;
 };
 
 // True when the address is one the pane shows: http and https addresses,

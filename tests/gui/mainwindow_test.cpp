@@ -11,6 +11,7 @@
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "gui/support/WindowFixture.h"
+#include "mainwindow/ReadingPane.h"
 #include "project/clsItem.h"
 #include "retrieval/FileHelpers.h"
 
@@ -173,6 +174,7 @@ TEST_F(ChannelWindow, ShowingNewsMarksItRead) {
   EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), "Chan (3)");
   w->selectNewsIndex(1);
   EXPECT_EQ(w->newsList()->SelectedIndex(), 1);
+  EXPECT_EQ(w->readingPane()->requestedUrl().toString(), "http://n/2");
   EXPECT_EQ(storedStates(), "010");
   EXPECT_EQ(w->newsList()->Item(1)->IconMain(), 2);
   EXPECT_EQ(w->newsList()->Item(0)->IconMain(), 1);

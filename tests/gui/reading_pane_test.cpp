@@ -1,0 +1,51 @@
+// What the reading pane agrees to show.
+#include <gtest/gtest.h>
+
+#include "mainwindow/NewsPageScheme.h"
+#include "mainwindow/ReadingPane.h"
+#include "project/DataLocations.h"
+
+namespace zp {
+namespace {
+
+TEST(ReadingPane, OnlyWebAddressesAndTheNewsPage) {
+  setProgramFolder("/opt/zp");
+  const struct {
+    const char* url;
+    bool allowed;
+    const char* file;  // what the news page scheme serves for it
+  } cases[] = {
+      {"http://example.org/a", true, ""},
+      {"HTTPS://example.org/a", true, ""},
+      {"about:blank", true, ""},
+      {"zorvik:tempRSS.html", true, "/opt/zp/tempRSS.html"},
+      {"zorvik:Images/newFeedItem.gif", true, "/opt/zp/Images/newFeedItem.gif"},
+      {"zorvik:Images/../Data/Velmora.xml", false, ""},
+      {"zorvik:Images/sub/x.gif", false, ""},
+      {"zorvik:Data/Velmora.xml", false, ""},
+      {"file:///etc/passwd", false, ""},
+      {"file:///opt/zp/tempRSS.html", false, ""},
+      {"javascript:alert(1)", false, ""},
+      {"data:text/html,<script>alert(1)</script>", false, ""},
+      {"mailto:a@b.c", false, ""},
+      {"ftp://example.org/", false, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(isAllowedPaneUrl(QUrl(c.url)), c.allowed) << c.url;
+    EXPECT_EQ(NewsPageScheme::fileFor(QUrl(c.url)).toStdString(), c.file) << c.url;
+  }
+}
+
+TEST(ReadingPane, NavigateRefusesOtherSchemesAndMapsTheNewsPageFile) {
+  setProgramFolder("/opt/zp");
+  ReadingPane pane;
+  pane.navigate("file:///etc/passwd");
+  EXPECT_TRUE(pane.requestedUrl().isEmpty());
+  pane.navigate("/opt/zp/tempRSS.html");
+  EXPECT_EQ(pane.requestedUrl(), NewsPageScheme::newsPageUrl());
+  pane.navigate("  http://example.org/news  ");
+  EXPECT_EQ(pane.requestedUrl().toString(), "http://example.org/news");
+}
+
+}  // namespace
+}  // namespace zp
