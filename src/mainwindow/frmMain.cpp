@@ -24,6 +24,7 @@
 #include "mainwindow/ReadingPane.h"
 #include "project/DataLocations.h"
 #include "retrieval/EventPump.h"
+#include "retrieval/Transfer.h"
 
 void zpInitPictureResources();
 
@@ -111,7 +112,7 @@ void frmMain::initApplication() {
 
 void frmMain::enableRefresh(bool enabled) {
   tmrMergeRSS_->setInterval(kRefreshIntervalMs);
-  if (enabled)
+  if (enabled && !closing_)
     tmrMergeRSS_->start();
   else
     tmrMergeRSS_->stop();
@@ -151,7 +152,11 @@ void frmMain::closeApplication() {
   if (frmAlert::existingInstance()) frmAlert::closeInstance();
   if (closing_) return;  // the window's own close runs this a second time
   closing_ = true;
-  project_.reset();
+  // This may run inside a download's wait, with a channel's load or refresh
+  // further down the stack: the transfer is ended at once, and the project,
+  // which that channel belongs to, is released with the window, once that
+  // stack has unwound.
+  Transfer::shared().cancel();
   objSysTray_.reset();
   close();
   emit applicationClosed();

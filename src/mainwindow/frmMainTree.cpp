@@ -1,7 +1,6 @@
 // The project tree pane: building it, counts of new news, focus state, events.
 #include <sys/stat.h>
 
-#include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QToolButton>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTimer>
 
 #include "controls/newslist/ListMultiple.h"
 #include "controls/popup/frmAlert.h"
@@ -95,6 +96,17 @@ TEST_F(Refresh, TheShownChannelIsListedAgainAfterItsRefresh) {
   EXPECT_EQ(w->newsList()->SelectedIndex(), 0);
   // The rows still lead somewhere: the channel's document is loaded.
   EXPECT_EQ(w->project()->getURL(w->newsList()->Item(2)->Key()), "http://n/Alpha3");
+}
+
+TEST_F(Refresh, ClosingWhileAChannelDownloadsEndsCleanly) {
+  server.setDelay(std::chrono::milliseconds(400));
+  int closed = 0;
+  QObject::connect(w, &frmMain::applicationClosed, [&] { ++closed; });
+  QTimer::singleShot(100, w, [this] { w->closeApplication(); });
+  tick();  // A's first fetch is still waiting when the window closes
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(w->refreshTimer()->isActive());
+  EXPECT_FALSE(w->isVisible());
 }
 
 }  // namespace

@@ -16,12 +16,18 @@ class FeedServer {
  public:
   FeedServer() {
     server_.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::unique_lock<std::mutex> lock(mutex_);
       requests_.push_back(req.path);
       auto it = bodies_.find(req.path);
       if (it == bodies_.end()) {
         res.status = 404;
         return;
+      }
+      if (delay_.count() > 0) {
+        auto delay = delay_;
+        lock.unlock();
+        std::this_thread::sleep_for(delay);
+        lock.lock();
       }
       res.set_header("Connection", "close");  // no idle connection keeps stop() waiting
       res.set_content(it->second, "application/rss+xml");
@@ -41,6 +47,11 @@ class FeedServer {
     std::lock_guard<std::mutex> lock(mutex_);
     bodies_[path] = body;
   }
+  // Every answer waits this long first.
+  void setDelay(std::chrono::milliseconds delay) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    delay_ = delay;
+  }
   // The paths asked for since the last call.
   std::vector<std::string> takeRequests() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -54,6 +65,7 @@ class FeedServer {
   std::mutex mutex_;
   std::map<std::string, std::string> bodies_;
   std::vector<std::string> requests_;
+  std::chrono::milliseconds delay_{0};
 };
 
 }  // namespace zp::test
