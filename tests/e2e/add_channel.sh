@@ -12,13 +12,21 @@ wid=$(xdotool search --sync --onlyvisible --name '^Zorvik Pelrin$' | head -n 1)
 xdotool windowfocus --sync "$wid" || true
 
 # Right button on the empty part of the tree: the project menu, then
-# New > RSS from the keyboard.
-xdotool mousemove --window "$wid" 90 300 click 3
+# New > RSS from the keyboard, until the channel dialog shows (a busy machine
+# may need more than one try).
+dialog=""
+for _ in 1 2 3; do
+  xdotool mousemove --window "$wid" 90 300 click 3
+  sleep 1
+  xdotool key Down Right
+  sleep 0.5
+  xdotool key Down Return
+  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^RSS channel$' | head -n 1) && break
+  xdotool key Escape Escape
+done
+[ -n "$dialog" ] || { echo "the channel dialog did not open"; exit 1; }
+xdotool windowfocus --sync "$dialog" || true
 sleep 0.5
-xdotool key Down Right
-sleep 0.3
-xdotool key Down Return
-sleep 1
 # The channel dialog: name, address, Enter accepts.
 xdotool type --delay 20 "Added from the window"
 xdotool key Tab
