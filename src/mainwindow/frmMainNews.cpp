@@ -42,8 +42,9 @@ void frmMain::showPage(const std::string& key, const QString& caption) {
     } else {
       std::string url = project_ ? project_->getURL(key) : std::string();
       if (!url.empty()) {
-        brwRSS_->navigate(std::string(trimBlanks(url)));
-        markNewsRead(QString::fromStdString(std::string(trimBlanks(url))));
+        const std::string link(trimBlanks(url));
+        brwRSS_->navigate(link);
+        markNewsRead(QString::fromStdString(link));
       }
     }
     showStatus("");

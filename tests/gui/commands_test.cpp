@@ -76,15 +76,16 @@ TEST_F(Commands, NewItemsGoToTheRootOrTheSelectedFolder) {
   const struct {
     const char* selected;  // nullptr: nothing selected
     int entry;             // toolbar button 1's entry: folder, RSS, web page
-    const char* refusal;   // the message, or nullptr when the item is added
+    int refusalId;         // the message's catalogue entry, 0 when the item is added
+    const char* refusal;   // its built-in text
     const char* after;
   } cases[] = {
-      {nullptr, 1, nullptr, "0:F: 1:C:file:///nonexistent.xml 2:P:http://p/ 0:New: "},
-      {nullptr, 2, nullptr, "0:F: 1:C:file:///nonexistent.xml 2:P:http://p/ 1:New:http://x/a "},
-      {"F", 3, nullptr, "0:F: >2:New:http://x/a 1:C:file:///nonexistent.xml 2:P:http://p/ "},
-      {"C", 1, "No se puede añadir una carpeta a un archivo RSS", nullptr},
-      {"P", 2, "No se puede añadir un archivo RSS a otro archivo RSS", nullptr},
-      {"P", 3, "Sólo se pueden añadir páginas a carpetas", nullptr},
+      {nullptr, 1, 0, nullptr, "0:F: 1:C:file:///nonexistent.xml 2:P:http://p/ 0:New: "},
+      {nullptr, 2, 0, nullptr, "0:F: 1:C:file:///nonexistent.xml 2:P:http://p/ 1:New:http://x/a "},
+      {"F", 3, 0, nullptr, "0:F: >2:New:http://x/a 1:C:file:///nonexistent.xml 2:P:http://p/ "},
+      {"C", 1, 32, "No se puede añadir una carpeta a un archivo RSS", nullptr},
+      {"P", 2, 34, "No se puede añadir un archivo RSS a otro archivo RSS", nullptr},
+      {"P", 3, 38, "Sólo se pueden añadir páginas a carpetas", nullptr},
   };
   const std::string before = saved();
   for (const auto& c : cases) {
@@ -95,7 +96,7 @@ TEST_F(Commands, NewItemsGoToTheRootOrTheSelectedFolder) {
     answers = {{"txtName", "New"}, {"txtURL", "x/a"}};
     w->onToolbarMenu(c.entry);
     if (c.refusal) {
-      EXPECT_EQ(f.messages, QStringList{catalogueText(0, c.refusal)});
+      EXPECT_EQ(f.messages, QStringList{catalogueText(c.refusalId, c.refusal)});
       EXPECT_EQ(saved(), before);
       continue;
     }
