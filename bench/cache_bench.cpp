@@ -15,12 +15,12 @@
 
 #include "FeedGenerator.h"
 #include "PairedRuns.h"
-#include "feed/TextEncoding.h"
-#include "feed/XmlDocument.h"
+#include "base/TextEncoding.h"
+#include "base/XmlDocument.h"
 #include "feed/clsRSS.h"
-#include "project/DataLocations.h"
+#include "base/DataLocations.h"
 #include "project/clsItem.h"
-#include "retrieval/FileHelpers.h"
+#include "base/FileHelpers.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "FeedGenerator.h"
 #include "PairedRuns.h"
-#include "feed/XmlDocument.h"
+#include "base/XmlDocument.h"
 #include "feed/clsRSS.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The cache file: its exact layout, and that every field comes back from it.
 #include <gtest/gtest.h>
 
-#include "feed/TextEncoding.h"
-#include "feed/XmlDocument.h"
+#include "base/TextEncoding.h"
+#include "base/XmlDocument.h"
 #include "feed/clsRSS.h"
-#include "project/DataLocations.h"
+#include "base/DataLocations.h"
 #include "project/clsItem.h"
 #include "support/TestSupport.h"
 

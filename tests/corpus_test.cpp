@@ -5,8 +5,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "feed/TextEncoding.h"
-#include "feed/XmlDocument.h"
+#include "base/TextEncoding.h"
+#include "base/XmlDocument.h"
 #include "feed/clsRSS.h"
 #include "support/TestSupport.h"
 

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "feed/XmlDocument.h"
+#include "base/XmlDocument.h"
 #include "retrieval/EventPump.h"
-#include "retrieval/FileHelpers.h"
+#include "base/FileHelpers.h"
 #include "retrieval/Transfer.h"
 #include "support/TestSupport.h"
 

@@ -135,7 +135,7 @@ TEST(FeedMerge, Cases) {
   for (const auto& c : cases) {
     clsRSS stored = makeDoc(c.stored);
     clsRSS fresh = makeDoc(c.fresh);
-    EXPECT_EQ(stored.mergeFrom(fresh), c.changed) << c.name;
+    EXPECT_EQ(stored.Merge(fresh), c.changed) << c.name;
     EXPECT_EQ(summary(stored), c.after) << c.name;
   }
 }
@@ -143,7 +143,7 @@ TEST(FeedMerge, Cases) {
 TEST(FeedMerge, NewItemsGetFreshKeysAfterTheStoredOnes) {
   clsRSS stored = makeDoc({{"C", {{"a", "1", "A"}, {"b", "1", "B"}}}});
   clsRSS fresh = makeDoc({{"C", {{"c", "1", "C"}}}, {"D", {{"d", "1", "D"}}}});
-  ASSERT_TRUE(stored.mergeFrom(fresh));
+  ASSERT_TRUE(stored.Merge(fresh));
   EXPECT_EQ(stored.objColChannels.Item(1)->objColItems.Item(3)->strKey, "RSSItem3");
   EXPECT_EQ(stored.objColChannels.Item(2)->strKey, "RSSChannel2");
 }

@@ -1,7 +1,7 @@
 // Reading feeds into the feed model: dialects, placement rules, field names.
 #include <gtest/gtest.h>
 
-#include "feed/XmlDocument.h"
+#include "base/XmlDocument.h"
 #include "feed/clsRSS.h"
 #include "support/TestSupport.h"
 

@@ -6,11 +6,11 @@
 #include <atomic>
 #include <thread>
 
-#include "feed/XmlDocument.h"
-#include "project/DataLocations.h"
+#include "base/XmlDocument.h"
+#include "base/DataLocations.h"
 #include "project/clsItem.h"
 #include "retrieval/EventPump.h"
-#include "retrieval/FileHelpers.h"
+#include "base/FileHelpers.h"
 #include "support/TestSupport.h"
 
 namespace zp {

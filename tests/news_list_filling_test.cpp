@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "feed/NewsListView.h"
-#include "project/DataLocations.h"
+#include "base/DataLocations.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
 #include "support/RecordingList.h"

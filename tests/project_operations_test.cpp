@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "project/Browser.h"
-#include "project/DataLocations.h"
+#include "base/DataLocations.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
-#include "retrieval/FileHelpers.h"
+#include "base/FileHelpers.h"
 #include "support/RecordingList.h"
 #include "support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "feed/XmlDocument.h"
+#include "base/XmlDocument.h"
 #include "support/TestSupport.h"
 
 namespace zp {

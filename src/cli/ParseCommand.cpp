@@ -4,9 +4,9 @@
 #include <ostream>
 
 #include "cli/Commands.h"
-#include "feed/XmlDocument.h"
+#include "base/XmlDocument.h"
 #include "project/clsItem.h"
-#include "retrieval/FileHelpers.h"
+#include "base/FileHelpers.h"
 
 namespace zp::cli {
 namespace {

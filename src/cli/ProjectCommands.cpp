@@ -4,7 +4,7 @@
 #include "cli/Commands.h"
 #include "language/colLanguage.h"
 #include "project/Browser.h"
-#include "project/DataLocations.h"
+#include "base/DataLocations.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
 

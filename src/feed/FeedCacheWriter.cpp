@@ -16,7 +16,7 @@
 //   </channel>
 //   </rss>                                           (no line end: the file writer adds it)
 // Every value is a CDATA section (see cdata() for how any text stays well-formed).
-#include "feed/TextEncoding.h"
+#include "base/TextEncoding.h"
 #include "feed/clsRSS.h"
 
 namespace zp {

@@ -1,5 +1,5 @@
 // The collection and value operations of the feed document classes.
-#include "feed/TextEncoding.h"
+#include "base/TextEncoding.h"
 #include "feed/clsRSS.h"
 
 namespace zp {

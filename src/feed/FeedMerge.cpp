@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "feed/TextEncoding.h"
+#include "base/TextEncoding.h"
 #include "feed/clsRSS.h"
 
 namespace zp {
@@ -153,7 +153,7 @@ bool mergeItems(clsRSSChannel& stored, const FreshIndex& fresh) {
 
 }  // namespace
 
-bool clsRSS::mergeFrom(const clsRSS& fresh) {
+bool clsRSS::Merge(const clsRSS& fresh) {
   bool changed = false;
   for (const clsRSSChannel& freshChannel : fresh.objColChannels) {
     std::string title = comparable(freshChannel.strTitle);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "feed/FeedNames.h"
-#include "feed/XmlDocument.h"
+#include "base/XmlDocument.h"
 #include "feed/clsRSS.h"
 
 namespace zp {

@@ -9,12 +9,10 @@
 #include "feed/HtmlEscape.h"
 #include "feed/HtmlSanitizer.h"
 #include "feed/NewsKey.h"
+#include "feed/NewsPage.h"
 #include "feed/NewsPageLabels.h"
 #include "feed/NewsPageStyle.h"
 #include "feed/clsRSS.h"
-#include "language/colLanguage.h"
-#include "project/ItemType.h"
-#include "project/clsItem.h"
 
 namespace zp {
 namespace {
@@ -105,16 +103,6 @@ void itemBlock(std::ostream& out, const clsRSSItem& it, const NewsPageLabels& la
 
 }  // namespace
 
-NewsPageLabels NewsPageLabels::fromCatalogue() {
-  colLanguage& lang = objLanguage();
-  return {lang.searchItem("colRSSChannels", 1, "Ultima modificación:"),
-          lang.searchItem("colRSSChannels", 2, "Copyright:"),
-          lang.searchItem("colRSSItems", 1, "Categoría:"),
-          lang.searchItem("colRSSItems", 2, "Asunto:"),
-          lang.searchItem("colRSSItems", 3, "Autor:"),
-          lang.searchItem("colRSSItems", 4, "Fecha publicación:")};
-}
-
 void colRSSItems::writeHTML(std::ostream& out, std::string_view strKey,
                             const NewsPageLabels& labels) const {
   auto parts = splitNewsKey(strKey);
@@ -140,31 +128,19 @@ void clsRSS::writeHTML(std::ostream& out, std::string_view strKey,
   objColChannels.writeHTML(out, strKey, labels);
 }
 
-bool clsItem::writeHTML(std::ostream& out, const std::string& strKey) {
-  try {
-    NewsPageLabels labels = NewsPageLabels::fromCatalogue();
-    line(out, "<html>");
-    line(out, "<head>");
-    line(out, "<meta http-equiv='Content-Type' content='text/html; charset=utf-8'>");
-    out << "<title>" << escapeHtml(strTitle) << "</title>" << kEol;
-    writeNewsPageStyle(out);
-    line(out, "</head>");
-    line(out, "<body>");
-    if (intType == kFolder) {
-      for (clsItem& child : objColItems) {
-        if (child.intType != kChannel || child.strKey.empty()) continue;
-        child.Load(false);
-        child.objRSS.writeHTML(out, strKey, labels);
-      }
-    } else if (intType == kChannel) {
-      objRSS.writeHTML(out, strKey, labels);
-    }
-    line(out, "</body>");
-    line(out, "</html>");
-    return static_cast<bool>(out);
-  } catch (const std::exception&) {
-    return false;
-  }
+void writeNewsPageStart(std::ostream& out, std::string_view title) {
+  line(out, "<html>");
+  line(out, "<head>");
+  line(out, "<meta http-equiv='Content-Type' content='text/html; charset=utf-8'>");
+  out << "<title>" << escapeHtml(title) << "</title>" << kEol;
+  writeNewsPageStyle(out);
+  line(out, "</head>");
+  line(out, "<body>");
+}
+
+void writeNewsPageEnd(std::ostream& out) {
+  line(out, "</body>");
+  line(out, "</html>");
 }
 
 }  // namespace zp

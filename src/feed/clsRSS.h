@@ -25,17 +25,11 @@ class clsRSS {
   // read before stay.
   int parseXML(const XmlDocument& objDocument);
 
-  // Fetches the channel's current feed from strURL (with the credentials, so
-  // protected feeds refresh) and merges it in: matching items take the new
-  // content when their date changed and keep their status, Deleted items stay
+  // Merges a fresh feed document in: matching items take the new content
+  // when their date changed and keep their status, Deleted items stay
   // untouched, new items and channels are appended as New. True when anything
-  // was added or updated; false when the fetch failed, and then nothing changed.
-  // fetchError, when given, receives the fetch's result code (0 read).
-  bool Merge(const std::string& strURL, const std::string& strKey, const std::string& strUser = {},
-             const std::string& strPassword = {}, int* fetchError = nullptr);
-  // The merge itself, of an already fetched document; exposed for the refresh
-  // and for tests. Costs about O(stored + fresh).
-  bool mergeFrom(const clsRSS& fresh);
+  // was added or updated. Costs about O(stored + fresh).
+  bool Merge(const clsRSS& fresh);
 
   // Number of New items in all channels.
   int32_t countNewItems() const;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "feed/KeyedCollection.h"
+#include "base/KeyedCollection.h"
 #include "feed/clsRSSChannel.h"
 
 namespace zp {

@@ -1,7 +1,7 @@
 #include "language/IniFile.h"
 
-#include "feed/TextEncoding.h"
-#include "retrieval/FileHelpers.h"
+#include "base/TextEncoding.h"
+#include "base/FileHelpers.h"
 
 namespace zp {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "feed/TextEncoding.h"
+#include "base/TextEncoding.h"
 #include "language/IniFile.h"
 
 namespace zp {

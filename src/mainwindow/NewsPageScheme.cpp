@@ -7,7 +7,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
-#include "project/DataLocations.h"
+#include "base/DataLocations.h"
 
 namespace zp {
 

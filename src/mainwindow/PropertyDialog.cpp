@@ -10,7 +10,7 @@
 
 #include "controls/Colors.h"
 #include "controls/Twips.h"
-#include "feed/TextEncoding.h"
+#include "base/TextEncoding.h"
 #include "language/colLanguage.h"
 #include "mainwindow/AddressScheme.h"
 

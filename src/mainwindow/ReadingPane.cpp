@@ -4,7 +4,7 @@
 #include <QWebEngineSettings>
 
 #include "mainwindow/NewsPageScheme.h"
-#include "project/DataLocations.h"
+#include "base/DataLocations.h"
 
 namespace zp {
 

@@ -22,7 +22,7 @@
 #include "language/colLanguage.h"
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
-#include "project/DataLocations.h"
+#include "base/DataLocations.h"
 #include "retrieval/EventPump.h"
 #include "retrieval/Transfer.h"
 

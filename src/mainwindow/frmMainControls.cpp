@@ -18,7 +18,7 @@
 #include "controls/splitter/SpliterVertical.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
-#include "project/DataLocations.h"
+#include "base/DataLocations.h"
 
 namespace zp {
 

@@ -8,7 +8,7 @@
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsKey.h"
 #include "feed/NewsListView.h"
-#include "feed/TextEncoding.h"
+#include "base/TextEncoding.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
 #include "project/ItemType.h"

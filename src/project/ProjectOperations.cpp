@@ -5,12 +5,12 @@
 
 #include "feed/NewsKey.h"
 #include "feed/NewsListView.h"
-#include "feed/TextEncoding.h"
+#include "base/TextEncoding.h"
 #include "project/Browser.h"
-#include "project/DataLocations.h"
+#include "base/DataLocations.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
-#include "retrieval/FileHelpers.h"
+#include "base/FileHelpers.h"
 
 namespace zp {
 namespace {

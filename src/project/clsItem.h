@@ -84,6 +84,11 @@ class clsItem {
   bool writeHTML(std::ostream& out, const std::string& strKey);
 
  private:
+  // Fetches the current feed into a scratch item (with the credentials, so
+  // protected feeds refresh) and merges it into objRSS; false when the fetch
+  // failed, and then nothing changed.
+  bool mergeFreshFeed();
+
   int lastError_ = 0;
   int lastFetchError_ = 0;
   std::string scratchPath_;

@@ -1,7 +1,7 @@
 #include "project/colItems.h"
 
 #include "feed/NewsKey.h"
-#include "feed/TextEncoding.h"
+#include "base/TextEncoding.h"
 #include "project/ItemKeys.h"
 #include "project/clsItem.h"
 

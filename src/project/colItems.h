@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "feed/KeyedCollection.h"
+#include "base/KeyedCollection.h"
 
 namespace zp {
 

@@ -1,7 +1,7 @@
 #include "retrieval/Download.h"
 
-#include "feed/XmlDocument.h"
-#include "retrieval/FileHelpers.h"
+#include "base/XmlDocument.h"
+#include "base/FileHelpers.h"
 #include "retrieval/Transfer.h"
 
 namespace zp {

@@ -13,7 +13,7 @@
 #include "gui/support/WindowFixture.h"
 #include "mainwindow/ReadingPane.h"
 #include "project/clsItem.h"
-#include "retrieval/FileHelpers.h"
+#include "base/FileHelpers.h"
 
 namespace zp {
 namespace {

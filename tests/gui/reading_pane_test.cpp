@@ -3,7 +3,7 @@
 
 #include "mainwindow/NewsPageScheme.h"
 #include "mainwindow/ReadingPane.h"
-#include "project/DataLocations.h"
+#include "base/DataLocations.h"
 
 namespace zp {
 namespace {

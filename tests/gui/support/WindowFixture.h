@@ -11,7 +11,7 @@
 
 #include "language/colLanguage.h"
 #include "mainwindow/frmMain.h"
-#include "project/DataLocations.h"
+#include "base/DataLocations.h"
 #include "support/TestSupport.h"
 
 // Readable failure messages for Qt strings.

@@ -1,4 +1,4 @@
-#include "feed/XmlDocument.h"
+#include "base/XmlDocument.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>

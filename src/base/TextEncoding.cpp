@@ -1,4 +1,4 @@
-#include "feed/TextEncoding.h"
+#include "base/TextEncoding.h"
 
 #include <cstdint>
 #include <cstdio>

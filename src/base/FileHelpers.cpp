@@ -1,4 +1,4 @@
-#include "retrieval/FileHelpers.h"
+#include "base/FileHelpers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,13 +2,13 @@
 // merges its current feed into the cache file.
 #include <exception>
 
-#include "feed/TextEncoding.h"
-#include "feed/XmlDocument.h"
-#include "project/DataLocations.h"
+#include "base/TextEncoding.h"
+#include "base/XmlDocument.h"
+#include "base/DataLocations.h"
 #include "project/clsItem.h"
 #include "retrieval/Download.h"
 #include "retrieval/EventPump.h"
-#include "retrieval/FileHelpers.h"
+#include "base/FileHelpers.h"
 #include "retrieval/Transfer.h"
 
 namespace zp {
@@ -92,15 +92,13 @@ bool clsItem::Merge() {
   Load(false);
   bool changed = false;
   lastFetchError_ = 0;
-  if (intType == kChannel)
-    changed = objRSS.Merge(strURL, strKey, strUser, strPassword, &lastFetchError_);
+  if (intType == kChannel) changed = mergeFreshFeed();
   writeXML();
   Clear();
   return changed;
 }
 
-bool clsRSS::Merge(const std::string& strURL, const std::string& strKey, const std::string& strUser,
-                   const std::string& strPassword, int* fetchError) {
+bool clsItem::mergeFreshFeed() {
   clsItem fresh;
   fresh.strURL = strURL;
   fresh.strKey = strKey;
@@ -110,8 +108,8 @@ bool clsRSS::Merge(const std::string& strURL, const std::string& strKey, const s
   fresh.useScratchCacheFile();
   bool fetched = fresh.Load(true);
   deleteFile(fresh.localPath());
-  if (fetchError) *fetchError = fresh.LastError();
-  return fetched && mergeFrom(fresh.objRSS);
+  lastFetchError_ = fresh.LastError();
+  return fetched && objRSS.Merge(fresh.objRSS);
 }
 
 void clsItem::writeLocalFile(const std::string& text) const {

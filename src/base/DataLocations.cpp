@@ -1,4 +1,4 @@
-#include "project/DataLocations.h"
+#include "base/DataLocations.h"
 
 #include <filesystem>
 #include <system_error>

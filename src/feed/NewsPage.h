@@ -1,0 +1,15 @@
+#pragma once
+// The frame of the news page; the banners and news blocks between them come
+// from clsRSS::writeHTML.
+#include <iosfwd>
+#include <string_view>
+
+namespace zp {
+
+// Everything up to and including "<body>": the head with the UTF-8 charset
+// line, the escaped title and the stylesheet.
+void writeNewsPageStart(std::ostream& out, std::string_view title);
+// "</body>" and "</html>".
+void writeNewsPageEnd(std::ostream& out);
+
+}  // namespace zp

@@ -1,0 +1,46 @@
+// The news page of a project item: a channel's news, or those of every
+// channel of a folder.
+#include <ostream>
+
+#include "feed/NewsPage.h"
+#include "feed/NewsPageLabels.h"
+#include "language/colLanguage.h"
+#include "project/clsItem.h"
+
+namespace zp {
+namespace {
+
+// The labels in the user's language, asked once for each page written.
+NewsPageLabels newsPageLabelsFromCatalogue() {
+  colLanguage& lang = objLanguage();
+  return {lang.searchItem("colRSSChannels", 1, "Ultima modificación:"),
+          lang.searchItem("colRSSChannels", 2, "Copyright:"),
+          lang.searchItem("colRSSItems", 1, "Categoría:"),
+          lang.searchItem("colRSSItems", 2, "Asunto:"),
+          lang.searchItem("colRSSItems", 3, "Autor:"),
+          lang.searchItem("colRSSItems", 4, "Fecha publicación:")};
+}
+
+}  // namespace
+
+bool clsItem::writeHTML(std::ostream& out, const std::string& strKey) {
+  try {
+    NewsPageLabels labels = newsPageLabelsFromCatalogue();
+    writeNewsPageStart(out, strTitle);
+    if (intType == kFolder) {
+      for (clsItem& child : objColItems) {
+        if (child.intType != kChannel || child.strKey.empty()) continue;
+        child.Load(false);
+        child.objRSS.writeHTML(out, strKey, labels);
+      }
+    } else if (intType == kChannel) {
+      objRSS.writeHTML(out, strKey, labels);
+    }
+    writeNewsPageEnd(out);
+    return static_cast<bool>(out);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace zp
