@@ -1,6 +1,6 @@
 // The cache file round trip of 50,000 items: the document written as the
 // file writer writes it (getXML, then ISO-8859-1) and read back (loadBytes,
-// then parseXML), against libxml2 alone parsing the written bytes. Goal: at
+// then readFeed), against libxml2 alone parsing the written bytes. Goal: at
 // most 3 times libxml2.
 //
 // A second case goes through real files the way a channel does: writeXML into
@@ -16,7 +16,7 @@
 #include "FeedGenerator.h"
 #include "PairedRuns.h"
 #include "base/TextEncoding.h"
-#include "base/XmlDocument.h"
+#include "feed/FeedReader.h"
 #include "feed/clsRSS.h"
 #include "base/DataLocations.h"
 #include "project/clsItem.h"
@@ -87,8 +87,7 @@ void BM_CacheRoundTrip(benchmark::State& state) {
       std::string text(kCacheFileHead);
       text += doc.getXML();
       bytes = zp::utf8ToLatin1(text + "\r\n");
-      zp::XmlDocument xml;
-      if (!xml.loadBytes(bytes) || back->parseXML(xml) != 0) std::abort();
+      if (!zp::readFeed(bytes, *back).isOk()) std::abort();
     });
     itemsRead = itemCount(*back);
     written.swap(bytes);

@@ -9,7 +9,7 @@
 
 #include "FeedGenerator.h"
 #include "PairedRuns.h"
-#include "base/XmlDocument.h"
+#include "feed/FeedReader.h"
 #include "feed/clsRSS.h"
 
 namespace {
@@ -32,8 +32,7 @@ double libxml2Parse(const std::string& bytes) {
 double ourParse(const std::string& bytes, int& itemsRead) {
   auto out = std::make_unique<zp::clsRSS>();
   const double seconds = zpbench::timed([&] {
-    zp::XmlDocument doc;
-    if (!doc.loadBytes(bytes) || out->parseXML(doc) != 0) std::abort();
+    if (!zp::readFeed(bytes, *out).isOk()) std::abort();
   });
   const zp::clsRSSChannel* ch = out->objColChannels.Item(1);
   itemsRead = ch ? ch->objColItems.Count() : 0;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/TextEncoding.h"
-#include "base/XmlDocument.h"
+#include "feed/FeedReader.h"
 #include "feed/clsRSS.h"
 #include "base/DataLocations.h"
 #include "project/clsItem.h"
@@ -122,10 +122,8 @@ TEST(CacheFile, EveryFieldRoundTripsExactly) {
     // As written to disk: ISO-8859-1 bytes, then read back through the parser.
     std::string file =
         utf8ToLatin1("<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n" + rss.getXML() + "\r\n");
-    XmlDocument doc;
-    ASSERT_TRUE(doc.loadBytes(file)) << value;
     clsRSS back;
-    ASSERT_EQ(back.parseXML(doc), 0);
+    ASSERT_TRUE(readFeed(file, back).isOk()) << value;
     const clsRSSChannel& b = *back.objColChannels.Item(1);
     EXPECT_EQ(b.strTitle, value);
     EXPECT_EQ(b.strTtl, value);

@@ -98,7 +98,8 @@ TEST_F(Cli, ParsePrintsTheChannelsAsJson) {
   test::writeFile(dir / "bad.xml", "<rss><channel>");
   Outcome bad = run("parse '" + (dir / "bad.xml").string() + "'");
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(nlohmann::json::parse(bad.out)["LastError"], 1);
+  EXPECT_EQ(nlohmann::json::parse(bad.out)["LastError"], 2);
+  EXPECT_NE(bad.err.find("Not well-formed at line 1"), std::string::npos);
 }
 
 TEST_F(Cli, RefreshAndPage) {
@@ -110,14 +111,14 @@ TEST_F(Cli, RefreshAndPage) {
                "</url></rss>"
                "<rss><title>Broken</title><url>file:///nonexistent/feed.xml</url></rss>");
   Outcome first = run("refresh");
-  EXPECT_EQ(first.out, "Local\tunchanged\nBroken\tfailed\n");
+  EXPECT_EQ(first.out, "Local\tunchanged\nBroken\tfailed\tThe file cannot be read\n");
   test::writeFile(dir / "feed.xml",
                   "<rss><channel><title>T</title>"
                   "<item><title>A</title><link>http://a/</link></item>"
                   "<item><title>B</title><link>http://b/</link></item>"
                   "</channel></rss>");
-  EXPECT_EQ(run("refresh").out, "Local\tnew\nBroken\tfailed\n");
-  EXPECT_EQ(run("refresh").out, "Local\tunchanged\nBroken\tfailed\n");
+  EXPECT_EQ(run("refresh").out, "Local\tnew\nBroken\tfailed\tThe file cannot be read\n");
+  EXPECT_EQ(run("refresh").out, "Local\tunchanged\nBroken\tfailed\tThe file cannot be read\n");
 
   Outcome page =
       run("page 'RSS1\xC2\xAC"

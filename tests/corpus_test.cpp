@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "base/TextEncoding.h"
-#include "base/XmlDocument.h"
+#include "feed/FeedReader.h"
 #include "feed/clsRSS.h"
 #include "support/TestSupport.h"
 
@@ -44,19 +44,17 @@ TEST(Corpus, EveryFeedLoadsQuicklyAndSurvivesTheCacheFile) {
     if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
     ++files;
     auto start = std::chrono::steady_clock::now();
-    XmlDocument doc;
     clsRSS rss;
-    if (doc.load(entry.path().string())) {
+    Status read = readFeedFile(entry.path().string(), rss);
+    EXPECT_NE(read.failure(), Failure::missingFile) << entry.path();
+    if (read.failure() != Failure::notWellFormed && read.failure() != Failure::empty) {
       ++wellFormed;
-      int code = rss.parseXML(doc);
-      EXPECT_TRUE(code == 0 || code == 3) << entry.path();
+      EXPECT_TRUE(read.resultCode() == 0 || read.resultCode() == 3) << entry.path();
       // The cache file written from it is well-formed and gives the same news.
       std::string file =
           utf8ToLatin1("<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n" + rss.getXML() + "\r\n");
-      XmlDocument cached;
-      ASSERT_TRUE(cached.loadBytes(file)) << entry.path();
       clsRSS back;
-      EXPECT_EQ(back.parseXML(cached), 0) << entry.path();
+      ASSERT_TRUE(readFeed(file, back).isOk()) << entry.path();
       EXPECT_EQ(allFields(back), allFields(rss)) << entry.path();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << entry.path();

@@ -19,7 +19,6 @@
 #include <thread>
 #include <vector>
 
-#include "base/XmlDocument.h"
 #include "retrieval/EventPump.h"
 #include "base/FileHelpers.h"
 #include "retrieval/Transfer.h"
@@ -218,11 +217,6 @@ const std::string kNewBody = "<rss version=\"2.0\"><channel><title>Nuevo</title>
 constexpr const char* kGoodAuthorization = "Basic em9lOnMzY3JldA==";
 
 std::string feedFixture() { return readFile(dataFile("download-feed.xml")); }
-
-std::string xmlOf(const std::string& path) {
-  XmlDocument document;
-  return document.load(path) ? document.xml() : std::string();
-}
 
 // Limits short enough for stalls to end within a test. libcurl averages the
 // speed over several seconds, so a stall is caught fast only with a limit well
@@ -568,52 +562,47 @@ TEST_F(DownloadTest, ADownloadStartedWhileWaitingCancelsTheRunningOne) {
 }
 
 // ---------------------------------------------------------------------------
-// getDocument
+// fetchDocument
 
-TEST_F(DownloadTest, FileAddressesAreParsedWithoutATransfer) {
+TEST_F(DownloadTest, FileAddressesAreReadWithoutATransfer) {
   std::string fixture = dataFile("download-feed.xml").string();
-  std::string broken = (dir_ / "broken.xml").string();
-  writeFile(broken, "<rss><channel><title>cut short");
-  std::string expected = xmlOf(fixture);
-  ASSERT_NE(expected, "");
+  std::string empty = (dir_ / "empty.xml").string();
+  writeFile(empty, "");
   struct {
     std::string address;
-    std::string result;
-  } const rows[] = {{"file://" + fixture, expected},
-                    {"FILE://" + fixture, expected},
-                    {"File://" + fixture, expected},
-                    {"file://" + (dir_ / "absent.xml").string(), ""},
-                    {"file://" + broken, ""}};
+    Failure failure;
+  } const rows[] = {{"file://" + fixture, Failure::none},
+                    {"FILE://" + fixture, Failure::none},
+                    {"File://" + fixture, Failure::none},
+                    {"file://" + (dir_ / "absent.xml").string(), Failure::missingFile},
+                    {"file://" + empty, Failure::empty}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.address);
-    EXPECT_EQ(getDocument(row.address, target_, "", ""), row.result);
+    FetchedDocument fetched = fetchDocument(row.address, "", "");
+    EXPECT_EQ(fetched.status.failure(), row.failure);
+    EXPECT_EQ(fetched.bytes, row.failure == Failure::none ? feedFixture() : "");
     EXPECT_EQ(readFile(target_), kStored);
   }
 }
 
-TEST_F(DownloadTest, GetDocumentParsesWhatTheDownloadLeftAtTheTarget) {
+TEST_F(DownloadTest, FetchDocumentGivesTheBodyOrTheReason) {
   TestServer server(
       {{"/feed", [](const ReceivedRequest&,
                     Connection& c) { c.send(reply("HTTP/1.1 200 OK", feedFixture())); }},
-       {"/garbage", [](const ReceivedRequest&, Connection& c) {
-          c.send(reply("HTTP/1.1 200 OK", "<html><body>not a feed"));
+       {"/empty", [](const ReceivedRequest&, Connection& c) {
+          c.send(reply("HTTP/1.1 200 OK", ""));
         }}});
-  std::string stored = xmlOf(target_);
-  ASSERT_NE(stored, "");
+  FetchedDocument fetched = fetchDocument(server.url("/feed"), "", "");
+  EXPECT_TRUE(fetched.status.isOk());
+  EXPECT_EQ(fetched.bytes, feedFixture());
 
-  // A 404 yields the document stored before, or nothing without one.
-  EXPECT_EQ(getDocument(server.url("/missing"), target_, "", ""), stored);
-  deleteFile(target_);
-  EXPECT_EQ(getDocument(server.url("/missing"), target_, "", ""), "");
+  fetched = fetchDocument(server.url("/missing"), "", "");
+  EXPECT_EQ(fetched.status, Status(Failure::httpStatus, 404));
+  EXPECT_EQ(fetched.bytes, "");
+  EXPECT_EQ(fetchDocument(server.url("/empty"), "", "").status.failure(), Failure::empty);
 
-  EXPECT_EQ(getDocument(server.url("/feed"), target_, "", ""),
-            xmlOf(dataFile("download-feed.xml").string()));
-  EXPECT_EQ(getDocument(server.url("/garbage"), target_, "", ""), "");
-}
-
-TEST_F(DownloadTest, GetDocumentYieldsNothingWhenTheDownloadFails) {
-  std::string address = "http://127.0.0.1:" + std::to_string(unusedPort()) + "/feed";
-  EXPECT_EQ(getDocument(address, target_, "", ""), "");
+  std::string refused = "http://127.0.0.1:" + std::to_string(unusedPort()) + "/feed";
+  EXPECT_EQ(fetchDocument(refused, "", "").status.failure(), Failure::refused);
   EXPECT_EQ(readFile(target_), kStored);
 }
 

@@ -1,7 +1,7 @@
 // Reading feeds into the feed model: dialects, placement rules, field names.
 #include <gtest/gtest.h>
 
-#include "base/XmlDocument.h"
+#include "feed/FeedReader.h"
 #include "feed/clsRSS.h"
 #include "support/TestSupport.h"
 
@@ -28,9 +28,7 @@ std::string summary(const clsRSS& rss) {
 }
 
 int parseFile(const std::string& name, clsRSS& rss) {
-  XmlDocument doc;
-  EXPECT_TRUE(doc.load(test::dataFile("feeds/" + name).string())) << name;
-  return rss.parseXML(doc);
+  return readFeedFile(test::dataFile("feeds/" + name).string(), rss).resultCode();
 }
 
 TEST(FeedParser, DialectsAndPlacement) {

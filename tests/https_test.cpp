@@ -87,7 +87,7 @@ TEST(Https, AnUntrustedCertificateFailsTheDownload) {
   test::writeFile(target, "old");
   EXPECT_FALSE(downloadFile(server.url("/feed.xml"), target, "me", "secret"));
   EXPECT_EQ(test::readFile(target), "old");
-  EXPECT_EQ(getDocument(server.url("/feed.xml"), target, "", ""), "");
+  EXPECT_EQ(fetchDocument(server.url("/feed.xml"), "", "").status.failure(), Failure::certificate);
 }
 
 }  // namespace

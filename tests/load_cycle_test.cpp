@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "base/XmlDocument.h"
+#include "feed/FeedReader.h"
 #include "base/DataLocations.h"
 #include "project/clsItem.h"
 #include "retrieval/EventPump.h"
@@ -59,14 +60,12 @@ class LoadCycle : public ::testing::Test {
   clsItem channel;
 };
 
-TEST_F(LoadCycle, CheckDocumentCodes) {
-  EXPECT_EQ(channel.checkDocument(""), 1);
-  EXPECT_EQ(channel.checkDocument("<rss><channel>"), 2);
-  EXPECT_EQ(channel.checkDocument(feed({{"a", "1"}})), 0);
+TEST_F(LoadCycle, ReadCodes) {
+  EXPECT_EQ(readFeed("", channel.objRSS).resultCode(), 1);
+  EXPECT_EQ(readFeed("<rss><channel>", channel.objRSS), Status(Failure::notWellFormed, 1));
+  EXPECT_EQ(channel.objRSS.objColChannels.Count(), 0);  // nothing of a broken document stays
+  EXPECT_EQ(readFeed(feed({{"a", "1"}}), channel.objRSS).resultCode(), 0);
   EXPECT_EQ(items(channel), "a/0");
-  clsItem page;
-  page.intType = kWebPage;
-  EXPECT_EQ(page.checkDocument("<html/>"), 0);
 }
 
 TEST_F(LoadCycle, LocalFeedIsStoredInTheCacheFileOnFirstLoad) {
@@ -84,7 +83,7 @@ TEST_F(LoadCycle, LocalFeedIsStoredInTheCacheFileOnFirstLoad) {
 TEST_F(LoadCycle, UnreadableCacheFileIsDeletedAndFetchedAgain) {
   writeFile(channel.localPath(), "<rss><channel>");
   EXPECT_FALSE(channel.Load(false));
-  EXPECT_EQ(channel.LastError(), 1);  // a file that cannot be parsed gives no text
+  EXPECT_EQ(channel.LastError(), 2);
   EXPECT_FALSE(fileExists(channel.localPath()));
   writeFile(source, feed({{"a", "1"}}));
   EXPECT_FALSE(channel.Merge());  // a first fetch again
@@ -117,6 +116,17 @@ TEST_F(LoadCycle, RefreshKeepsReadStatesAndAddsNews) {
   EXPECT_EQ(cached(), "a/1,b/0,c/0");
   // The fresh fetch never leaves a file of its own behind.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "RSS"), {}), 1);
+}
+
+TEST_F(LoadCycle, AFailedWriteIsReportedAndAnnouncesNothing) {
+  writeFile(source, feed({{"a", "1"}}));
+  // A folder where the cache file goes: no file can be renamed over it.
+  std::filesystem::create_directory(channel.localPath());
+  EXPECT_FALSE(channel.Load(false));
+  EXPECT_EQ(channel.LastStatus().failure(), Failure::writeFailed);
+  EXPECT_FALSE(channel.Merge());
+  EXPECT_EQ(channel.LastFetchStatus().failure(), Failure::writeFailed);
+  EXPECT_EQ(channel.LastFetchError(), 3);
 }
 
 // During a refresh over HTTP the cache file stays the complete merged document

@@ -15,6 +15,8 @@ void deleteFile(const std::string& path);
 // any failure the old file is left byte-identical, the temporary file is
 // removed, and the result is false. A new file gets mode 0644 less the umask.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
+// Reads the whole file into out; false when it cannot be read.
+bool readFile(const std::string& path, std::string& out);
 // The whole file, or an empty text when it cannot be read.
 std::string readWholeFile(const std::string& path);
 

@@ -26,7 +26,10 @@ char32_t decode(std::string_view s, size_t& i) {
   return cp;
 }
 
-void encode(std::string& out, char32_t cp) {
+}  // namespace
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -44,6 +47,8 @@ void encode(std::string& out, char32_t cp) {
   }
 }
 
+namespace {
+
 bool isXmlChar(char32_t cp) {
   return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
          (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
@@ -56,7 +61,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 std::string latin1ToUtf8(std::string_view latin1) {
   std::string out;
   out.reserve(latin1.size() + latin1.size() / 8);
-  for (char c : latin1) encode(out, static_cast<unsigned char>(c));
+  for (char c : latin1) appendUtf8(out, static_cast<unsigned char>(c));
   return out;
 }
 
@@ -108,7 +113,7 @@ void appendCdata(std::string& out, std::string_view value) {
     bool wasByte = (i == start + 1 && b >= 0x80);  // invalid UTF-8: keep as Latin-1
     if (wasByte) {
       flush(start);
-      encode(out, cp);
+      appendUtf8(out, cp);
       runStart = i;
     } else if (cp == 0x9 || cp == 0xA || (cp >= 0xA0 && cp <= 0xFF) || (cp >= 0x80 && cp < 0xA0)) {
       // representable inside the section as it is
@@ -154,7 +159,7 @@ std::string upperCase(std::string_view utf8) {
       continue;
     }
     if ((cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)) cp -= 0x20;
-    encode(out, cp);
+    appendUtf8(out, cp);
   }
   return out;
 }

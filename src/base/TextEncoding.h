@@ -7,6 +7,9 @@
 
 namespace zp {
 
+// Appends one character as UTF-8; a surrogate or a value beyond U+10FFFF
+// becomes U+FFFD.
+void appendUtf8(std::string& out, char32_t cp);
 // ISO-8859-1 bytes to UTF-8.
 std::string latin1ToUtf8(std::string_view latin1);
 // UTF-8 to ISO-8859-1 bytes. A character outside ISO-8859-1 becomes "?";

@@ -94,6 +94,35 @@ std::string_view XmlNode::prefix() const {
   return reinterpret_cast<const char*>(node_->ns->prefix);
 }
 
+std::string_view XmlNode::namespaceUri() const {
+  if (node_->type != XML_ELEMENT_NODE || !node_->ns || !node_->ns->href) return {};
+  return reinterpret_cast<const char*>(node_->ns->href);
+}
+
+std::optional<std::string> XmlNode::attribute(std::string_view name, std::string_view nsUri) const {
+  if (node_->type != XML_ELEMENT_NODE) return std::nullopt;
+  for (xmlAttrPtr a = node_->properties; a; a = a->next) {
+    if (!a->name || name != reinterpret_cast<const char*>(a->name)) continue;
+    std::string_view uri = a->ns && a->ns->href ? reinterpret_cast<const char*>(a->ns->href) : "";
+    if (uri != nsUri) continue;
+    TextCollector collector;
+    for (xmlNodePtr c = a->children; c; c = c->next) collector.node(c, 0);
+    return std::move(collector.out);
+  }
+  return std::nullopt;
+}
+
+std::string XmlNode::innerXml() const {
+  struct BufferFree {
+    void operator()(xmlBufferPtr b) const { xmlBufferFree(b); }
+  };
+  std::unique_ptr<xmlBuffer, BufferFree> buffer(xmlBufferCreate());
+  if (!buffer) throw std::bad_alloc();
+  for (xmlNodePtr c = node_->children; c; c = c->next) xmlNodeDump(buffer.get(), node_->doc, c, 0, 0);
+  return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                     static_cast<size_t>(xmlBufferLength(buffer.get())));
+}
+
 std::string XmlNode::text() const {
   TextCollector collector;
   collector.node(node_, 0);
@@ -101,6 +130,8 @@ std::string XmlNode::text() const {
 }
 
 XmlDocument::XmlDocument() { installSafeGlobals(); }
+
+void XmlDocument::prepareLibrary() { installSafeGlobals(); }
 XmlDocument::~XmlDocument() = default;
 
 bool XmlDocument::parse(std::string_view bytes, const char* forcedEncoding) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,14 @@ class XmlNode {
   std::string_view baseName() const;
   // Namespace prefix of an element, empty when it has none.
   std::string_view prefix() const;
+  // Namespace URI of an element, empty when it is in no namespace.
+  std::string_view namespaceUri() const;
+  // The value of the element's attribute with this local name, in the
+  // namespace nsUri (empty: an attribute without namespace), entity
+  // references resolved as in text(); nullopt when the element has none.
+  std::optional<std::string> attribute(std::string_view name, std::string_view nsUri = {}) const;
+  // The element's content as XML text (UTF-8), without its own tags.
+  std::string innerXml() const;
   // The character data of this node and all its descendants joined, CDATA
   // content included and entity references resolved; UTF-8.
   std::string text() const;
@@ -80,6 +89,9 @@ class XmlDocument {
  public:
   XmlDocument();
   ~XmlDocument();
+  // Sets libxml2 up for untrusted input, once per process: external entities
+  // are refused and errors are not printed. Every reader calls it.
+  static void prepareLibrary();
   XmlDocument(const XmlDocument&) = delete;
   XmlDocument& operator=(const XmlDocument&) = delete;
 

@@ -3,48 +3,38 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "cli/Commands.h"
 #include "base/XmlDocument.h"
-#include "project/clsItem.h"
-#include "base/FileHelpers.h"
+#include "cli/Commands.h"
+#include "feed/FeedFields.h"
+#include "feed/FeedReader.h"
+#include "feed/clsRSS.h"
+#include "project/FailureText.h"
+#include "retrieval/Download.h"
 
 namespace zp::cli {
 namespace {
 
 using nlohmann::json;
 
-json imageJson(const clsRSSImage& img) {
-  return {{"strTitle", img.strTitle},
-          {"strWidth", img.strWidth},
-          {"strHeight", img.strHeight},
-          {"strLink", img.strLink},
-          {"strURL", img.strURL}};
+template <class Model, std::size_t N>
+void addFields(json& out, const Model& model, const fields::Field<Model> (&table)[N]) {
+  for (const fields::Field<Model>& f : table) out[std::string(f.json)] = model.*(f.member);
 }
 
 json itemJson(const clsRSSItem& it) {
-  return {{"strKey", it.strKey},           {"strTitle", it.strTitle},
-          {"strLink", it.strLink},         {"strComments", it.strComments},
-          {"strAuthor", it.strAuthor},     {"strPubDate", it.strPubDate},
-          {"strCategory", it.strCategory}, {"strSubject", it.strSubject},
-          {"strGuid", it.strGuid},         {"strDescription", it.strDescription},
-          {"strContent", it.strContent},   {"intStatus", it.intStatus}};
+  json out = {{"strKey", it.strKey}, {"intStatus", it.intStatus}};
+  addFields(out, it, fields::kItem);
+  return out;
 }
 
 json channelJson(const clsRSSChannel& ch) {
   json items = json::array();
   for (const clsRSSItem& it : ch.objColItems) items.push_back(itemJson(it));
-  return {{"strKey", ch.strKey},
-          {"strTitle", ch.strTitle},
-          {"strURL", ch.strURL},
-          {"strDescription", ch.strDescription},
-          {"strLanguage", ch.strLanguage},
-          {"strCopyright", ch.strCopyright},
-          {"strLastBuildDate", ch.strLastBuildDate},
-          {"strPubDate", ch.strPubDate},
-          {"strGenerator", ch.strGenerator},
-          {"strTtl", ch.strTtl},
-          {"image", imageJson(ch.objImage)},
-          {"items", std::move(items)}};
+  json image = json::object();
+  addFields(image, ch.objImage, fields::kImage);
+  json out = {{"strKey", ch.strKey}, {"image", std::move(image)}, {"items", std::move(items)}};
+  addFields(out, ch, fields::kChannel);
+  return out;
 }
 
 // A bare path becomes a file:// address of its absolute path.
@@ -56,19 +46,16 @@ std::string addressOf(const std::string& source) {
 
 }  // namespace
 
-int parse(const std::string& source, std::ostream& out, std::ostream&) {
-  clsItem channel;
-  channel.intType = kChannel;
-  channel.strURL = addressOf(source);
-  channel.useScratchCacheFile();  // a download must not touch a channel's cache file
-  std::string text = channel.getDocument(channel.strURL, "", "");
-  deleteFile(channel.localPath());
-  int code = channel.checkDocument(text);
+int parse(const std::string& source, std::ostream& out, std::ostream& err) {
+  FetchedDocument fetched = fetchDocument(addressOf(source), "", "");
+  clsRSS rss;
+  Status status = fetched.status ? readFeed(fetched.bytes, rss) : fetched.status;
   json channels = json::array();
-  for (const clsRSSChannel& ch : channel.objRSS.objColChannels) channels.push_back(channelJson(ch));
-  json result = {{"LastError", code}, {"channels", std::move(channels)}};
+  for (const clsRSSChannel& ch : rss.objColChannels) channels.push_back(channelJson(ch));
+  json result = {{"LastError", status.resultCode()}, {"channels", std::move(channels)}};
   out << result.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
-  return code == 0 ? 0 : 1;
+  if (!status) err << describeFailure(status) << "\n";
+  return status ? 0 : 1;
 }
 
 }  // namespace zp::cli

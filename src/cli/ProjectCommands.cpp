@@ -5,6 +5,7 @@
 #include "language/colLanguage.h"
 #include "project/Browser.h"
 #include "base/DataLocations.h"
+#include "project/FailureText.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
 
@@ -43,8 +44,11 @@ void mergeAll(const colItems& items, std::ostream& out) {
       mergeAll(item.objColItems, out);
     } else if (item.intType == kChannel) {
       bool changed = item.Merge();
-      const char* outcome = item.LastFetchError() != 0 ? "failed" : changed ? "new" : "unchanged";
-      out << item.strTitle << '\t' << outcome << '\n';
+      out << item.strTitle << '\t';
+      if (!item.LastFetchStatus())
+        out << "failed\t" << describeFailure(item.LastFetchStatus()) << '\n';
+      else
+        out << (changed ? "new" : "unchanged") << '\n';
     }
   }
 }

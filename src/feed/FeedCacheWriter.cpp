@@ -17,6 +17,7 @@
 //   </rss>                                           (no line end: the file writer adds it)
 // Every value is a CDATA section (see cdata() for how any text stays well-formed).
 #include "base/TextEncoding.h"
+#include "feed/FeedFields.h"
 #include "feed/clsRSS.h"
 
 namespace zp {
@@ -24,55 +25,41 @@ namespace {
 
 constexpr std::string_view kEol = "\r\n";
 
-void field(std::string& out, std::string_view indent, std::string_view open, std::string_view close,
-           std::string_view value) {
-  out += indent;
-  out += open;
-  appendCdata(out, value);
-  out += close;
-  out += kEol;
+template <class Model, std::size_t N>
+void fieldsOf(std::string& out, std::string_view indent, const Model& model,
+              const fields::Field<Model> (&table)[N]) {
+  for (const fields::Field<Model>& f : table) {
+    const std::string& value = model.*(f.member);
+    if (value.empty() && !f.writtenWhenEmpty) continue;
+    out += indent;
+    out += '<';
+    if (!f.prefix.empty()) out.append(f.prefix).append(":");
+    out += f.element;
+    out += f.attributes;
+    out += '>';
+    appendCdata(out, value);
+    out += "</";
+    if (!f.prefix.empty()) out.append(f.prefix).append(":");
+    out += f.element;
+    out += '>';
+    out += kEol;
+  }
 }
 
 void item(std::string& out, const clsRSSItem& it) {
-  constexpr std::string_view in = "    ";
   out += "<item>\r\n";
-  field(out, in, "<title>", "</title>", it.strTitle);
-  field(out, in, "<link>", "</link>", it.strLink);
-  field(out, in, "<comments>", "</comments>", it.strComments);
-  field(out, in, "<author>", "</author>", it.strAuthor);
-  field(out, in, "<pubDate>", "</pubDate>", it.strPubDate);
-  field(out, in, "<category>", "</category>", it.strCategory);
-  field(out, in, "<subject>", "</subject>", it.strSubject);
-  field(out, in, "<guid isPermaLink='false'>", "</guid>", it.strGuid);
-  field(out, in, "<description>", "</description>", it.strDescription);
-  if (!it.strContent.empty())
-    field(out, in, "<content:encoded>", "</content:encoded>", it.strContent);
-  out += in;
-  out += "<status>";
+  fieldsOf(out, "    ", it, fields::kItem);
+  out += "    <status>";
   out += statusWord(it.intStatus);
   out += "</status>\r\n";
   out += "</item>\r\n";
 }
 
 void channel(std::string& out, const clsRSSChannel& ch) {
-  constexpr std::string_view in = "  ";
-  constexpr std::string_view in4 = "    ";
   out += "<channel>\r\n";
-  field(out, in, "<title>", "</title>", ch.strTitle);
-  field(out, in, "<link>", "</link>", ch.strURL);
-  field(out, in, "<description>", "</description>", ch.strDescription);
-  field(out, in, "<language>", "</language>", ch.strLanguage);
-  field(out, in, "<copyright>", "</copyright>", ch.strCopyright);
-  field(out, in, "<lastBuildDate>", "</lastBuildDate>", ch.strLastBuildDate);
-  field(out, in, "<pubDate>", "</pubDate>", ch.strPubDate);
-  field(out, in, "<generator>", "</generator>", ch.strGenerator);
-  field(out, in, "<ttl>", "</ttl>", ch.strTtl);
+  fieldsOf(out, "  ", ch, fields::kChannel);
   out += "  <image>\r\n";
-  field(out, in4, "<title>", "</title>", ch.objImage.strTitle);
-  field(out, in4, "<url>", "</url>", ch.objImage.strURL);
-  field(out, in4, "<link>", "</link>", ch.objImage.strLink);
-  field(out, in4, "<width>", "</width>", ch.objImage.strWidth);
-  field(out, in4, "<height>", "</height>", ch.objImage.strHeight);
+  fieldsOf(out, "    ", ch.objImage, fields::kImage);
   out += "  </image>\r\n";
   ch.objColItems.getXML(out);
   out += "</channel>\r\n";
@@ -101,8 +88,9 @@ std::string colRSSChannels::getXML() const {
 }
 
 std::string clsRSS::getXML() const {
-  std::string out =
-      " <rss version='2.0' xmlns:content='http://purl.org/rss/1.0/modules/content/'>\r\n";
+  std::string out = " <rss version='2.0' xmlns:content='";
+  out += fields::kContentNamespace;
+  out += "'>\r\n";
   objColChannels.getXML(out);
   out += "</rss>";
   return out;

@@ -1,5 +1,6 @@
 // The collection and value operations of the feed document classes.
 #include "base/TextEncoding.h"
+#include "feed/FeedFields.h"
 #include "feed/clsRSS.h"
 
 namespace zp {
@@ -25,36 +26,14 @@ ItemStatus statusFromWord(std::string_view word) {
 void clsRSSItem::copyContentFrom(const clsRSSItem& o) {
   // Equal texts are left alone, so the merge's index, which views the
   // identifying texts of stored items, stays valid.
-  auto set = [](std::string& to, const std::string& from) {
-    if (to != from) to = from;
-  };
-  set(strTitle, o.strTitle);
-  set(strLink, o.strLink);
-  set(strComments, o.strComments);
-  set(strAuthor, o.strAuthor);
-  set(strPubDate, o.strPubDate);
-  set(strCategory, o.strCategory);
-  set(strSubject, o.strSubject);
-  set(strGuid, o.strGuid);
-  set(strDescription, o.strDescription);
-  set(strContent, o.strContent);
+  for (const fields::ItemField& f : fields::kItem) {
+    if (this->*(f.member) != o.*(f.member)) this->*(f.member) = o.*(f.member);
+  }
 }
 
 void clsRSSChannel::copyFieldsFrom(const clsRSSChannel& o) {
-  strTitle = o.strTitle;
-  strURL = o.strURL;
-  strDescription = o.strDescription;
-  strLanguage = o.strLanguage;
-  strCopyright = o.strCopyright;
-  strLastBuildDate = o.strLastBuildDate;
-  strPubDate = o.strPubDate;
-  strGenerator = o.strGenerator;
-  strTtl = o.strTtl;
-  objImage.strTitle = o.objImage.strTitle;
-  objImage.strLink = o.objImage.strLink;
-  objImage.strURL = o.objImage.strURL;
-  objImage.strWidth = o.objImage.strWidth;
-  objImage.strHeight = o.objImage.strHeight;
+  for (const fields::ChannelField& f : fields::kChannel) this->*(f.member) = o.*(f.member);
+  for (const fields::ImageField& f : fields::kImage) objImage.*(f.member) = o.objImage.*(f.member);
 }
 
 int clsRSSChannel::countNewItems() const {

@@ -8,7 +8,6 @@
 
 namespace zp {
 
-class XmlDocument;
 class NewsListView;
 struct NewsPageLabels;
 
@@ -19,11 +18,7 @@ class clsRSS {
 
   void Clear() { objColChannels.Clear(); }
 
-  // Appends the channels of a parsed document (RSS 0.9x/2.0 under "rss",
-  // RSS 0.90/1.0 under "rdf:RDF"; other roots give nothing). Never clears.
-  // Returns 0, or 3 when reading a channel, image or item failed; channels
-  // read before stay.
-  int parseXML(const XmlDocument& objDocument);
+  // Documents are read into it by readFeed (feed/FeedReader.h).
 
   // Merges a fresh feed document in: matching items take the new content
   // when their date changed and keep their status, Deleted items stay

@@ -8,7 +8,6 @@
 
 namespace zp {
 
-class XmlNode;
 struct NewsPageLabels;
 
 inline constexpr char kChannelKeyPrefix[] = "RSSChannel";
@@ -16,9 +15,6 @@ inline constexpr char kChannelKeyPrefix[] = "RSSChannel";
 // The channels of a feed document, in document order.
 class colRSSChannels : public PrefixedCollection<clsRSSChannel, kChannelKeyPrefix> {
  public:
-  // Appends one channel read from a channel element, with its image and
-  // items. Returns 0, or 3 when an error was raised (what was read stays).
-  int Load(const XmlNode& element);
   // Appends the channel blocks of the cache file to out.
   void getXML(std::string& out) const;
   std::string getXML() const;

@@ -8,7 +8,6 @@
 
 namespace zp {
 
-class XmlNode;
 struct NewsPageLabels;
 
 inline constexpr char kItemKeyPrefix[] = "RSSItem";
@@ -16,9 +15,6 @@ inline constexpr char kItemKeyPrefix[] = "RSSItem";
 // The news items of one channel, in document order.
 class colRSSItems : public PrefixedCollection<clsRSSItem, kItemKeyPrefix> {
  public:
-  // Appends one item read from an item element. Returns 0, or 3 when an error
-  // was raised (what was read stays).
-  int Load(const XmlNode& element);
   // Appends the item blocks of the cache file to out.
   void getXML(std::string& out) const;
   std::string getXML() const;

@@ -11,6 +11,7 @@
 #include "base/TextEncoding.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
+#include "project/FailureText.h"
 #include "project/ItemType.h"
 
 namespace zp {
@@ -80,13 +81,14 @@ void frmMain::selectNewsIndex(int index) {
 void frmMain::markNewsRead(const QString& url) {
   if (url.endsWith("tempRSS.html") || loading_ || !project_) return;
   enableRefresh(false);
-  project_->markReadRSS(url.toStdString());
+  Status written = project_->markReadRSS(url.toStdString());
   const std::string wanted = comparable(url.toStdString());
   for (int i = 0; i <= lsmRSS_->Count(); ++i) {
     auto row = lsmRSS_->Item(i);
     if (row && comparable(row->Tag()) == wanted) row->setIconMain(picture::kReadNews);
   }
   refreshCounts();
+  if (!written) showStatus(QString::fromStdString(describeFailure(written)));
   enableRefresh(true);
 }
 
@@ -99,9 +101,10 @@ void frmMain::deleteNews(const std::string& key) {
   std::vector<std::string_view> parts = splitNewsKey(key);
   if (parts.size() != 3 || !project_) return;
   const std::string itemKey(parts[0]);
-  project_->removeRSSItem(parts[0], parts[1], parts[2]);
+  Status written = project_->removeRSSItem(parts[0], parts[1], parts[2]);
   showItem("", "");
   showItem(itemKey, lblHeader_->Caption());
+  if (!written) showStatus(QString::fromStdString(describeFailure(written)));
 }
 
 void frmMain::onNewsMouseDown(const std::string& key, int button) {

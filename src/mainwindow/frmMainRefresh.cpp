@@ -4,6 +4,7 @@
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsListView.h"
 #include "mainwindow/frmMain.h"
+#include "project/FailureText.h"
 #include "project/clsItem.h"
 
 namespace zp {
@@ -31,6 +32,12 @@ void frmMain::refreshNextChannel() {
       // The merge emptied the channel's document: the rows shown for it would
       // lead nowhere, so its list is filled again, keeping the selected row.
       if (channel->strKey == strLastItem_) reloadShownChannel();
+      if (channel->LastFetchStatus().failure() == Failure::writeFailed) {
+        // The news could not be kept: say so rather than going back to idle.
+        showStatus(QString::fromStdString(describeFailure(channel->LastFetchStatus())));
+        enableRefresh(true);
+        return;
+      }
     }
     showStatus("");
   }

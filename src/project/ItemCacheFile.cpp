@@ -2,17 +2,14 @@
 #include "feed/clsRSS.h"
 #include "project/clsItem.h"
 
-#ifndef ZP_VERSION
-#define ZP_VERSION "1.0.0"
-#endif
-
 namespace zp {
 
-void clsItem::writeXML() const {
+Status clsItem::writeXML() const {
   std::string text = "<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n";
   text += " <!-- generator='Zorvik Pelrin/" ZP_VERSION "' -->\r\n";
   if (intType == kChannel) text += objRSS.getXML();
-  writeLocalFile(text);
+  if (!writeLocalFile(text)) return {Failure::writeFailed, 0, localPath()};
+  return Status::ok();
 }
 
 }  // namespace zp

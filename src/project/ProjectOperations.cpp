@@ -87,16 +87,18 @@ void clsProject::removeItem(std::string_view strKey) {
   item->strKey.clear();
 }
 
-void clsProject::removeRSSItem(std::string_view strKey, std::string_view strChannel,
-                               std::string_view strNew) {
+Status clsProject::removeRSSItem(std::string_view strKey, std::string_view strChannel,
+                                 std::string_view strNew) {
   clsItem* item = objColItems.Search(strKey);
-  if (!item) return;
+  if (!item) return Status::ok();
   clsRSSItem* news = findNews(*item, strChannel, strNew);
-  if (!news) return;
+  if (!news) return Status::ok();
   news->intStatus = Deleted;
-  item->writeXML();
+  return item->writeXML();
 }
 
-void clsProject::markReadRSS(std::string_view link) { objColItems.markReadRSS(comparable(link)); }
+Status clsProject::markReadRSS(std::string_view link) {
+  return objColItems.markReadRSS(comparable(link));
+}
 
 }  // namespace zp

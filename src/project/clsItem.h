@@ -2,6 +2,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "base/Status.h"
 #include "feed/clsRSS.h"
 #include "project/ItemType.h"
 #include "project/colItems.h"
@@ -37,41 +38,32 @@ class clsItem {
   // The cache file's name: strURL reduced to ASCII letters, digits and ".",
   // then ".", then "RSS" for a channel.
   std::string LocalFile() const;
-  // The cache file's path: the RSS folder + LocalFile(), unless redirected.
+  // The cache file's path: the RSS folder + LocalFile().
   std::string localPath() const;
+  // The outcome of the last Load, with its reason.
+  const Status& LastStatus() const { return lastStatus_; }
   // Result of the last Load: 0 read, 1 nothing fetched, 2 not well-formed,
   // 3 content error or error raised.
-  int LastError() const { return lastError_; }
-  // The result code of the fetch made by the last Merge (0 when the feed was read).
-  int LastFetchError() const { return lastFetchError_; }
-  // 1 for an empty text, 2 when it is not well-formed XML, else (channels)
-  // the parser's code after reading it into objRSS, or 0.
-  int checkDocument(const std::string& text);
-  // checkDocument of what getDocument("file://" + path) would return, read
-  // from the file directly.
-  int readDocumentFile(const std::string& path);
+  int LastError() const { return lastStatus_.resultCode(); }
+  // The outcome of the fetch made by the last Merge, or of storing its
+  // result (Failure::writeFailed); success when the feed was read and stored.
+  const Status& LastFetchStatus() const { return lastFetchStatus_; }
+  int LastFetchError() const { return lastFetchStatus_.resultCode(); }
   // Loads objRSS from the cache file (blnFromWeb false and the file exists) or
-  // from strURL. True when LastError() is 0. A cache file that cannot be read
-  // is deleted, so the next load fetches the feed afresh.
+  // from strURL. True when LastError() is 0. A channel's first fetch is stored
+  // as its cache file. A cache file that cannot be read is deleted, so the
+  // next load fetches the feed afresh.
   bool Load(bool blnFromWeb);
   // The background refresh of one channel: the fresh feed merged into the
-  // cache file. True when news were added or changed; the first fetch of a
-  // channel never counts. The item is cleared afterwards.
+  // cache file. True when news were added or changed and stored; the first
+  // fetch of a channel never counts. The item is cleared afterwards.
   bool Merge();
-  // Replaces the cache file with text + CR LF in ISO-8859-1; errors ignored.
-  void writeLocalFile(const std::string& text) const;
-  // Writes objRSS as the cache file (channels only).
-  void writeXML() const;
-  // One HTTP GET of address into targetPath (see retrieval/Download.h).
-  bool downloadFile(const std::string& address, const std::string& targetPath,
-                    const std::string& user, const std::string& password) const;
-  // The parsed document at address as text, or "" (see retrieval/Download.h).
-  std::string getDocument(const std::string& address, const std::string& user,
-                          const std::string& password) const;
-  // Makes localPath() a private file beside the cache file, for the fresh
-  // fetch of a refresh, so that the channel's cache file only ever holds a
-  // complete merged document.
-  void useScratchCacheFile();
+  // Replaces the cache file with text + CR LF in ISO-8859-1; false when it
+  // could not be written (the old file is then unchanged).
+  bool writeLocalFile(const std::string& text) const;
+  // Writes objRSS as the cache file (channels only); Failure::writeFailed
+  // when the file could not be replaced.
+  Status writeXML() const;
 
   // --- Display --------------------------------------------------------------
   // Fills the news list: a folder's children, a channel's news (loading it
@@ -84,14 +76,13 @@ class clsItem {
   bool writeHTML(std::ostream& out, const std::string& strKey);
 
  private:
-  // Fetches the current feed into a scratch item (with the credentials, so
-  // protected feeds refresh) and merges it into objRSS; false when the fetch
-  // failed, and then nothing changed.
+  // Fetches the current feed (with the credentials, so protected feeds
+  // refresh) and merges it into objRSS; false when the fetch failed, and then
+  // nothing changed.
   bool mergeFreshFeed();
 
-  int lastError_ = 0;
-  int lastFetchError_ = 0;
-  std::string scratchPath_;
+  Status lastStatus_;
+  Status lastFetchStatus_;
 };
 
 }  // namespace zp

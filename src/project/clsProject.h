@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Status.h"
 #include "project/colItems.h"
 
 namespace zp {
@@ -44,10 +45,13 @@ class clsProject {
   std::string getURL(std::string_view newsKey) const;
   // Clears the item and empties its key, so it is no longer found, listed or saved.
   void removeItem(std::string_view strKey);
-  // Marks a news item Deleted and rewrites its channel's cache file.
-  void removeRSSItem(std::string_view strKey, std::string_view strChannel, std::string_view strNew);
-  // Marks read the news with this link in every loaded channel.
-  void markReadRSS(std::string_view link);
+  // Marks a news item Deleted and rewrites its channel's cache file; the
+  // write's outcome (success when there is no such news).
+  Status removeRSSItem(std::string_view strKey, std::string_view strChannel,
+                       std::string_view strNew);
+  // Marks read the news with this link in every loaded channel, rewriting
+  // their cache files; the first failed write, or success.
+  Status markReadRSS(std::string_view link);
 };
 
 }  // namespace zp

@@ -45,14 +45,19 @@ clsItem* colItems::Search(std::string_view key) const {
   return nullptr;
 }
 
-void colItems::markReadRSS(std::string_view link) const {
+Status colItems::markReadRSS(std::string_view link) const {
+  Status first;
+  auto keep = [&first](Status s) {
+    if (first && !s) first = std::move(s);
+  };
   for (clsItem& item : store_) {
     if (item.intType == kFolder) {
-      item.objColItems.markReadRSS(link);
+      keep(item.objColItems.markReadRSS(link));
     } else if (item.intType == kChannel && item.objRSS.markReadRSS(link)) {
-      item.writeXML();
+      keep(item.writeXML());
     }
   }
+  return first;
 }
 
 }  // namespace zp

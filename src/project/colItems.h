@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/KeyedCollection.h"
+#include "base/Status.h"
 
 namespace zp {
 
@@ -53,7 +54,8 @@ class colItems {
   // Marks read, in every loaded channel below this list, the news whose link
   // (trimmed, upper-cased) equals link (already in that form), and rewrites
   // the cache file of each channel that changed.
-  void markReadRSS(std::string_view link) const;
+  // The first failed write, or success.
+  Status markReadRSS(std::string_view link) const;
 
  private:
   KeyedCollection<clsItem> store_;

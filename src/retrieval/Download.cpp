@@ -1,7 +1,9 @@
 #include "retrieval/Download.h"
 
-#include "base/XmlDocument.h"
+#include <exception>
+
 #include "base/FileHelpers.h"
+#include "base/XmlDocument.h"
 #include "retrieval/Transfer.h"
 
 namespace zp {
@@ -18,16 +20,28 @@ bool downloadFile(std::string_view address, const std::string& targetPath, std::
   }
 }
 
-std::string getDocument(std::string_view address, const std::string& targetPath,
-                        std::string_view user, std::string_view password) {
+FetchedDocument fetchDocument(std::string_view address, std::string_view user,
+                              std::string_view password) {
+  FetchedDocument fetched;
   try {
-    XmlDocument document;
-    if (isFileUrl(address)) return document.load(address) ? document.xml() : std::string();
-    if (!downloadFile(address, targetPath, user, password)) return {};
-    return document.load(targetPath) ? document.xml() : std::string();
-  } catch (...) {
-    return {};
+    if (isFileUrl(address)) {
+      if (!readFile(pathFromFileUrl(address), fetched.bytes)) fetched.status = Failure::missingFile;
+    } else {
+      TransferResponse response = Transfer::shared().fetch(address, user, password);
+      if (!response.completed) {
+        fetched.status = response.failure;
+      } else if (response.status != 200 && response.status != 206) {
+        fetched.status = {Failure::httpStatus, response.status, Transfer::shared().lastStatusText()};
+      } else {
+        fetched.bytes = std::move(response.body);
+      }
+    }
+    if (fetched.status.isOk() && fetched.bytes.empty()) fetched.status = Failure::empty;
+  } catch (const std::exception& e) {
+    fetched.status = {Failure::contentError, 0, e.what()};
   }
+  if (!fetched.status.isOk()) fetched.bytes.clear();
+  return fetched;
 }
 
 }  // namespace zp

@@ -1,9 +1,11 @@
 #pragma once
-// Fetching a channel's feed: one GET into a file, or a parsed document from
+// Fetching a channel's feed: one GET into a file, or a document's bytes from
 // the web or from a "file://" address. Both run on the window's thread, let
 // pending events run while they wait (see Transfer), and never throw.
 #include <string>
 #include <string_view>
+
+#include "base/Status.h"
 
 namespace zp {
 
@@ -19,14 +21,19 @@ namespace zp {
 bool downloadFile(std::string_view address, const std::string& targetPath, std::string_view user,
                   std::string_view password);
 
-// The feed at address as the serialised text of its parsed document (UTF-8),
-// or "" when nothing could be fetched or parsed.
-// An address beginning with "file://" in any letter case is read directly,
-// without a transfer, and targetPath is left alone. Any other address is
-// downloaded into targetPath (the channel's cache file) with downloadFile; when
-// that completed, the file at targetPath is parsed, so an unsuccessful status
-// yields the document stored there before, if any. A failed download yields "".
-std::string getDocument(std::string_view address, const std::string& targetPath,
-                        std::string_view user, std::string_view password);
+// The result of fetchDocument: the bytes, or why there are none.
+struct FetchedDocument {
+  Status status;
+  std::string bytes;
+};
+
+// The document at address, as raw bytes, kept in memory: the caller parses
+// them once. An address beginning with "file://" in any letter case is read
+// directly, without a transfer. Any other address is fetched with one GET as
+// downloadFile does; only a 200 or 206 answer gives bytes, any other status is
+// Failure::httpStatus with the status as detail. An empty document is
+// Failure::empty.
+FetchedDocument fetchDocument(std::string_view address, std::string_view user,
+                              std::string_view password);
 
 }  // namespace zp

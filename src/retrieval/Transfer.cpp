@@ -11,6 +11,40 @@ constexpr int kPumpIntervalMs = 50;
 constexpr long kMaxRedirects = 5;
 constexpr const char* kUserAgent = "Zorvik Pelrin/" ZP_VERSION;
 
+// The reason of a failed request, from libcurl's result.
+Status failureOf(CURLcode result) {
+  Failure failure;
+  switch (result) {
+    case CURLE_OPERATION_TIMEDOUT:
+      failure = Failure::timedOut;
+      break;
+    case CURLE_COULDNT_CONNECT:
+      failure = Failure::refused;
+      break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      failure = Failure::hostNotFound;
+      break;
+    case CURLE_FILESIZE_EXCEEDED:
+    case CURLE_WRITE_ERROR:  // our body callback refused more than the limit
+      failure = Failure::tooLarge;
+      break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CONNECT_ERROR:
+      failure = Failure::certificate;
+      break;
+    case CURLE_TOO_MANY_REDIRECTS:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      failure = Failure::tooManyRedirects;
+      break;
+    default:
+      failure = Failure::network;
+  }
+  return {failure, 0, curl_easy_strerror(result)};
+}
+
 std::string statusText(long status, const std::string& statusLine) {
   switch (status) {
     case 0:
@@ -152,11 +186,11 @@ TransferResponse Transfer::fetch(std::string_view address, std::string_view user
                                  std::string_view password) {
   cancel();
   lastStatusText_.clear();
-  if (!multi_) return {};
+  if (!multi_) return {false, 0, {}, Failure::network};
   Request request(multi_, limits_.maxBodyBytes);
-  if (!request.easy) return {};
+  if (!request.easy) return {false, 0, {}, Failure::network};
   request.configure(limits_, std::string(address), std::string(user), std::string(password));
-  if (curl_multi_add_handle(multi_, request.easy) != CURLM_OK) return {};
+  if (curl_multi_add_handle(multi_, request.easy) != CURLM_OK) return {false, 0, {}, Failure::network};
   request.inMulti = true;
   current_ = &request;
   // Whatever way this frame is left, the transfer must not point into it.
@@ -169,12 +203,19 @@ TransferResponse Transfer::fetch(std::string_view address, std::string_view user
   } release{*this, request};
 
   CURLcode result = CURLE_OK;
-  if (!runToEnd(request, result)) return {};
   TransferResponse response;
+  if (!runToEnd(request, result)) {
+    response.failure = Failure::cancelled;
+    return response;
+  }
   curl_easy_getinfo(request.easy, CURLINFO_RESPONSE_CODE, &response.status);
   response.completed =
       result == CURLE_OK || headWithoutStatus(request.easy, result, response.status);
-  if (!response.completed) return {};
+  if (!response.completed) {
+    response.status = 0;
+    response.failure = failureOf(result);
+    return response;
+  }
   if (response.status == 200 || response.status == 206) {
     response.body = std::move(request.body);
   } else {

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Status.h"
+
 namespace zp {
 
 // Bounds of one request. The defaults are the program's; tests shorten them.
@@ -37,6 +39,9 @@ struct TransferResponse {
   long status = 0;
   // The decoded body when the status is 200 or 206; empty otherwise.
   std::string body;
+  // Why the request failed when it did not complete (timed out, refused,
+  // too large, certificate rejected, cancelled, ...), with libcurl's words.
+  Status failure;
 };
 
 class Transfer {

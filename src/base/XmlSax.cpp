@@ -1,0 +1,482 @@
+#include "base/XmlSax.h"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+#include "base/TextEncoding.h"
+#include "base/XmlDocument.h"
+
+namespace zp {
+namespace {
+
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
+constexpr int kMaxEntityDepth = 16;
+
+// Never XML_PARSE_NOENT, DTDLOAD, DTDATTR, DTDVALID or HUGE.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+std::string_view view(const xmlChar* s) {
+  return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
+}
+
+bool isVoidHtmlElement(std::string_view name) {
+  static constexpr std::string_view kVoid[] = {"area", "base",  "br",    "col",  "embed",
+                                               "hr",   "img",   "input", "link", "meta",
+                                               "param", "source", "track", "wbr"};
+  for (std::string_view v : kVoid)
+    if (v == name) return true;
+  return false;
+}
+
+void appendEscaped(std::string& out, std::string_view text, bool attribute) {
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        if (attribute) {
+          out += "&quot;";
+          break;
+        }
+        [[fallthrough]];
+      default:
+        out += c;
+    }
+  }
+}
+
+// Cuts text so that at most max bytes remain, never inside a UTF-8 character.
+void cutAtCharacter(std::string& text, std::size_t max) {
+  if (text.size() <= max) return;
+  std::size_t end = max;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+}
+
+}  // namespace
+
+XmlEventHandler::~XmlEventHandler() = default;
+
+const XmlAttribute* XmlStartTag::attribute(std::string_view name, std::string_view nsUri) const {
+  for (const XmlAttribute& a : attributes)
+    if (a.localName == name && a.uri == nsUri) return &a;
+  return nullptr;
+}
+
+std::string_view XmlStartTag::attributeValue(std::string_view name, std::string_view nsUri) const {
+  const XmlAttribute* a = attribute(name, nsUri);
+  return a ? std::string_view(a->value) : std::string_view();
+}
+
+// The trampolines between libxml2 and the reader. No exception may cross
+// libxml2's C frames: one is kept and the parser stopped.
+struct XmlEventReader::Callbacks {
+  XmlEventReader* reader;
+  xmlParserCtxtPtr ctxt;
+  std::exception_ptr error;
+  // What getEntity hands to libxml2: text of the predefined kind, which the
+  // parser passes on as characters without parsing or checking it again.
+  xmlEntity text{};
+  // In attribute values the parser copies only the first byte of such text,
+  // so there the reference is kept as "&name;" and resolved afterwards.
+  xmlEntity placeholder{};
+  std::string name;
+
+  static Callbacks& of(void* ctx) { return *static_cast<Callbacks*>(ctx); }
+
+  template <class F>
+  void guarded(F&& f) {
+    if (error) return;
+    try {
+      f();
+    } catch (...) {
+      error = std::current_exception();
+      xmlStopParser(ctxt);
+    }
+  }
+
+  static void startElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix,
+                             const xmlChar* uri, int nbNamespaces, const xmlChar** namespaces,
+                             int nbAttributes, int, const xmlChar** attributes) {
+    Callbacks& self = of(ctx);
+    self.guarded([&] {
+      XmlStartTag tag;
+      tag.localName = view(localname);
+      tag.prefix = view(prefix);
+      tag.uri = view(uri);
+      tag.attributes.reserve(static_cast<size_t>(nbAttributes));
+      for (int i = 0; i < nbAttributes; ++i) {
+        const xmlChar** a = attributes + 5 * i;
+        std::string_view raw(reinterpret_cast<const char*>(a[3]),
+                             static_cast<size_t>(a[4] - a[3]));
+        tag.attributes.push_back(
+            {view(a[0]), view(a[1]), view(a[2]), self.reader->decodeAttribute(raw)});
+      }
+      self.reader->onStart(tag, nbNamespaces, reinterpret_cast<const char**>(namespaces));
+    });
+  }
+
+  static void endElementNs(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    Callbacks& self = of(ctx);
+    self.guarded([&] { self.reader->onEnd(); });
+  }
+
+  static void characters(void* ctx, const xmlChar* ch, int len) {
+    Callbacks& self = of(ctx);
+    self.guarded([&] {
+      self.reader->onText(std::string_view(reinterpret_cast<const char*>(ch),
+                                           static_cast<size_t>(len)));
+    });
+  }
+
+  static void entityDecl(void* ctx, const xmlChar* name, int type, const xmlChar*, const xmlChar*,
+                         xmlChar* content) {
+    Callbacks& self = of(ctx);
+    if (type != XML_INTERNAL_GENERAL_ENTITY || !name) return;  // external ones are never read
+    self.guarded([&] {
+      auto& declared = self.reader->declared_;
+      for (const auto& d : declared)
+        if (d.first == view(name)) return;  // the first declaration binds
+      declared.emplace_back(std::string(view(name)), std::string(view(content)));
+    });
+  }
+
+  static xmlEntityPtr getEntity(void* ctx, const xmlChar* name) {
+    Callbacks& self = of(ctx);
+    // Inside the DTD the parser only asks after a declaration, to attach the
+    // raw value: nothing needs expanding there.
+    if (self.ctxt->inSubset != 0) return nullptr;
+    xmlEntityPtr found = nullptr;
+    self.guarded([&] {
+      const std::string* value = self.reader->expandReference(view(name));
+      if (!value) return;
+      self.name.assign(view(name));
+      xmlEntity& e = self.ctxt->instate == XML_PARSER_ATTRIBUTE_VALUE ? self.placeholder : self.text;
+      e.name = reinterpret_cast<const xmlChar*>(self.name.c_str());
+      e.content = reinterpret_cast<xmlChar*>(const_cast<char*>(
+          &e == &self.placeholder ? "" : value->c_str()));
+      e.length = &e == &self.placeholder ? 0 : static_cast<int>(value->size());
+      found = &e;
+    });
+    return found;
+  }
+
+  static void structuredError(void* ctx, xmlErrorPtr error) {
+    Callbacks& self = of(ctx);
+    if (!error || error->level < XML_ERR_ERROR) return;
+    XmlReadResult& result = self.reader->result_;
+    if (!result.wellFormed) return;  // the first error is the one that counts
+    result.wellFormed = false;
+    result.errorLine = error->line;
+    try {
+      result.errorMessage = trimBlanks(error->message ? error->message : "");
+    } catch (...) {
+    }
+  }
+};
+
+XmlEventReader::XmlEventReader(XmlEventHandler& handler, const XmlReadOptions& options)
+    : handler_(handler), options_(options) {
+  XmlDocument::prepareLibrary();
+}
+
+XmlEventReader::~XmlEventReader() = default;
+
+XmlReadResult XmlEventReader::read(std::string_view bytes) {
+  result_ = {};
+  frames_.clear();
+  declared_.clear();
+  expanded_ = 0;
+  captureDepth_ = 0;
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+    result_.wellFormed = false;
+    result_.errorMessage = "document too large";
+    return result_;
+  }
+  struct CtxtFree {
+    void operator()(xmlParserCtxtPtr c) const {
+      c->sax = nullptr;  // ours lives on the stack
+      if (c->myDoc) xmlFreeDoc(c->myDoc);
+      xmlFreeParserCtxt(c);
+    }
+  };
+  std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(
+      xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size())));
+  if (!ctxt) throw std::bad_alloc();
+
+  Callbacks callbacks{};
+  callbacks.reader = this;
+  callbacks.ctxt = ctxt.get();
+  callbacks.text.type = XML_ENTITY_DECL;
+  callbacks.text.etype = XML_INTERNAL_PREDEFINED_ENTITY;
+  callbacks.placeholder.type = XML_ENTITY_DECL;
+  callbacks.placeholder.etype = XML_INTERNAL_GENERAL_ENTITY;
+  callbacks.placeholder.checked = 2;  // "checked, no '<'": the parser keeps "&name;"
+
+  xmlSAXHandler sax{};
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = Callbacks::startElementNs;
+  sax.endElementNs = Callbacks::endElementNs;
+  sax.characters = Callbacks::characters;
+  sax.ignorableWhitespace = Callbacks::characters;
+  sax.cdataBlock = Callbacks::characters;
+  sax.entityDecl = Callbacks::entityDecl;
+  sax.getEntity = Callbacks::getEntity;
+  sax.serror = Callbacks::structuredError;
+
+  xmlFree(ctxt->sax);
+  ctxt->sax = &sax;
+  ctxt->userData = &callbacks;
+  xmlCtxtUseOptions(ctxt.get(), kParseOptions | (options_.recover ? XML_PARSE_RECOVER : 0));
+  if (options_.encoding) {
+    // As xmlReadMemory does with an encoding: the declaration no longer counts.
+    if (ctxt->encoding) xmlFree(const_cast<xmlChar*>(ctxt->encoding));
+    ctxt->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>(options_.encoding));
+    if (xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(options_.encoding))
+      xmlSwitchToEncoding(ctxt.get(), handler);
+  }
+  context_ = ctxt.get();
+  xmlParseDocument(ctxt.get());
+  context_ = nullptr;
+  if (!ctxt->wellFormed && result_.wellFormed) {
+    result_.wellFormed = false;
+    result_.errorLine = ctxt->input ? ctxt->input->line : 0;
+  }
+  ctxt.reset();
+  if (callbacks.error) std::rethrow_exception(callbacks.error);
+  return result_;
+}
+
+std::string_view XmlEventReader::language() const {
+  for (auto it = frames_.rbegin(); it != frames_.rend(); ++it)
+    if (it->hasLang) return it->lang;
+  return {};
+}
+
+std::vector<std::string_view> XmlEventReader::baseChain() const {
+  std::vector<std::string_view> chain;
+  for (const Frame& f : frames_)
+    if (f.hasBase) chain.push_back(f.base);
+  return chain;
+}
+
+void XmlEventReader::captureInnerMarkup() {
+  if (captureDepth_ > 0 || frames_.empty()) return;
+  frames_.back().captureRoot = true;
+  captureDepth_ = 1;
+  captured_.clear();
+  captureNames_.clear();
+  startPending_ = false;
+}
+
+void XmlEventReader::closePendingStart(bool empty) {
+  if (!startPending_) return;
+  startPending_ = false;
+  if (!empty) {
+    captured_ += '>';
+  } else if (isVoidHtmlElement(captureNames_.back())) {
+    captured_ += "/>";
+  } else {
+    captured_ += "></" + captureNames_.back() + '>';
+  }
+}
+
+void XmlEventReader::writeCapturedStart(const XmlStartTag& tag, int namespaceCount,
+                                        const char** namespaces) {
+  closePendingStart(false);
+  std::string name;
+  if (!tag.prefix.empty() && tag.uri != kXhtmlNamespace) {
+    name.append(tag.prefix).append(":");
+  }
+  name.append(tag.localName);
+  captured_ += '<';
+  captured_ += name;
+  for (int i = 0; i < namespaceCount; ++i) {
+    const char* prefix = namespaces[2 * i];
+    std::string_view uri = namespaces[2 * i + 1] ? namespaces[2 * i + 1] : "";
+    if (uri == kXhtmlNamespace) continue;  // the markup reads as HTML
+    captured_ += prefix ? std::string(" xmlns:") + prefix : std::string(" xmlns");
+    captured_ += "=\"";
+    appendEscaped(captured_, uri, true);
+    captured_ += '"';
+  }
+  for (const XmlAttribute& a : tag.attributes) {
+    captured_ += ' ';
+    if (!a.prefix.empty()) captured_.append(a.prefix).append(":");
+    captured_.append(a.localName).append("=\"");
+    appendEscaped(captured_, a.value, true);
+    captured_ += '"';
+  }
+  captureNames_.push_back(std::move(name));
+  startPending_ = true;
+}
+
+void XmlEventReader::onStart(const XmlStartTag& tag, int namespaceCount, const char** namespaces) {
+  if (captureDepth_ > 0) {
+    ++captureDepth_;
+    writeCapturedStart(tag, namespaceCount, namespaces);
+    return;
+  }
+  Frame frame;
+  for (const XmlAttribute& a : tag.attributes) {
+    if (a.uri != kXmlNamespace) continue;
+    if (a.localName == "lang") {
+      frame.lang = a.value;
+      frame.hasLang = true;
+    } else if (a.localName == "base") {
+      frame.base = a.value;
+      frame.hasBase = true;
+    }
+  }
+  frames_.push_back(std::move(frame));
+  handler_.startElement(tag, *this);
+}
+
+void XmlEventReader::onEnd() {
+  if (captureDepth_ > 1) {
+    --captureDepth_;
+    bool empty = startPending_;
+    closePendingStart(true);
+    if (!empty) captured_ += "</" + captureNames_.back() + '>';
+    captureNames_.pop_back();
+    return;
+  }
+  if (captureDepth_ == 1) {
+    captureDepth_ = 0;
+    closePendingStart(false);
+  }
+  handler_.endElement(*this);
+  if (!frames_.empty()) frames_.pop_back();
+}
+
+void XmlEventReader::onText(std::string_view text) {
+  if (captureDepth_ > 0) {
+    closePendingStart(false);
+    appendEscaped(captured_, text, false);
+    return;
+  }
+  handler_.characters(text);
+}
+
+const std::string* XmlEventReader::expandReference(std::string_view name) {
+  for (const auto& [declaredName, replacement] : declared_) {
+    if (declaredName != name) continue;
+    expansion_.clear();
+    expandInto(expansion_, replacement, 1);
+    return &expansion_;
+  }
+  if (options_.htmlEntities) {
+    std::string zeroTerminated(name);
+    if (const htmlEntityDesc* e =
+            htmlEntityLookup(reinterpret_cast<const xmlChar*>(zeroTerminated.c_str()))) {
+      expansion_.clear();
+      appendUtf8(expansion_, e->value);
+      return &expansion_;
+    }
+  }
+  return nullptr;
+}
+
+// The text of an entity's replacement text: character data and the text of
+// nested references; markup contributes only the character data inside it.
+// Everything added counts against the document's budget.
+void XmlEventReader::expandInto(std::string& out, std::string_view text, int depth) {
+  if (depth > kMaxEntityDepth) return;
+  auto add = [&](std::string_view s) {
+    if (expanded_ >= options_.entityBudget) return;
+    std::size_t before = out.size();
+    out.append(s);
+    cutAtCharacter(out, before + (options_.entityBudget - expanded_));
+    // A cut spends the budget, even when a character's last bytes are left over.
+    expanded_ = out.size() - before < s.size() ? options_.entityBudget
+                                                : expanded_ + (out.size() - before);
+  };
+  std::size_t i = 0;
+  while (i < text.size() && expanded_ < options_.entityBudget) {
+    std::size_t special = text.find_first_of("&<", i);
+    add(text.substr(i, special == std::string_view::npos ? std::string_view::npos : special - i));
+    if (special == std::string_view::npos) return;
+    i = special;
+    if (text[i] == '<') {
+      if (text.substr(i).starts_with("<![CDATA[")) {
+        std::size_t end = text.find("]]>", i + 9);
+        add(text.substr(i + 9, end == std::string_view::npos ? std::string_view::npos : end - i - 9));
+        i = end == std::string_view::npos ? text.size() : end + 3;
+      } else {
+        std::size_t end = text.find('>', i);
+        i = end == std::string_view::npos ? text.size() : end + 1;
+      }
+      continue;
+    }
+    std::size_t semicolon = text.find(';', i);
+    if (semicolon == std::string_view::npos) {
+      add(text.substr(i));
+      return;
+    }
+    std::string_view ref = text.substr(i + 1, semicolon - i - 1);
+    i = semicolon + 1;
+    if (ref.starts_with('#')) {
+      std::string digits(ref.substr(1));
+      bool hex = !digits.empty() && (digits[0] == 'x' || digits[0] == 'X');
+      unsigned long cp = std::strtoul(digits.c_str() + (hex ? 1 : 0), nullptr, hex ? 16 : 10);
+      std::string ch;
+      appendUtf8(ch, static_cast<char32_t>(cp));
+      add(ch);
+    } else if (const xmlEntity* predefined =
+                   xmlGetPredefinedEntity(reinterpret_cast<const xmlChar*>(std::string(ref).c_str()))) {
+      add(view(predefined->content));
+    } else {
+      for (const auto& [declaredName, replacement] : declared_) {
+        if (declaredName == ref) {
+          expandInto(out, replacement, depth + 1);
+          break;
+        }
+      }
+    }
+  }
+}
+
+// libxml2 leaves "&#38;" for an ampersand and "&name;" for the references it
+// did not resolve in an attribute value; everything else is resolved already.
+std::string XmlEventReader::decodeAttribute(std::string_view raw) {
+  if (raw.find('&') == std::string_view::npos) return std::string(raw);
+  std::string out;
+  out.reserve(raw.size());
+  std::size_t i = 0;
+  while (i < raw.size()) {
+    std::size_t amp = raw.find('&', i);
+    out.append(raw.substr(i, amp == std::string_view::npos ? std::string_view::npos : amp - i));
+    if (amp == std::string_view::npos) break;
+    std::size_t semicolon = raw.find(';', amp);
+    if (semicolon == std::string_view::npos) {
+      out.append(raw.substr(amp));
+      break;
+    }
+    std::string_view ref = raw.substr(amp + 1, semicolon - amp - 1);
+    i = semicolon + 1;
+    if (ref == "#38") {
+      out += '&';
+    } else if (const std::string* value = expandReference(ref)) {
+      out += *value;
+    } else {
+      out.append(raw.substr(amp, semicolon + 1 - amp));
+    }
+  }
+  return out;
+}
+
+}  // namespace zp

@@ -1,0 +1,36 @@
+#pragma once
+// Reading a feed document into the feed model: the one entry point in front
+// of the readers per format, which it picks by the root element.
+//
+//   rss                  RSS 0.91, 0.92, 2.0 and the cache file (RssReader)
+//   rdf:RDF              RSS 0.90 and 1.0 (RssReader, RDF placement)
+//   any other root       no channels, success
+#include <string>
+#include <string_view>
+
+#include "base/Status.h"
+
+namespace zp {
+
+class clsRSS;
+
+struct FeedReadOptions {
+  // For fetched feeds: read what can be read of a document that is not
+  // well-formed. The cache file is read strictly: a damaged one must be noticed.
+  bool lenient = false;
+};
+
+// Appends the channels of the document to rss; never clears. The result is
+// Failure::empty for no bytes, Failure::notWellFormed (with the line) for a
+// document that is not well-formed — and then nothing is appended unless the
+// reading is lenient —, Failure::contentError when filling the model failed
+// (what was read before stays), otherwise success, also when nothing in the
+// document was recognised.
+Status readFeed(std::string_view bytes, clsRSS& rss, const FeedReadOptions& options = {});
+
+// readFeed of a file given by path or "file://" address; Failure::missingFile
+// when it cannot be read.
+Status readFeedFile(const std::string& pathOrFileUrl, clsRSS& rss,
+                    const FeedReadOptions& options = {});
+
+}  // namespace zp

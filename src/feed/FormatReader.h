@@ -1,0 +1,19 @@
+#pragma once
+// What the entry point asks of a reader of one feed format: the events below
+// the root element.
+#include <string_view>
+
+namespace zp {
+
+class XmlEventReader;
+struct XmlStartTag;
+
+class FormatReader {
+ public:
+  virtual ~FormatReader() = default;
+  virtual void startElement(const XmlStartTag& tag, XmlEventReader& reader) = 0;
+  virtual void endElement(XmlEventReader& reader) = 0;
+  virtual void characters(std::string_view text) = 0;
+};
+
+}  // namespace zp
