@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "retrieval/EventPump.h"
 #include "base/FileHelpers.h"
+#include "retrieval/EventPump.h"
 #include "retrieval/Transfer.h"
 #include "support/TestSupport.h"
 
@@ -589,9 +589,8 @@ TEST_F(DownloadTest, FetchDocumentGivesTheBodyOrTheReason) {
   TestServer server(
       {{"/feed", [](const ReceivedRequest&,
                     Connection& c) { c.send(reply("HTTP/1.1 200 OK", feedFixture())); }},
-       {"/empty", [](const ReceivedRequest&, Connection& c) {
-          c.send(reply("HTTP/1.1 200 OK", ""));
-        }}});
+       {"/empty",
+        [](const ReceivedRequest&, Connection& c) { c.send(reply("HTTP/1.1 200 OK", "")); }}});
   FetchedDocument fetched = fetchDocument(server.url("/feed"), "", "");
   EXPECT_TRUE(fetched.status.isOk());
   EXPECT_EQ(fetched.bytes, feedFixture());

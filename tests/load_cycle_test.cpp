@@ -6,12 +6,12 @@
 #include <atomic>
 #include <thread>
 
+#include "base/DataLocations.h"
+#include "base/FileHelpers.h"
 #include "base/XmlDocument.h"
 #include "feed/FeedReader.h"
-#include "base/DataLocations.h"
 #include "project/clsItem.h"
 #include "retrieval/EventPump.h"
-#include "base/FileHelpers.h"
 #include "support/TestSupport.h"
 
 namespace zp {

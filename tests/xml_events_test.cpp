@@ -56,8 +56,7 @@ TEST(XmlEvents, WhatTheHandlerIsTold) {
        "<a lang=de base=http://h/d/ lang=de base=http://h/d/>"
        "<b base=e/ lang=de base=http://h/d/ base=e/></></>"},
       {"declared entities in text and attributes",
-       "<!DOCTYPE a [<!ENTITY e 'x<i>y</i>&amp;'>]><a k='&e;'>&e;</a>",
-       "<a k=xy&>xy&</>"},
+       "<!DOCTYPE a [<!ENTITY e 'x<i>y</i>&amp;'>]><a k='&e;'>&e;</a>", "<a k=xy&>xy&</>"},
       {"undeclared entity is an error", "<a>&nbsp;</a>", "!1 <a>"},
       {"not well-formed stops at the error", "<a><b></a>", "!1 <a><b>"},
   };
@@ -114,8 +113,7 @@ TEST(XmlEvents, AnExceptionFromTheHandlerStopsTheReadingAndArrives) {
 TEST(XmlEvents, AnEncodingOverridesTheDeclaration) {
   XmlReadOptions options;
   options.encoding = "UTF-8";
-  EXPECT_EQ(read("<?xml version='1.0' encoding='iso-8859-1'?><a>\xC3\xA9</a>", options),
-            "<a>é</>");
+  EXPECT_EQ(read("<?xml version='1.0' encoding='iso-8859-1'?><a>\xC3\xA9</a>", options), "<a>é</>");
   EXPECT_EQ(read("<?xml version='1.0' encoding='iso-8859-1'?><a>\xE9</a>"), "<a>é</>");
 }
 

@@ -11,17 +11,17 @@ namespace zp {
 enum class Failure {
   none,
   // Nothing fetched.
-  missingFile,      // a file:// address or a cache file that cannot be read
-  httpStatus,       // the server answered with another status than 200/206; detail = status
-  timedOut,         // no connection in time, or the transfer stalled or took too long
-  refused,          // the connection was refused
-  hostNotFound,     // the host name could not be resolved
-  tooLarge,         // the body passed the size limit
-  certificate,      // the server's certificate was rejected
-  tooManyRedirects, // or a redirect to a scheme other than http and https
-  cancelled,        // a newer request took over, or the program is closing
-  network,          // any other transfer failure
-  empty,            // the document has no bytes at all
+  missingFile,       // a file:// address or a cache file that cannot be read
+  httpStatus,        // the server answered with another status than 200/206; detail = status
+  timedOut,          // no connection in time, or the transfer stalled or took too long
+  refused,           // the connection was refused
+  hostNotFound,      // the host name could not be resolved
+  tooLarge,          // the body passed the size limit
+  certificate,       // the server's certificate was rejected
+  tooManyRedirects,  // or a redirect to a scheme other than http and https
+  cancelled,         // a newer request took over, or the program is closing
+  network,           // any other transfer failure
+  empty,             // the document has no bytes at all
   // Read but not usable.
   notWellFormed,  // detail = line of the first error
   notAFeed,       // a document of another kind; detail kNotAFeedHtmlPage for an HTML page
@@ -52,9 +52,7 @@ class Status {
   // that is not a feed, or a failed write, included).
   int resultCode() const;
 
-  bool operator==(const Status& o) const {
-    return failure_ == o.failure_ && detail_ == o.detail_;
-  }
+  bool operator==(const Status& o) const { return failure_ == o.failure_ && detail_ == o.detail_; }
 
  private:
   Failure failure_ = Failure::none;

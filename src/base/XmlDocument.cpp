@@ -118,7 +118,8 @@ std::string XmlNode::innerXml() const {
   };
   std::unique_ptr<xmlBuffer, BufferFree> buffer(xmlBufferCreate());
   if (!buffer) throw std::bad_alloc();
-  for (xmlNodePtr c = node_->children; c; c = c->next) xmlNodeDump(buffer.get(), node_->doc, c, 0, 0);
+  for (xmlNodePtr c = node_->children; c; c = c->next)
+    xmlNodeDump(buffer.get(), node_->doc, c, 0, 0);
   return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
                      static_cast<size_t>(xmlBufferLength(buffer.get())));
 }

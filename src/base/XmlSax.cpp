@@ -27,8 +27,8 @@ std::string_view view(const xmlChar* s) {
 }
 
 bool isVoidHtmlElement(std::string_view name) {
-  static constexpr std::string_view kVoid[] = {"area", "base",  "br",    "col",  "embed",
-                                               "hr",   "img",   "input", "link", "meta",
+  static constexpr std::string_view kVoid[] = {"area",  "base",   "br",    "col",  "embed",
+                                               "hr",    "img",    "input", "link", "meta",
                                                "param", "source", "track", "wbr"};
   for (std::string_view v : kVoid)
     if (v == name) return true;
@@ -121,8 +121,7 @@ struct XmlEventReader::Callbacks {
       tag.attributes.reserve(static_cast<size_t>(nbAttributes));
       for (int i = 0; i < nbAttributes; ++i) {
         const xmlChar** a = attributes + 5 * i;
-        std::string_view raw(reinterpret_cast<const char*>(a[3]),
-                             static_cast<size_t>(a[4] - a[3]));
+        std::string_view raw(reinterpret_cast<const char*>(a[3]), static_cast<size_t>(a[4] - a[3]));
         tag.attributes.push_back(
             {view(a[0]), view(a[1]), view(a[2]), self.reader->decodeAttribute(raw)});
       }
@@ -138,8 +137,8 @@ struct XmlEventReader::Callbacks {
   static void characters(void* ctx, const xmlChar* ch, int len) {
     Callbacks& self = of(ctx);
     self.guarded([&] {
-      self.reader->onText(std::string_view(reinterpret_cast<const char*>(ch),
-                                           static_cast<size_t>(len)));
+      self.reader->onText(
+          std::string_view(reinterpret_cast<const char*>(ch), static_cast<size_t>(len)));
     });
   }
 
@@ -165,10 +164,11 @@ struct XmlEventReader::Callbacks {
       const std::string* value = self.reader->expandReference(view(name));
       if (!value) return;
       self.name.assign(view(name));
-      xmlEntity& e = self.ctxt->instate == XML_PARSER_ATTRIBUTE_VALUE ? self.placeholder : self.text;
+      xmlEntity& e =
+          self.ctxt->instate == XML_PARSER_ATTRIBUTE_VALUE ? self.placeholder : self.text;
       e.name = reinterpret_cast<const xmlChar*>(self.name.c_str());
-      e.content = reinterpret_cast<xmlChar*>(const_cast<char*>(
-          &e == &self.placeholder ? "" : value->c_str()));
+      e.content = reinterpret_cast<xmlChar*>(
+          const_cast<char*>(&e == &self.placeholder ? "" : value->c_str()));
       e.length = &e == &self.placeholder ? 0 : static_cast<int>(value->size());
       found = &e;
     });
@@ -402,8 +402,8 @@ void XmlEventReader::expandInto(std::string& out, std::string_view text, int dep
     out.append(s);
     cutAtCharacter(out, before + (options_.entityBudget - expanded_));
     // A cut spends the budget, even when a character's last bytes are left over.
-    expanded_ = out.size() - before < s.size() ? options_.entityBudget
-                                                : expanded_ + (out.size() - before);
+    expanded_ =
+        out.size() - before < s.size() ? options_.entityBudget : expanded_ + (out.size() - before);
   };
   std::size_t i = 0;
   while (i < text.size() && expanded_ < options_.entityBudget) {
@@ -414,7 +414,8 @@ void XmlEventReader::expandInto(std::string& out, std::string_view text, int dep
     if (text[i] == '<') {
       if (text.substr(i).starts_with("<![CDATA[")) {
         std::size_t end = text.find("]]>", i + 9);
-        add(text.substr(i + 9, end == std::string_view::npos ? std::string_view::npos : end - i - 9));
+        add(text.substr(i + 9,
+                        end == std::string_view::npos ? std::string_view::npos : end - i - 9));
         i = end == std::string_view::npos ? text.size() : end + 3;
       } else {
         std::size_t end = text.find('>', i);
@@ -436,8 +437,8 @@ void XmlEventReader::expandInto(std::string& out, std::string_view text, int dep
       std::string ch;
       appendUtf8(ch, static_cast<char32_t>(cp));
       add(ch);
-    } else if (const xmlEntity* predefined =
-                   xmlGetPredefinedEntity(reinterpret_cast<const xmlChar*>(std::string(ref).c_str()))) {
+    } else if (const xmlEntity* predefined = xmlGetPredefinedEntity(
+                   reinterpret_cast<const xmlChar*>(std::string(ref).c_str()))) {
       add(view(predefined->content));
     } else {
       for (const auto& [declaredName, replacement] : declared_) {

@@ -1,10 +1,10 @@
 // The commands that work on the project of the program folder.
 #include <ostream>
 
+#include "base/DataLocations.h"
 #include "cli/Commands.h"
 #include "language/colLanguage.h"
 #include "project/Browser.h"
-#include "base/DataLocations.h"
 #include "project/FailureText.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"

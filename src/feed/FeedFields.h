@@ -41,10 +41,8 @@ inline constexpr ChannelField kChannel[] = {
 };
 
 inline constexpr ImageField kImage[] = {
-    {"title", &clsRSSImage::strTitle, "strTitle"},
-    {"url", &clsRSSImage::strURL, "strURL"},
-    {"link", &clsRSSImage::strLink, "strLink"},
-    {"width", &clsRSSImage::strWidth, "strWidth"},
+    {"title", &clsRSSImage::strTitle, "strTitle"},    {"url", &clsRSSImage::strURL, "strURL"},
+    {"link", &clsRSSImage::strLink, "strLink"},       {"width", &clsRSSImage::strWidth, "strWidth"},
     {"height", &clsRSSImage::strHeight, "strHeight"},
 };
 

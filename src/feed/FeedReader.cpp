@@ -61,7 +61,8 @@ Status readFeed(std::string_view bytes, clsRSS& rss, const FeedReadOptions& opti
   }
   if (!result.wellFormed && !options.lenient) {
     // As if nothing had been read: the events came before the error did.
-    while (rss.objColChannels.Count() > before) rss.objColChannels.Remove(rss.objColChannels.Count());
+    while (rss.objColChannels.Count() > before)
+      rss.objColChannels.Remove(rss.objColChannels.Count());
     return {Failure::notWellFormed, result.errorLine, result.errorMessage};
   }
   return Status::ok();

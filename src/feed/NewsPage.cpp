@@ -2,6 +2,8 @@
 // per news item, written as UTF-8 HTML. Feed HTML passes the sanitiser, plain
 // texts are escaped, and every link is checked, so a feed cannot put script or
 // local-file links into the page.
+#include "feed/NewsPage.h"
+
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -9,7 +11,6 @@
 #include "feed/HtmlEscape.h"
 #include "feed/HtmlSanitizer.h"
 #include "feed/NewsKey.h"
-#include "feed/NewsPage.h"
 #include "feed/NewsPageLabels.h"
 #include "feed/NewsPageStyle.h"
 #include "feed/clsRSS.h"

@@ -4,11 +4,11 @@
 #include <QMenu>
 #include <exception>
 
+#include "base/TextEncoding.h"
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsKey.h"
 #include "feed/NewsListView.h"
-#include "base/TextEncoding.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"

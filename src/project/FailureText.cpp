@@ -45,8 +45,8 @@ std::string describeFailure(const Status& status) {
     return lang.searchItem(kSection, kHtmlPageEntry, kHtmlPage);
   for (const Text& t : kTexts) {
     if (t.failure != status.failure()) continue;
-    std::string value = status.failure() == Failure::writeFailed ? status.text()
-                                                                 : std::to_string(status.detail());
+    std::string value =
+        status.failure() == Failure::writeFailed ? status.text() : std::to_string(status.detail());
     return lang.searchItemValue(kSection, t.entry, t.builtIn, {value});
   }
   return lang.searchItem(kSection, 10, "Error de red");

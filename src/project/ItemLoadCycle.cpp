@@ -5,10 +5,10 @@
 #include "base/DataLocations.h"
 #include "base/FileHelpers.h"
 #include "base/TextEncoding.h"
-#include "retrieval/EventPump.h"
 #include "feed/FeedReader.h"
 #include "project/clsItem.h"
 #include "retrieval/Download.h"
+#include "retrieval/EventPump.h"
 #include "retrieval/Transfer.h"
 
 namespace zp {

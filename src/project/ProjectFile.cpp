@@ -12,12 +12,12 @@
 //
 // Values are CDATA sections (cdata() keeps any text intact); the password is
 // stored protected (PasswordVault). Keys are not stored: a load gives fresh ones.
+#include "base/FileHelpers.h"
 #include "base/TextEncoding.h"
 #include "base/XmlDocument.h"
 #include "project/PasswordVault.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
-#include "base/FileHelpers.h"
 
 namespace zp {
 namespace {

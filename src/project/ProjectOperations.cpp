@@ -3,14 +3,14 @@
 #include <sstream>
 #include <vector>
 
+#include "base/DataLocations.h"
+#include "base/FileHelpers.h"
+#include "base/TextEncoding.h"
 #include "feed/NewsKey.h"
 #include "feed/NewsListView.h"
-#include "base/TextEncoding.h"
 #include "project/Browser.h"
-#include "base/DataLocations.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
-#include "base/FileHelpers.h"
 
 namespace zp {
 namespace {

@@ -31,7 +31,8 @@ FetchedDocument fetchDocument(std::string_view address, std::string_view user,
       if (!response.completed) {
         fetched.status = response.failure;
       } else if (response.status != 200 && response.status != 206) {
-        fetched.status = {Failure::httpStatus, response.status, Transfer::shared().lastStatusText()};
+        fetched.status = {Failure::httpStatus, response.status,
+                          Transfer::shared().lastStatusText()};
       } else {
         fetched.bytes = std::move(response.body);
       }

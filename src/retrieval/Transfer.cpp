@@ -190,7 +190,8 @@ TransferResponse Transfer::fetch(std::string_view address, std::string_view user
   Request request(multi_, limits_.maxBodyBytes);
   if (!request.easy) return {false, 0, {}, Failure::network};
   request.configure(limits_, std::string(address), std::string(user), std::string(password));
-  if (curl_multi_add_handle(multi_, request.easy) != CURLM_OK) return {false, 0, {}, Failure::network};
+  if (curl_multi_add_handle(multi_, request.easy) != CURLM_OK)
+    return {false, 0, {}, Failure::network};
   request.inMulti = true;
   current_ = &request;
   // Whatever way this frame is left, the transfer must not point into it.
