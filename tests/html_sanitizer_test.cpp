@@ -7,6 +7,7 @@
 #include "feed/HtmlEscape.h"
 #include "feed/HtmlSanitizer.h"
 #include "support/TestSupport.h"
+#include "support/Utf8Check.h"
 
 namespace zp {
 namespace {
@@ -327,6 +328,17 @@ const std::vector<BenignCase>& benignCases() {
        "<span>t</span>"},
       {"tab_and_line_break_inside_url_ignored", "<a href=\"ht&#9;tps://a.exa\nmple/\">x</a>",
        "<a href=\"https://a.example/\">x</a>"},
+      // libxml2 alone writes the escapes of a host back as raw bytes.
+      {"escapes_in_protocol_relative_host", "<a href=\"//a%FF%FE/\">x</a>",
+       "<a href=\"https://a%FF%FE/\">x</a>"},
+      {"escapes_in_path_kept", "<img src=\"a%2Fb%00c%zz.png\">",
+       "<img src=\"https://example.com/news/a%2Fb%00c%25zz.png\">"},
+      // A second reading would turn these into U+FFFD or a line feed.
+      {"characters_html_cannot_carry_dropped",
+       "<p "
+       "title=\"a&#8;b&#13;c\">a&#8;b&#13;c&#x7F;d&#x81;e&#xFFFE;f&#xFDD0;g&#x1FFFF;h\x01i&#0;j</"
+       "p>",
+       "<p title=\"ab\nc\">ab\ncdefgh\uFFFDi\uFFFDj</p>"},
       {"empty_input", "", ""},
   };
   return cases;
@@ -339,13 +351,95 @@ TEST(HtmlSanitizerTest, BenignInputsSurvive) {
   }
 }
 
+// An unwrapped or dropped element may have been all that kept apart what
+// cannot nest without it; the output must still read back as written.
+const std::vector<BenignCase>& nestingCases() {
+  static const std::vector<BenignCase> cases = {
+      {"paragraph_in_unwrapped_scope", "<p><marquee><p>x", "<p></p><p>x</p>"},
+      {"block_in_paragraph_through_unwrapped", "<p>a<marquee><div>b</div></marquee>c</p>",
+       "<p>a</p><div>b</div>c"},
+      {"table_in_paragraph", "<p>a<marquee><table><tr><td>x</td></tr></table></marquee>b</p>",
+       "<p>a</p><table><tbody><tr><td>x</td></tr></tbody></table>b"},
+      {"list_item_in_list_item", "<ul><li>a<nav><li>b</nav>c</ul>",
+       "<ul><li>a</li><li>b</li>c</ul>"},
+      {"definition_in_definition", "<dl><dt>a<menu><dd>b</menu></dl>",
+       "<dl><dt>a</dt><dd>b</dd></dl>"},
+      {"link_in_link",
+       "<a href=\"https://a.example/\">1<marquee><a "
+       "href=\"https://b.example/\">2</a></marquee>3</a>",
+       "<a href=\"https://a.example/\">1</a><a href=\"https://b.example/\">2</a>3"},
+      {"link_in_link_in_cell_is_fine",
+       "<a href=\"https://a.example/\"><table><tr><td><a href=\"https://b.example/\">x</a>"
+       "</td></tr></table></a>",
+       "<a href=\"https://a.example/\"><table><tbody><tr><td><a href=\"https://b.example/\">x</a>"
+       "</td></tr></tbody></table></a>"},
+      {"heading_in_heading", "<h1>a<marquee><h2>b</h2></marquee>c</h1>", "<h1>a</h1><h2>b</h2>c"},
+      {"ruby_text_in_ruby_text", "<ruby>k<rt>a<custom><rt>b</custom></ruby>",
+       "<ruby>k<rt>a</rt><rt>b</rt></ruby>"},
+      {"pre_line_break_after_unwrapped", "<pre><custom>\nx</custom></pre>", "<pre>\n\nx</pre>"},
+      {"pre_line_break_after_dropped", "<pre><script>s</script>\nx</pre>", "<pre>\n\nx</pre>"},
+      {"pre_carriage_return_reference", "<pre>&#13;x</pre>", "<pre>\n\nx</pre>"},
+  };
+  return cases;
+}
+
+TEST(HtmlSanitizerTest, NestingThatOnlyAnUnwrappedElementAllowedIsUndone) {
+  for (const BenignCase& c : nestingCases()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(sanitizeHtml(c.input, kBase), c.expected);
+  }
+}
+
+// Fragments where the parser restructures, repairs or replaces; what comes out
+// of them matters less than that it is stable.
+const std::vector<std::string>& oddFragments() {
+  static const std::vector<std::string> fragments = {
+      "<b><p>x</b>y",
+      "<a href=x><div>a<a href=y>b</div>c",
+      "<b><i><u><s>x</b>y</i>z</u>",
+      "<b><b><b><b>x</b></b></b></b>y",
+      "<nobr>a<nobr>b<p>c",
+      "<table><tr><td>a<table><td>b</table>c",
+      "<table>text<tr><td>x</table>",
+      "<table><marquee><p>x<tr><td>y</table>",
+      "<ul><li>a<marquee><li>b<ol><li>c</marquee>d",
+      "<p><listing>\nx<li>y</listing>z",
+      "<p><xmp><p>x</xmp>",
+      "<li><plaintext><p>x",
+      "<pre>\r\nx</pre><pre>\n</pre><pre></pre>",
+      "<pre><b>\nx</b></pre>",
+      "<svg><p>x</svg><math><mi><p>y",
+      "<ruby>a<rb>b<rt>c<rtc>d<rp>e</ruby><rt>f<rt>g",
+      "<h1><h2>x</h1></h2><h3><b><h4>y",
+      "<p><button><p>x</button>y",
+      "<form><form>x</form><p>y",
+      "<select><option>a<p>b</select>c",
+      "<image src=x.png><isindex prompt=q>",
+      "<frameset><frame></frameset>x",
+      "<caption>x</caption><td>y<tr>z",
+      "<dl><dd>a<div><dt>b</div></dl>",
+      "<address><li>a<address><li>b",
+      "<a href=1><marquee><b>x</marquee>y</b>z</a>",
+      "\xFF\xFE"
+      "bad bytes \xC3 and \xED\xA0\x80 surrogate",
+      "&#xD800;&#x110000;&#1;&#x9F;&#xFFFF;",
+      "<p title=\"&#0;&#8;\">&#12;</p>",
+  };
+  return fragments;
+}
+
 // Sanitised output parses back into the same tree: a sign that it is
 // well-formed and that the browser will see what the allow-list let through.
-TEST(HtmlSanitizerTest, OutputIsStableWhenSanitisedAgain) {
-  std::vector<std::string> outputs;
-  for (const HostileCase& c : hostileCases()) outputs.push_back(sanitizeHtml(c.input, kBase));
-  for (const BenignCase& c : benignCases()) outputs.push_back(sanitizeHtml(c.input, kBase));
-  for (const std::string& out : outputs) {
+TEST(HtmlSanitizerTest, OutputIsValidUtf8AndStableWhenSanitisedAgain) {
+  std::vector<std::string> inputs = oddFragments();
+  for (const auto* table : {&benignCases(), &nestingCases()})
+    for (const BenignCase& c : *table) inputs.push_back(c.input);
+  for (const HostileCase& c : hostileCases()) inputs.push_back(c.input);
+  inputs.push_back(test::readFile(test::dataFile("sanitizer-blog-post.html")));
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input.substr(0, 80));
+    std::string out = sanitizeHtml(input, kBase);
+    EXPECT_TRUE(test::isValidUtf8(out)) << out;
     EXPECT_EQ(sanitizeHtml(out, kBase), out);
   }
 }
@@ -363,6 +457,9 @@ TEST(HtmlSanitizerTest, RelativeUrlsNeedAnHttpBase) {
       {"file_base", "file:///home/u/feed.xml", withoutRelative},
       {"plain_path_base", "/home/u/feed.xml", withoutRelative},
       {"javascript_base", "javascript:alert(1)//", withoutRelative},
+      {"base_with_escaped_host", "https://a%FF/",
+       "<a href=\"https://a%FF/x.html\">t</a><img src=\"https://a%FF/y.png\">"
+       "<a href=\"https://ok.example/\">k</a>"},
       {"base_with_blanks", "  http://example.org/a/b \r\n",
        "<a href=\"http://example.org/a/x.html\">t</a><img src=\"http://example.org/a/y.png\">"
        "<a href=\"https://ok.example/\">k</a>"},

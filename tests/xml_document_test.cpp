@@ -6,6 +6,7 @@
 
 #include "base/XmlDocument.h"
 #include "support/TestSupport.h"
+#include "support/Utf8Check.h"
 
 namespace zp {
 namespace {
@@ -114,6 +115,25 @@ TEST(XmlDocument, EntityBombIsHarmless) {
     EXPECT_LT(doc.xml().size(), 1u * 1024 * 1024);
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// The budget runs out in the middle of a two-byte character: the text ends
+// before it, never with half of it.
+TEST(XmlDocument, ExpansionCutAtTheBudgetKeepsWholeCharacters) {
+  std::string value = "x";
+  for (int i = 0; i < 450000; ++i) value += "é";
+  XmlDocument doc;
+  ASSERT_TRUE(doc.loadXML("<!DOCTYPE t [<!ENTITY e '" + value + "'>]><t>&e;&e;&e;&e;&e;</t>"));
+  std::string text = firstElementText(doc);
+  EXPECT_LE(text.size(), 4u * 1024 * 1024);
+  EXPECT_GE(text.size(), 4u * 1024 * 1024 - 1);  // cut at the budget, not before
+  EXPECT_TRUE(test::isValidUtf8(text))
+      << "ends in " << std::hex << (static_cast<unsigned char>(text.back()) + 0);
+  // Nothing after the cut, not even a reference that would still fit.
+  ASSERT_TRUE(doc.loadXML("<!DOCTYPE t [<!ENTITY e '" + value +
+                          "'><!ENTITY s 'S'>]>"
+                          "<t>&e;&e;&e;&e;&e;&s;</t>"));
+  EXPECT_EQ(firstElementText(doc), text);
 }
 
 TEST(XmlDocument, InternalEntitiesAreResolvedInText) {

@@ -75,8 +75,16 @@ struct TextCollector {
     std::string_view v(s);
     if (entityDepth > 0) {
       if (expanded >= kEntityExpansionBudget) return;
-      v = v.substr(0, kEntityExpansionBudget - expanded);
-      expanded += v.size();
+      size_t room = kEntityExpansionBudget - expanded;
+      if (v.size() > room) {
+        // Cut before the character that would not fit whole, and spend the
+        // rest of the budget so that nothing after the cut is added.
+        while (room > 0 && (static_cast<unsigned char>(v[room]) & 0xC0) == 0x80) --room;
+        v = v.substr(0, room);
+        expanded = kEntityExpansionBudget;
+      } else {
+        expanded += v.size();
+      }
     }
     out.append(v);
   }

@@ -1,16 +1,18 @@
 #include "feed/HtmlSanitizer.h"
 
 #include <gumbo.h>
-#include <libxml/uri.h>
-#include <libxml/xmlmemory.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "base/UrlResolve.h"
 #include "feed/HtmlEscape.h"
+#include "feed/HtmlText.h"
 
 namespace zp {
 namespace {
@@ -123,78 +125,23 @@ const AttributeRule* ruleFor(std::string_view element, std::string_view attribut
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool isControlOrBlank(char c) {
-  auto u = static_cast<unsigned char>(c);
-  return u <= 0x20 || u == 0x7F;
-}
-
-// Browsers ignore leading and trailing blanks and controls and every tab and
-// line break inside a URL, which is how "java\tscript:" still runs script.
-// Removing every control character, not only those, leaves no way to hide a
-// scheme from the check below while the browser still sees it.
-std::string cleanUrl(std::string_view raw) {
-  while (!raw.empty() && isControlOrBlank(raw.front())) raw.remove_prefix(1);
-  while (!raw.empty() && isControlOrBlank(raw.back())) raw.remove_suffix(1);
-  std::string out;
-  out.reserve(raw.size());
-  for (char c : raw) {
-    auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u != 0x7F) out += c;
-  }
-  return out;
-}
-
-// The scheme in lower case, as a browser reads it: a letter, then letters,
-// digits, "+", "-" or ".", up to the first ":". Empty for a relative URL.
+// The scheme in lower case: a letter, then letters, digits, "+", "-" or ".",
+// up to the first ":". Empty for a relative URL.
 std::string schemeOf(std::string_view url) {
-  if (url.empty() || !isAsciiAlpha(url.front())) return {};
   std::string scheme;
   for (char c : url) {
     if (c == ':') return scheme;
-    if (!isAsciiAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') {
-      return {};
-    }
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    if (!letter && (scheme.empty() || !other)) return {};
     scheme += asciiLower(c);
   }
   return {};
 }
 
-struct XmlFree {
-  void operator()(xmlChar* p) const { xmlFree(p); }
-};
-using XmlString = std::unique_ptr<xmlChar, XmlFree>;
-
-const xmlChar* xml(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
-
-// libxml2 refuses references with blanks or non-ASCII characters, which feeds
-// use freely; percent-encode those, as a browser would, and leave every
-// character that URI syntax allows (escapes included) as it is.
-std::optional<std::string> uriEscaped(const std::string& s) {
-  XmlString escaped(xmlURIEscapeStr(xml(s), reinterpret_cast<const xmlChar*>(";/?:@&=+$,#%[]")));
-  if (!escaped) return std::nullopt;
-  return std::string(reinterpret_cast<const char*>(escaped.get()));
-}
-
-// base is the escaped base URL, nothing when it could not be escaped.
-std::optional<std::string> resolve(const std::string& reference,
-                                   const std::optional<std::string>& base) {
-  auto ref = uriEscaped(reference);
-  if (!ref || !base) return std::nullopt;
-  XmlString built(xmlBuildURI(xml(*ref), xml(*base)));
-  if (!built) return std::nullopt;
-  return std::string(reinterpret_cast<const char*>(built.get()));
-}
-
-std::optional<std::string> safeUrl(std::string_view raw, const std::optional<std::string>& base,
+std::optional<std::string> safeUrl(std::string_view raw, std::string_view base,
                                    AttributeKind kind) {
-  std::string url = cleanUrl(raw);
-  if (schemeOf(url).empty()) {
-    auto resolved = resolve(url, base);
-    if (!resolved) return std::nullopt;
-    url = std::move(*resolved);
-  }
+  std::string url = resolveUrl(raw, base);
   // Checked on the final text, which is what the browser will read.
   std::string scheme = schemeOf(url);
   bool allowed = scheme == "http" || scheme == "https" ||
@@ -218,26 +165,101 @@ bool requiresSource(std::string_view element) {
   return element == "img" || element == "source" || element == "track";
 }
 
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names) {
+    if (n == name) return true;
+  }
+  return false;
+}
+
+bool isHeading(std::string_view name) {
+  return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+}
+
+// How the HTML parser treats the kept elements, as far as the start tag of one
+// can close another that is open. Where a set decides when a look down the
+// open elements stops, it holds only elements the parser surely stops at;
+// where it decides what closes, it holds all that may: a doubt closes one
+// element too many, which the output then says with an end tag of its own.
+
+// Scope boundaries: the parser looks for an open <p> or <ruby> no further.
+bool isScopeBoundary(std::string_view name) {
+  return isOneOf(name, {"caption", "table", "td", "th"});
+}
+
+// Markers in the list of formatting elements: an <a> before one is out of reach.
+bool isMarker(std::string_view name) { return isOneOf(name, {"caption", "td", "th"}); }
+
+// Elements of the parser's "special" category, where its search for an open
+// <li>, <dd> or <dt> to close stops; <address>, <div> and <p> do not stop it.
+bool stopsListItemSearch(std::string_view name) {
+  return isHeading(name) ||
+         isOneOf(name,
+                 {"article", "aside",   "blockquote", "caption", "center",   "colgroup",   "dd",
+                  "details", "dir",     "dl",         "dt",      "fieldset", "figcaption", "figure",
+                  "footer",  "header",  "hgroup",     "li",      "menu",     "nav",        "ol",
+                  "pre",     "section", "summary",    "table",   "tbody",    "td",         "tfoot",
+                  "th",      "thead",   "tr",         "ul"});
+}
+
+// Start tags that close an open <p> in scope.
+bool closesParagraph(std::string_view name) {
+  // <table> does so in standards mode, which the news page is in.
+  return isHeading(name) ||
+         isOneOf(name,
+                 {"address", "article", "aside",   "blockquote", "center", "dd",       "details",
+                  "dialog",  "dir",     "div",     "dl",         "dt",     "fieldset", "figcaption",
+                  "figure",  "footer",  "form",    "header",     "hgroup", "hr",       "li",
+                  "listing", "main",    "menu",    "nav",        "ol",     "p",        "plaintext",
+                  "pre",     "section", "summary", "table",      "ul",     "xmp"});
+}
+
+// Elements that the parser closes of itself where an end is implied.
+bool hasImpliedEnd(std::string_view name) {
+  return isOneOf(name, {"dd", "dt", "li", "optgroup", "option", "p", "rb", "rp", "rt", "rtc"});
+}
+
+// An element of the output that is open at the point being written, with what
+// a start tag there would find below it: the index in the open elements of the
+// nearest one of each kind that such a tag could close, -1 for none.
+struct OpenElement {
+  std::string_view name;
+  unsigned serial;  // tells the element apart from a later one at the same depth
+  int paragraph;    // <p> in scope
+  int listItem;     // <li> within reach of a new <li>
+  int definition;   // <dd> or <dt> within reach of a new <dd> or <dt>
+  int anchor;       // <a> since the last marker
+  int impliedRun;   // first of the run of elements with implied ends that ends here
+  bool rubyInScope;
+};
+
 class Writer {
  public:
-  Writer(std::string& out, std::string_view baseUrl)
-      : out_(out), base_(uriEscaped(cleanUrl(baseUrl))) {}
+  Writer(std::string& out, std::string_view baseUrl) : out_(out), base_(baseUrl) {}
 
   // Iterative, so deeply nested input cannot exhaust the call stack.
+  //
+  // The tree is the parser's, less the elements dropped and unwrapped, and
+  // its output must read back as the same tree. An unwrapped element can have
+  // been what kept its content apart from the elements around it: in
+  // <p><marquee><p>x the inner <p> lies in the outer one, which <p><p>x cannot
+  // say. So before each start tag the open elements that the parser would
+  // close on it are closed, with end tags; their content after that point
+  // follows outside them. Nothing is opened again, so each tag is written at
+  // most once and the output stays in proportion to the input.
   void writeChildren(const GumboVector& roots) {
     struct Frame {
       const GumboVector* children;
       unsigned next;
-      std::string_view endTag;  // empty for an unwrapped element
+      unsigned serial;  // of the element written for this frame; 0 for none
     };
-    std::vector<Frame> stack{{&roots, 0, {}}};
+    std::vector<Frame> stack{{&roots, 0, 0}};
     while (!stack.empty()) {
       Frame& frame = stack.back();
       if (frame.next == frame.children->length) {
-        if (!frame.endTag.empty()) {
-          out_ += "</";
-          out_ += frame.endTag;
-          out_ += '>';
+        // Still open unless a later start tag closed it.
+        if (frame.serial != 0 && !open_.empty() && open_.back().serial == frame.serial) {
+          closeTop();
         }
         stack.pop_back();
         continue;
@@ -247,11 +269,12 @@ class Writer {
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_WHITESPACE:
         case GUMBO_NODE_CDATA:
-          appendEscapedHtml(out_, node->v.text.text);
+          text(node->v.text.text);
           break;
         case GUMBO_NODE_ELEMENT:
-          if (auto frameOf = element(node->v.element))
-            stack.push_back({frameOf->first, 0, frameOf->second});
+          if (auto children = element(node->v.element)) {
+            stack.push_back({*children, 0, open_.empty() || !opened_ ? 0 : open_.back().serial});
+          }
           break;
         default:  // comments, templates, the document
           break;
@@ -260,9 +283,20 @@ class Writer {
   }
 
  private:
-  // Writes the start tag of a kept element and returns the children to visit
-  // with the end tag to close them with; nothing for a dropped or void element.
-  std::optional<std::pair<const GumboVector*, std::string_view>> element(const GumboElement& e) {
+  void text(std::string_view raw) {
+    std::string clean = carriableText(raw);
+    if (clean.empty()) return;
+    // The parser drops one line break right after <pre>; write it back when
+    // the content starts with another, or the browser would drop that one.
+    if (out_.size() == preContentAt_ && clean.front() == '\n') out_ += '\n';
+    appendEscapedHtml(out_, clean);
+  }
+
+  // Writes the start tag of a kept element and returns the children to visit;
+  // nothing for a dropped or void element. opened_ tells whether the children
+  // go into a newly opened element (else the element was unwrapped).
+  std::optional<const GumboVector*> element(const GumboElement& e) {
+    opened_ = false;
     // Foreign content (SVG, MathML) only ever arrives inside dropped elements,
     // but whatever the parser puts there is never safe to pass on.
     if (e.tag_namespace != GUMBO_NAMESPACE_HTML) return std::nullopt;
@@ -271,53 +305,99 @@ class Writer {
     auto found = treatments.find(name);
     Treatment treatment = found == treatments.end() ? Treatment::Unwrap : found->second;
     if (treatment == Treatment::Drop) return std::nullopt;
-    if (treatment == Treatment::Unwrap) return std::pair{&e.children, std::string_view{}};
+    if (treatment == Treatment::Unwrap) return &e.children;
     name = found->first;  // outlives scratch_, which the children reuse
 
-    size_t tagStart = out_.size();
-    out_ += '<';
-    out_ += name;
+    std::string& tag = tag_;
+    tag.assign(1, '<');
+    tag += name;
     bool hasSource = false;
     for (unsigned i = 0; i < e.attributes.length; ++i) {
       const auto* attribute = static_cast<const GumboAttribute*>(e.attributes.data[i]);
       std::string_view attributeName = attribute->name;
       const AttributeRule* rule = ruleFor(name, attributeName);
       if (!rule) continue;
-      std::optional<std::string> url;
-      std::string_view value = attribute->value;
-      if (rule->kind != AttributeKind::Text) {
-        url = safeUrl(value, base_, rule->kind);
+      std::string value;
+      if (rule->kind == AttributeKind::Text) {
+        value = carriableText(attribute->value);
+      } else {
+        auto url = safeUrl(attribute->value, base_, rule->kind);
         if (!url) continue;
-        value = *url;
+        value = std::move(*url);
         if (attributeName == "src") hasSource = true;
       }
-      out_ += ' ';
-      out_ += attributeName;
-      out_ += "=\"";
-      appendEscapedHtml(out_, value);
-      out_ += '"';
+      tag += ' ';
+      tag += attributeName;
+      tag += "=\"";
+      appendEscapedHtml(tag, value);
+      tag += '"';
     }
-    if (requiresSource(name) && !hasSource) {
-      out_.resize(tagStart);
-      return std::nullopt;
-    }
-    out_ += '>';
+    if (requiresSource(name) && !hasSource) return std::nullopt;
+    tag += '>';
+
+    for (size_t from = conflictStart(name); open_.size() > from;) closeTop();
+    out_ += tag;
     if (treatment == Treatment::KeepVoid) return std::nullopt;
-    // The parser drops one line break right after <pre>; write it back when
-    // the content starts with another, or the browser would drop that one.
-    if (name == "pre" && e.children.length > 0) {
-      const auto* first = static_cast<const GumboNode*>(e.children.data[0]);
-      if ((first->type == GUMBO_NODE_TEXT || first->type == GUMBO_NODE_WHITESPACE) &&
-          first->v.text.text[0] == '\n') {
-        out_ += '\n';
-      }
-    }
-    return std::pair{&e.children, name};
+    push(name);
+    if (name == "pre") preContentAt_ = out_.size();
+    opened_ = true;
+    return &e.children;
+  }
+
+  // The index of the first open element that the start tag of name would
+  // close, so that the new element would not end up inside it; the number of
+  // open elements when it closes none.
+  size_t conflictStart(std::string_view name) const {
+    size_t start = open_.size();
+    if (open_.empty()) return start;
+    auto closes = [&](int index) {
+      if (index >= 0) start = std::min(start, static_cast<size_t>(index));
+    };
+    const OpenElement& top = open_.back();
+    if (closesParagraph(name)) closes(top.paragraph);
+    if (name == "li") closes(top.listItem);
+    if (name == "dd" || name == "dt") closes(top.definition);
+    if (name == "a") closes(top.anchor);
+    // A heading closes a heading that is the current element once <p> is closed.
+    if (isHeading(name) && start > 0 && isHeading(open_[start - 1].name)) closes(start - 1);
+    if ((name == "rt" || name == "rp") && top.rubyInScope) closes(top.impliedRun);
+    return start;
+  }
+
+  void push(std::string_view name) {
+    int index = static_cast<int>(open_.size());
+    const OpenElement* below = open_.empty() ? nullptr : &open_.back();
+    auto inherit = [&](bool found, bool stops, int OpenElement::*field) {
+      return found ? index : stops || !below ? -1 : below->*field;
+    };
+    bool boundary = isScopeBoundary(name);
+    bool stopsSearch = stopsListItemSearch(name);
+    OpenElement e{name, ++serials_, 0, 0, 0, 0, -1, false};
+    e.paragraph = inherit(name == "p", boundary, &OpenElement::paragraph);
+    e.listItem = inherit(name == "li", stopsSearch, &OpenElement::listItem);
+    e.definition = inherit(name == "dd" || name == "dt", stopsSearch, &OpenElement::definition);
+    e.anchor = inherit(name == "a", isMarker(name), &OpenElement::anchor);
+    if (hasImpliedEnd(name))
+      e.impliedRun = below && below->impliedRun >= 0 ? below->impliedRun : index;
+    e.rubyInScope = name == "ruby" || (!boundary && below && below->rubyInScope);
+    open_.push_back(e);
+  }
+
+  void closeTop() {
+    out_ += "</";
+    out_ += open_.back().name;
+    out_ += '>';
+    open_.pop_back();
   }
 
   std::string& out_;
-  std::optional<std::string> base_;  // escaped once for every URL of the fragment
+  std::string_view base_;
   std::string scratch_;
+  std::string tag_;  // the start tag being built
+  std::vector<OpenElement> open_;
+  unsigned serials_ = 0;
+  bool opened_ = false;
+  size_t preContentAt_ = std::string::npos;  // where the content of the last <pre> starts
 };
 
 GumboOptions parserOptions() {
@@ -344,8 +424,7 @@ std::string sanitizeHtml(std::string_view html, std::string_view baseUrl) {
 }
 
 std::string safeLinkUrl(std::string_view url, std::string_view baseUrl) {
-  return safeUrl(url, uriEscaped(cleanUrl(baseUrl)), AttributeKind::LinkUrl)
-      .value_or(std::string());
+  return safeUrl(url, baseUrl, AttributeKind::LinkUrl).value_or(std::string());
 }
 
 }  // namespace zp

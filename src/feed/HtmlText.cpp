@@ -12,7 +12,7 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 // Appends text, folding white space into single blanks between words.
 void appendFolded(std::string& out, std::string_view text) {
-  for (char c : text) {
+  for (char c : carriableText(text)) {
     if (isSpace(c)) {
       if (!out.empty() && out.back() != ' ') out += ' ';
     } else {
@@ -21,7 +21,60 @@ void appendFolded(std::string& out, std::string_view text) {
   }
 }
 
+// The length and code point of the UTF-8 sequence at s[i]; 0 when it is not
+// one (overlong forms and surrogates included).
+size_t utf8SequenceAt(std::string_view s, size_t i, char32_t& cp) {
+  auto b = static_cast<unsigned char>(s[i]);
+  size_t len = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  if (len == 0 || i + len > s.size()) return 0;
+  cp = b & (0x7F >> len);
+  for (size_t k = 1; k < len; ++k) {
+    auto c = static_cast<unsigned char>(s[i + k]);
+    if ((c >> 6) != 0x2) return 0;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
 }  // namespace
+
+std::string carriableText(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t keptFrom = 0;  // start of the run still to be copied as it is
+  auto replace = [&](size_t at, size_t length, std::string_view with) {
+    out.append(s, keptFrom, at - keptFrom);
+    out += with;
+    keptFrom = at + length;
+  };
+  for (size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      if (b == '\r') {
+        replace(i, 1, "\n");
+      } else if ((b < 0x20 && b != '\t' && b != '\n' && b != '\f') || b == 0x7F) {
+        replace(i, 1, "");
+      }
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    size_t len = utf8SequenceAt(s, i, cp);
+    if (len == 0) {
+      replace(i, 1, "\xEF\xBF\xBD");  // U+FFFD
+      ++i;
+      continue;
+    }
+    bool c1Control = cp <= 0x9F;
+    bool nonCharacter = (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE;
+    if (c1Control || nonCharacter) replace(i, len, "");
+    i += len;
+  }
+  out.append(s, keptFrom);
+  return out;
+}
 
 std::string htmlToPlainText(std::string_view html) {
   static const GumboOptions options = [] {
