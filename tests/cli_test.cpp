@@ -95,7 +95,7 @@ TEST_F(Cli, ParsePrintsTheChannelsAsJson) {
     EXPECT_EQ(ch["items"][0]["intStatus"], 1);
     EXPECT_TRUE(ch["items"][0].contains("strContent"));
   }
-  test::writeFile(dir / "bad.xml", "<rss><channel>");
+  test::writeFile(dir / "bad.xml", "no markup at all");
   Outcome bad = run("parse '" + (dir / "bad.xml").string() + "'");
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(nlohmann::json::parse(bad.out)["LastError"], 2);

@@ -40,7 +40,7 @@ TEST(FeedParser, DialectsAndPlacement) {
        "RSSChannel1:One{RSSItem1:A:0,RSSItem2:B:0} | RSSChannel2:Two{RSSItem1:C:0}"},
       {"rss1-siblings.xml",
        "RSSChannel1:First[Logo]{RSSItem1:A:0,RSSItem2:B:0} | RSSChannel2:Second{RSSItem1:C:0}"},
-      {"atom.xml", ""},
+      {"atom.xml", "RSSChannel1:Atom{RSSItem1:E:0}"},
       {"rdf-without-prefix.xml", ""},
       {"status-words.xml",
        "RSSChannel1:States{RSSItem1:deleted:2,RSSItem2:read:1,RSSItem3:new:0,"
@@ -74,8 +74,8 @@ TEST(FeedParser, ParsingAppendsAndNeverClears) {
   ASSERT_EQ(parseFile("atom.xml", rss), 0);
   ASSERT_EQ(parseFile("rss2-two-channels.xml", rss), 0);
   ASSERT_EQ(parseFile("rss2-two-channels.xml", rss), 0);
-  EXPECT_EQ(rss.objColChannels.Count(), 4);
-  EXPECT_EQ(rss.objColChannels.Item(4)->strKey, "RSSChannel4");
+  EXPECT_EQ(rss.objColChannels.Count(), 5);
+  EXPECT_EQ(rss.objColChannels.Item(5)->strKey, "RSSChannel5");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ constexpr Named kNames[] = {
     {Failure::notWellFormed, "not-well-formed"},
     {Failure::notAFeed, "not-a-feed"},
     {Failure::contentError, "content-error"},
+    {Failure::tooManyAttributes, "too-many-attributes"},
     {Failure::writeFailed, "write-failed"},
 };
 
@@ -37,6 +38,7 @@ int Status::resultCode() const {
       return 2;
     case Failure::notAFeed:
     case Failure::contentError:
+    case Failure::tooManyAttributes:
     case Failure::writeFailed:
       return 3;
     default:

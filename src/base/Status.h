@@ -23,9 +23,10 @@ enum class Failure {
   network,           // any other transfer failure
   empty,             // the document has no bytes at all
   // Read but not usable.
-  notWellFormed,  // detail = line of the first error
-  notAFeed,       // a document of another kind; detail kNotAFeedHtmlPage for an HTML page
-  contentError,   // an error while the model was filled (out of memory, say)
+  notWellFormed,      // detail = line of the first error
+  notAFeed,           // a document of another kind; detail kNotAFeedHtmlPage for an HTML page
+  contentError,       // an error while the model was filled (out of memory, say)
+  tooManyAttributes,  // refused unread: an element with more attributes than any real one
   // Not stored.
   writeFailed,  // a file could not be replaced; the old one is unchanged
 };

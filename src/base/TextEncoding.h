@@ -15,6 +15,13 @@ std::string latin1ToUtf8(std::string_view latin1);
 // UTF-8 to ISO-8859-1 bytes. A character outside ISO-8859-1 becomes "?";
 // bytes that are not valid UTF-8 are taken as ISO-8859-1 characters.
 std::string utf8ToLatin1(std::string_view utf8);
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates
+// or values beyond U+10FFFF).
+bool isValidUtf8(std::string_view bytes);
+// windows-1252 bytes to UTF-8, as the WHATWG encoding standard reads them
+// (also for texts labelled ISO-8859-1): 0x80-0x9F are curly quotes, the euro
+// sign and the like; the five bytes it leaves undefined stay C1 characters.
+std::string windows1252ToUtf8(std::string_view bytes);
 // UTF-8 when the bytes are valid UTF-8, otherwise read as ISO-8859-1.
 std::string toUtf8Guessing(std::string_view bytes);
 

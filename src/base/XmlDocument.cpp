@@ -1,5 +1,7 @@
 #include "base/XmlDocument.h"
 
+#include "base/XmlLimits.h"
+
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
@@ -146,6 +148,7 @@ XmlDocument::~XmlDocument() = default;
 bool XmlDocument::parse(std::string_view bytes, const char* forcedEncoding) {
   doc_.reset();
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+  if (hasElementWithMoreAttributes(bytes)) return false;
   xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                 forcedEncoding, kParseOptions);
   doc_.reset(doc);

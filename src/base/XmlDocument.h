@@ -95,6 +95,8 @@ class XmlDocument {
   XmlDocument(const XmlDocument&) = delete;
   XmlDocument& operator=(const XmlDocument&) = delete;
 
+  // Every parse refuses a document with an element of more than
+  // kMaxAttributesPerElement attributes (base/XmlLimits.h).
   // Parses a file given by path or by a "file://" address (any letter case).
   // The encoding declared by the file is honoured. False when the file is
   // missing, unreadable or not well-formed; the previous content is dropped.

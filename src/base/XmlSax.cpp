@@ -11,6 +11,7 @@
 
 #include "base/TextEncoding.h"
 #include "base/XmlDocument.h"
+#include "base/XmlLimits.h"
 
 namespace zp {
 namespace {
@@ -70,6 +71,19 @@ void cutAtCharacter(std::string& text, std::size_t max) {
 }  // namespace
 
 XmlEventHandler::~XmlEventHandler() = default;
+
+bool XmlReadResult::encodingError() const {
+  switch (errorCode) {
+    case XML_ERR_INVALID_CHAR:
+    case XML_ERR_INVALID_ENCODING:
+    case XML_ERR_UNKNOWN_ENCODING:
+    case XML_ERR_UNSUPPORTED_ENCODING:
+    case XML_I18N_CONV_FAILED:
+      return !wellFormed;
+    default:
+      return false;
+  }
+}
 
 const XmlAttribute* XmlStartTag::attribute(std::string_view name, std::string_view nsUri) const {
   for (const XmlAttribute& a : attributes)
@@ -182,6 +196,7 @@ struct XmlEventReader::Callbacks {
     if (!result.wellFormed) return;  // the first error is the one that counts
     result.wellFormed = false;
     result.errorLine = error->line;
+    result.errorCode = error->code;
     try {
       result.errorMessage = trimBlanks(error->message ? error->message : "");
     } catch (...) {
@@ -205,6 +220,11 @@ XmlReadResult XmlEventReader::read(std::string_view bytes) {
   if (bytes.size() > static_cast<size_t>(INT_MAX)) {
     result_.wellFormed = false;
     result_.errorMessage = "document too large";
+    return result_;
+  }
+  if (hasElementWithMoreAttributes(bytes)) {
+    result_.wellFormed = false;
+    result_.tooManyAttributes = true;
     return result_;
   }
   struct CtxtFree {

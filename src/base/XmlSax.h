@@ -64,7 +64,12 @@ struct XmlReadOptions {
 struct XmlReadResult {
   bool wellFormed = true;
   int errorLine = 0;  // of the first error, when not well-formed
+  int errorCode = 0;  // libxml2's xmlParserErrors code of that error
   std::string errorMessage;
+  // Refused unread: an element has more attributes than kMaxAttributesPerElement.
+  bool tooManyAttributes = false;
+  // True when the first error was about the document's encoding.
+  bool encodingError() const;
 };
 
 // Reads one document, calling the handler for each event. An exception from

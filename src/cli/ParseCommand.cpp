@@ -47,9 +47,12 @@ std::string addressOf(const std::string& source) {
 }  // namespace
 
 int parse(const std::string& source, std::ostream& out, std::ostream& err) {
-  FetchedDocument fetched = fetchDocument(addressOf(source), "", "");
+  FeedReadOptions options;
+  options.fetched = true;
+  options.address = addressOf(source);
+  FetchedDocument fetched = fetchDocument(options.address, "", "");
   clsRSS rss;
-  Status status = fetched.status ? readFeed(fetched.bytes, rss) : fetched.status;
+  Status status = fetched.status ? readFeed(fetched.bytes, rss, options) : fetched.status;
   json channels = json::array();
   for (const clsRSSChannel& ch : rss.objColChannels) channels.push_back(channelJson(ch));
   json result = {{"LastError", status.resultCode()}, {"channels", std::move(channels)}};

@@ -65,19 +65,52 @@ inline constexpr ItemField kItem[] = {
 // The element names of the structure around the fields.
 inline constexpr std::string_view kRss = "rss";
 inline constexpr std::string_view kRdf = "RDF";
-inline constexpr std::string_view kRdfPrefix = "rdf";
 inline constexpr std::string_view kChannelElement = "channel";
 inline constexpr std::string_view kImageElement = "image";
 inline constexpr std::string_view kItemElement = "item";
 inline constexpr std::string_view kStatus = "status";
+inline constexpr std::string_view kGuid = "guid";
 
-// The field of a table whose element has this local name (and prefix, for a
-// field that names one), or nullptr.
+}  // namespace zp::fields
+
+// Namespaces, and the names read in them.
+namespace zp::ns {
+
+inline constexpr std::string_view kRdf = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
+inline constexpr std::string_view kRss10 = "http://purl.org/rss/1.0/";
+inline constexpr std::string_view kRss090 = "http://my.netscape.com/rdf/simple/0.9/";
+// Default namespaces that some RSS 2.0 feeds declare.
+inline constexpr std::string_view kRss20Userland = "http://backend.userland.com/rss2";
+inline constexpr std::string_view kRss20Harvard = "http://blogs.law.harvard.edu/tech/rss";
+inline constexpr std::string_view kDublinCore = "http://purl.org/dc/elements/1.1/";
+inline constexpr std::string_view kXhtml = "http://www.w3.org/1999/xhtml";
+inline constexpr std::string_view kAtom10 = "http://www.w3.org/2005/Atom";
+inline constexpr std::string_view kAtom03 = "http://purl.org/atom/ns#";
+
+// True for the namespaces in which RSS's own elements stand: none (RSS 0.9x,
+// 2.0 and the cache file), RSS 1.0, RSS 0.90 and the RSS 2.0 ones above.
+inline bool isRss(std::string_view uri) {
+  return uri.empty() || uri == kRss10 || uri == kRss090 || uri == kRss20Userland ||
+         uri == kRss20Harvard;
+}
+
+// Atom 1.0 and 0.3; elements without namespace are taken as Atom too, as
+// some feeds forget to declare it.
+inline bool isAtom(std::string_view uri) { return uri == kAtom10 || uri == kAtom03 || uri.empty(); }
+
+}  // namespace zp::ns
+
+namespace zp::fields {
+
+// The field of a table that an element fills, or nullptr: an RSS element of
+// that local name, or for content:encoded its own namespace under any prefix.
 template <class Model, std::size_t N>
 const Field<Model>* find(const Field<Model> (&table)[N], std::string_view localName,
-                         std::string_view prefix) {
-  for (const Field<Model>& f : table)
-    if (f.element == localName && (f.prefix.empty() || f.prefix == prefix)) return &f;
+                         std::string_view uri) {
+  for (const Field<Model>& f : table) {
+    if (f.element != localName) continue;
+    if (f.prefix.empty() ? ns::isRss(uri) : uri == kContentNamespace) return &f;
+  }
   return nullptr;
 }
 

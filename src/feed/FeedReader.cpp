@@ -4,9 +4,12 @@
 #include <memory>
 
 #include "base/FileHelpers.h"
+#include "base/TextEncoding.h"
 #include "base/XmlDocument.h"
 #include "base/XmlSax.h"
+#include "feed/AtomReader.h"
 #include "feed/FeedFields.h"
+#include "feed/FetchedFeedText.h"
 #include "feed/RssReader.h"
 #include "feed/clsRSS.h"
 
@@ -16,33 +19,49 @@ namespace {
 // Picks the reader at the root element and hands it everything below.
 class FeedDispatcher : public XmlEventHandler {
  public:
-  explicit FeedDispatcher(clsRSS& rss) : rss_(rss) {}
+  FeedDispatcher(clsRSS& rss, const FeedReadOptions& options) : rss_(rss), options_(options) {}
 
   void startElement(const XmlStartTag& tag, XmlEventReader& reader) override {
     if (reader.depth() == 1) {
-      format_ = readerFor(tag);
+      if (rootSeen_) return;  // recovery may report elements after the root
+      rootSeen_ = true;
+      htmlRoot_ = upperCase(tag.localName) == "HTML";
+      format_ = readerFor(tag, reader);
     } else if (format_) {
       format_->startElement(tag, reader);
     }
   }
   void endElement(XmlEventReader& reader) override {
-    if (reader.depth() > 1 && format_) format_->endElement(reader);
+    if (!format_) return;
+    if (reader.depth() > 1)
+      format_->endElement(reader);
+    else
+      format_->finish();
   }
   void characters(std::string_view text) override {
     if (format_) format_->characters(text);
   }
 
+  bool rootSeen() const { return rootSeen_; }
+  bool recognised() const { return format_ != nullptr; }
+  bool htmlRoot() const { return htmlRoot_; }
+
  private:
-  std::unique_ptr<FormatReader> readerFor(const XmlStartTag& root) {
+  std::unique_ptr<FormatReader> readerFor(const XmlStartTag& root, XmlEventReader& reader) {
     if (root.localName == fields::kRss)
-      return std::make_unique<RssReader>(rss_, RssReader::Placement::rss);
-    if (root.localName == fields::kRdf && root.prefix == fields::kRdfPrefix)
-      return std::make_unique<RssReader>(rss_, RssReader::Placement::rdf);
+      return std::make_unique<RssReader>(rss_, RssReader::Placement::rss, options_.fetched);
+    if (root.localName == fields::kRdf && root.uri == ns::kRdf)
+      return std::make_unique<RssReader>(rss_, RssReader::Placement::rdf, options_.fetched);
+    if (root.localName == "feed" && ns::isAtom(root.uri))
+      return std::make_unique<AtomReader>(rss_, root, reader, options_.address);
     return nullptr;
   }
 
   clsRSS& rss_;
+  const FeedReadOptions& options_;
   std::unique_ptr<FormatReader> format_;
+  bool rootSeen_ = false;
+  bool htmlRoot_ = false;
 };
 
 }  // namespace
@@ -50,21 +69,45 @@ class FeedDispatcher : public XmlEventHandler {
 Status readFeed(std::string_view bytes, clsRSS& rss, const FeedReadOptions& options) {
   if (bytes.empty()) return Failure::empty;
   const int before = rss.objColChannels.Count();
+  auto dropReadChannels = [&] {
+    while (rss.objColChannels.Count() > before)
+      rss.objColChannels.Remove(rss.objColChannels.Count());
+  };
   XmlReadResult result;
+  bool rootSeen = false, recognised = false, htmlRoot = false;
   try {
-    FeedDispatcher dispatcher(rss);
-    XmlReadOptions xmlOptions;
-    xmlOptions.recover = options.lenient;
-    result = XmlEventReader(dispatcher, xmlOptions).read(bytes);
+    std::optional<FetchedFeedText> prepared;
+    if (options.fetched) prepared = prepareFetchedFeed(bytes);
+    for (bool fallback : {false, true}) {
+      XmlReadOptions xmlOptions;
+      xmlOptions.recover = options.fetched;
+      xmlOptions.htmlEntities = options.fetched;
+      if (prepared && prepared->transcoded) xmlOptions.encoding = "UTF-8";
+      FeedDispatcher dispatcher(rss, options);
+      result = XmlEventReader(dispatcher, xmlOptions)
+                   .read(prepared ? std::string_view(prepared->text) : bytes);
+      rootSeen = dispatcher.rootSeen();
+      recognised = dispatcher.recognised();
+      htmlRoot = dispatcher.htmlRoot();
+      if (fallback || !options.fetched || result.wellFormed || result.tooManyAttributes) break;
+      // Once more, with the references made safe from libxml2's recovery, and
+      // as windows-1252 when the declared encoding turned out wrong.
+      dropReadChannels();
+      bool transcoded = prepared && prepared->transcoded;
+      prepared = prepareFetchedFeed(bytes, result.encodingError() && !transcoded, true);
+    }
   } catch (const std::exception& e) {
     return {Failure::contentError, 0, e.what()};
   }
-  if (!result.wellFormed && !options.lenient) {
-    // As if nothing had been read: the events came before the error did.
-    while (rss.objColChannels.Count() > before)
-      rss.objColChannels.Remove(rss.objColChannels.Count());
+  if (result.tooManyAttributes) return Failure::tooManyAttributes;
+  if (!result.wellFormed && (!options.fetched || !rootSeen)) {
+    dropReadChannels();  // as if nothing had been read: the events came before the error
     return {Failure::notWellFormed, result.errorLine, result.errorMessage};
   }
+  // What came from an address and is no feed is said so, rather than read as
+  // an empty feed.
+  if (options.fetched && !recognised)
+    return {Failure::notAFeed, htmlRoot ? kNotAFeedHtmlPage : 0, {}};
   return Status::ok();
 }
 

@@ -4,6 +4,7 @@
 //
 //   rss                  RSS 0.91, 0.92, 2.0 and the cache file (RssReader)
 //   rdf:RDF              RSS 0.90 and 1.0 (RssReader, RDF placement)
+//   feed                 Atom 1.0 and 0.3 (AtomReader)
 //   any other root       no channels, success
 #include <string>
 #include <string_view>
@@ -15,17 +16,22 @@ namespace zp {
 class clsRSS;
 
 struct FeedReadOptions {
-  // For fetched feeds: read what can be read of a document that is not
-  // well-formed. The cache file is read strictly: a damaged one must be noticed.
-  bool lenient = false;
+  // A feed from its address, not the cache file: read as browsers read
+  // pages (FetchedFeedText.h: windows-1252 for Latin-1 and broken UTF-8, stray
+  // ampersands repaired), with the HTML named entities, and leniently: what can
+  // be read of a document that is not well-formed is kept (libxml2's
+  // recovery). The cache file is read strictly: a damaged one must be noticed.
+  bool fetched = false;
+  // Where the document came from: relative addresses in it resolve against it.
+  std::string address;
 };
 
 // Appends the channels of the document to rss; never clears. The result is
-// Failure::empty for no bytes, Failure::notWellFormed (with the line) for a
-// document that is not well-formed — and then nothing is appended unless the
-// reading is lenient —, Failure::contentError when filling the model failed
-// (what was read before stays), otherwise success, also when nothing in the
-// document was recognised.
+// Failure::empty for no bytes, Failure::tooManyAttributes for a document
+// refused unread, Failure::notWellFormed (with the line) for a cache file
+// that is not well-formed — and then nothing is appended —,
+// Failure::contentError when filling the model failed (what was read before
+// stays), otherwise success, also when nothing in the document was recognised.
 Status readFeed(std::string_view bytes, clsRSS& rss, const FeedReadOptions& options = {});
 
 // readFeed of a file given by path or "file://" address; Failure::missingFile

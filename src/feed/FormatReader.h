@@ -14,6 +14,8 @@ class FormatReader {
   virtual void startElement(const XmlStartTag& tag, XmlEventReader& reader) = 0;
   virtual void endElement(XmlEventReader& reader) = 0;
   virtual void characters(std::string_view text) = 0;
+  // The root element has ended: what depends on the whole document.
+  virtual void finish() {}
 };
 
 }  // namespace zp

@@ -1,113 +1,182 @@
 #include "feed/RssReader.h"
 
+#include "base/TextEncoding.h"
 #include "base/XmlSax.h"
 #include "feed/FeedFields.h"
 #include "feed/clsRSS.h"
 
 namespace zp {
+namespace {
 
-RssReader::RssReader(clsRSS& rss, Placement placement) : rss_(rss), placement_(placement) {
-  levels_.reserve(16);
+bool isHttpAddress(std::string_view s) {
+  std::string lower = upperCase(s.substr(0, 8));
+  return lower.starts_with("HTTP://") || lower.starts_with("HTTPS://");
+}
+
+bool isRssElement(const XmlStartTag& tag, std::string_view name) {
+  return tag.localName == name && ns::isRss(tag.uri);
+}
+
+}  // namespace
+
+RssReader::RssReader(clsRSS& rss, Placement placement, bool lenient)
+    : rss_(rss), placement_(placement), lenient_(lenient) {
+  frames_.reserve(16);
 }
 
 clsRSSChannel* RssReader::lastChannel() const {
   return rss_.objColChannels.Item(rss_.objColChannels.Count());
 }
 
-RssReader::Level RssReader::startField(std::string& target) {
+void RssReader::startField(Frame& f, std::string& target) {
   target.clear();  // the last occurrence wins
-  text_ = &target;
-  return Level::field;
+  f.text = &target;
+  f.level = Level::field;
 }
 
-RssReader::Level RssReader::rootChild(const XmlStartTag& tag) {
-  if (tag.localName == fields::kChannelElement) {
-    channel_ = &rss_.objColChannels.Add();
-    return Level::channel;
-  }
-  if (placement_ != Placement::rdf) return Level::ignored;
+void RssReader::startChannel(Frame& f) {
+  f.channel = &rss_.objColChannels.Add();
+  f.item = nullptr;
+  f.image = nullptr;
+  f.deferred = &deferred_.emplace_back();
+  f.level = Level::channel;
+}
+
+void RssReader::startItem(const XmlStartTag& tag, Frame& f, clsRSSChannel& channel) {
+  f.channel = &channel;
+  f.item = &channel.objColItems.Add();
+  f.text = nullptr;
+  f.deferred = &deferred_.emplace_back();
+  f.deferred->about = std::string(tag.attributeValue("about", ns::kRdf));
+  f.level = Level::item;
+}
+
+void RssReader::rootChild(const XmlStartTag& tag, Frame& f) {
+  if (isRssElement(tag, fields::kChannelElement)) return startChannel(f);
+  if (placement_ != Placement::rdf) return;
   // RSS 1.0 puts image and items after their channel; before any channel
   // they belong to none.
   clsRSSChannel* last = lastChannel();
-  if (!last) return Level::ignored;
-  if (tag.localName == fields::kImageElement) {
-    image_ = &last->objImage;
-    return Level::image;
+  if (!last) return;
+  if (isRssElement(tag, fields::kImageElement)) {
+    f.image = &last->objImage;
+    f.level = Level::image;
+  } else if (isRssElement(tag, fields::kItemElement)) {
+    startItem(tag, f, *last);
   }
-  if (tag.localName == fields::kItemElement) {
-    item_ = &last->objColItems.Add();
-    return Level::item;
-  }
-  return Level::ignored;
 }
 
-RssReader::Level RssReader::channelChild(const XmlStartTag& tag) {
-  if (const auto* f = fields::find(fields::kChannel, tag.localName, tag.prefix))
-    return startField(channel_->*(f->member));
-  if (tag.localName == fields::kImageElement) {
-    image_ = &channel_->objImage;
-    return Level::image;
+void RssReader::channelChild(const XmlStartTag& tag, Frame& f) {
+  if (const auto* field = fields::find(fields::kChannel, tag.localName, tag.uri))
+    return startField(f, f.channel->*(field->member));
+  if (isRssElement(tag, fields::kImageElement)) {
+    f.image = &f.channel->objImage;
+    f.level = Level::image;
+  } else if (isRssElement(tag, fields::kItemElement)) {
+    startItem(tag, f, *f.channel);
+  } else if (tag.uri == ns::kDublinCore) {
+    if (tag.localName == "language") startField(f, f.channel->strLanguage);
+    if (tag.localName == "date") startField(f, f.deferred->date);
+    if (tag.localName == "rights") startField(f, f.deferred->rights);
   }
-  if (tag.localName == fields::kItemElement) {
-    item_ = &channel_->objColItems.Add();
-    return Level::item;
-  }
-  return Level::ignored;
 }
 
-RssReader::Level RssReader::imageChild(const XmlStartTag& tag) {
-  if (const auto* f = fields::find(fields::kImage, tag.localName, tag.prefix))
-    return startField(image_->*(f->member));
-  return Level::ignored;
+void RssReader::imageChild(const XmlStartTag& tag, Frame& f) {
+  if (const auto* field = fields::find(fields::kImage, tag.localName, tag.uri))
+    startField(f, f.image->*(field->member));
 }
 
-RssReader::Level RssReader::itemChild(const XmlStartTag& tag) {
-  if (const auto* f = fields::find(fields::kItem, tag.localName, tag.prefix))
-    return startField(item_->*(f->member));
-  if (tag.localName == fields::kStatus) {
-    status_.clear();
-    text_ = &status_;
-    return Level::status;
+void RssReader::itemChild(const XmlStartTag& tag, Frame& f, XmlEventReader& reader) {
+  if (const auto* field = fields::find(fields::kItem, tag.localName, tag.uri)) {
+    if (tag.localName == fields::kGuid) {
+      f.deferred->guidIsPermaLink = tag.attributeValue("isPermaLink") != "false";
+    }
+    return startField(f, f.item->*(field->member));
   }
-  return Level::ignored;
+  if (isRssElement(tag, fields::kStatus)) {
+    f.deferred->status.clear();
+    f.deferred->hasStatus = true;
+    f.text = &f.deferred->status;
+    f.level = Level::field;
+  } else if (tag.uri == ns::kDublinCore) {
+    if (tag.localName == "subject") startField(f, f.item->strSubject);
+    if (tag.localName == "creator") startField(f, f.deferred->creator);
+    if (tag.localName == "date") startField(f, f.deferred->date);
+  } else if (tag.uri == ns::kXhtml && tag.localName == "body") {
+    f.level = Level::markup;
+    reader.captureInnerMarkup();
+  }
 }
 
-void RssReader::startElement(const XmlStartTag& tag, XmlEventReader&) {
-  Level parent = levels_.empty() ? Level::root : levels_.back();
-  Level level = Level::ignored;
+void RssReader::startElement(const XmlStartTag& tag, XmlEventReader& reader) {
+  Frame f = frames_.empty() ? Frame{} : frames_.back();
+  const Level parent = f.level;
+  f.level = Level::ignored;
+  // Recovery from an unclosed tag nests the items that follow inside it.
+  if (lenient_ && f.channel && parent != Level::channel && parent != Level::root &&
+      isRssElement(tag, fields::kItemElement)) {
+    f.text = nullptr;
+    startItem(tag, f, *f.channel);
+    frames_.push_back(f);
+    return;
+  }
   switch (parent) {
     case Level::root:
-      level = rootChild(tag);
+      rootChild(tag, f);
       break;
     case Level::channel:
-      level = channelChild(tag);
+      channelChild(tag, f);
       break;
     case Level::image:
-      level = imageChild(tag);
+      imageChild(tag, f);
       break;
     case Level::item:
-      level = itemChild(tag);
+      itemChild(tag, f, reader);
       break;
     default:
       break;  // inside a field only the text counts
   }
-  levels_.push_back(level);
+  frames_.push_back(f);
 }
 
-void RssReader::endElement(XmlEventReader&) {
-  if (levels_.empty()) return;
-  Level level = levels_.back();
-  levels_.pop_back();
-  if (level == Level::field) {
-    text_ = nullptr;
-  } else if (level == Level::status) {
-    item_->intStatus = statusFromWord(status_);
-    text_ = nullptr;
+void RssReader::finishItem(const Frame& f) {
+  clsRSSItem& item = *f.item;
+  const Deferred& d = *f.deferred;
+  if (d.hasStatus) item.intStatus = statusFromWord(d.status);
+  if (item.strAuthor.empty()) item.strAuthor = d.creator;
+  if (item.strPubDate.empty()) item.strPubDate = d.date;
+  if (item.strContent.empty()) item.strContent = d.body;
+  if (trimBlanks(item.strLink).empty()) {
+    std::string_view guid = trimBlanks(item.strGuid);
+    if (d.guidIsPermaLink && isHttpAddress(guid))
+      item.strLink = std::string(guid);
+    else if (!d.about.empty())
+      item.strLink = d.about;
   }
 }
 
+void RssReader::finishChannel(const Frame& f) {
+  clsRSSChannel& channel = *f.channel;
+  if (channel.strPubDate.empty()) channel.strPubDate = f.deferred->date;
+  if (channel.strCopyright.empty()) channel.strCopyright = f.deferred->rights;
+}
+
+void RssReader::endElement(XmlEventReader& reader) {
+  if (frames_.empty()) return;
+  Frame& f = frames_.back();
+  if (f.level == Level::item) {
+    finishItem(f);
+  } else if (f.level == Level::channel) {
+    finishChannel(f);
+  } else if (f.level == Level::markup) {
+    f.deferred->body = reader.takeCapturedMarkup();
+  }
+  if (f.level == Level::item || f.level == Level::channel) deferred_.pop_back();
+  frames_.pop_back();
+}
+
 void RssReader::characters(std::string_view text) {
-  if (text_) text_->append(text);
+  if (!frames_.empty() && frames_.back().text) frames_.back().text->append(text);
 }
 
 }  // namespace zp

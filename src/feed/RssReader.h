@@ -2,8 +2,20 @@
 // The reader of the RSS family: RSS 0.9x and 2.0 (and the cache file) below
 // an "rss" root, where image and items are children of their channel; RSS
 // 0.90 and 1.0 below "rdf:RDF", where they may also follow their channel as
-// siblings. Fields are matched by local name; the last occurrence of a field
-// wins; a field's value is all the character data inside it.
+// siblings.
+//
+// Only RSS's own elements fill RSS fields (no namespace, or RSS 1.0's and
+// 0.90's): atom:link, media:title, itunes:* and the like never overwrite
+// them. On purpose, Dublin Core fills what RSS leaves open: dc:subject and
+// dc:language always, dc:creator, dc:date and dc:rights where author, pubDate
+// and copyright are missing. content:encoded (by namespace, any prefix) and
+// xhtml:body give the content. An item without link takes a permalink guid,
+// or in RSS 1.0 its rdf:about. The last occurrence of a field wins; a field's
+// value is all the character data inside it.
+//
+// Lenient reading (fetched feeds) also takes items nested at any depth below
+// their channel: libxml2's recovery puts what follows an unclosed tag inside it.
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,30 +31,49 @@ class clsRSSItem;
 class RssReader : public FormatReader {
  public:
   enum class Placement { rss, rdf };
-  RssReader(clsRSS& rss, Placement placement);
+  RssReader(clsRSS& rss, Placement placement, bool lenient);
 
   void startElement(const XmlStartTag& tag, XmlEventReader& reader) override;
   void endElement(XmlEventReader& reader) override;
   void characters(std::string_view text) override;
 
  private:
-  enum class Level : char { root, channel, image, item, field, status, ignored };
+  enum class Level : char { root, channel, image, item, field, markup, ignored };
 
-  Level rootChild(const XmlStartTag& tag);
-  Level channelChild(const XmlStartTag& tag);
-  Level imageChild(const XmlStartTag& tag);
-  Level itemChild(const XmlStartTag& tag);
-  Level startField(std::string& target);
+  // What Dublin Core and the like offer, applied once the element has ended
+  // and it is known what RSS itself gave.
+  struct Deferred {
+    std::string creator, date, rights, about, body, status;
+    bool guidIsPermaLink = true;
+    bool hasStatus = false;
+  };
+
+  // The state of one open element.
+  struct Frame {
+    Level level = Level::root;
+    clsRSSChannel* channel = nullptr;
+    clsRSSItem* item = nullptr;
+    clsRSSImage* image = nullptr;
+    std::string* text = nullptr;  // the field whose text is being read
+    Deferred* deferred = nullptr;
+  };
+
+  void rootChild(const XmlStartTag& tag, Frame& f);
+  void channelChild(const XmlStartTag& tag, Frame& f);
+  void imageChild(const XmlStartTag& tag, Frame& f);
+  void itemChild(const XmlStartTag& tag, Frame& f, XmlEventReader& reader);
+  void startChannel(Frame& f);
+  void startItem(const XmlStartTag& tag, Frame& f, clsRSSChannel& channel);
+  static void startField(Frame& f, std::string& target);
+  void finishItem(const Frame& f);
+  void finishChannel(const Frame& f);
   clsRSSChannel* lastChannel() const;
 
   clsRSS& rss_;
   Placement placement_;
-  std::vector<Level> levels_;
-  clsRSSChannel* channel_ = nullptr;
-  clsRSSImage* image_ = nullptr;
-  clsRSSItem* item_ = nullptr;
-  std::string* text_ = nullptr;  // the field being read
-  std::string status_;
+  bool lenient_;
+  std::vector<Frame> frames_;
+  std::deque<Deferred> deferred_;
 };
 
 }  // namespace zp

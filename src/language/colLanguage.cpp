@@ -66,7 +66,9 @@ std::string colLanguage::searchItemValue(std::string_view strSection, int intInd
                                          const std::vector<std::string>& arrStrParam) {
   std::string result = searchItem(strSection, intIndex, strDefault);
   for (size_t k = 0; k < arrStrParam.size(); ++k) {
-    result = replaceAll(result, "%" + std::to_string(k + 1), arrStrParam[k]);
+    std::string marker = std::to_string(k + 1);
+    marker.insert(marker.begin(), '%');  // gcc 12 warns wrongly about "%" + text at -O3
+    result = replaceAll(result, marker, arrStrParam[k]);
   }
   return result;
 }

@@ -30,6 +30,7 @@ constexpr Text kTexts[] = {
     {Failure::notAFeed, 13, "No es un canal de noticias"},
     {Failure::contentError, 14, "Error al leer el contenido"},
     {Failure::writeFailed, 15, "No se puede grabar el archivo %1"},
+    {Failure::tooManyAttributes, 17, "Un elemento tiene demasiados atributos"},
 };
 
 // An HTML page where a feed was expected gets words of its own.

@@ -18,7 +18,10 @@ namespace {
 Status fetchInto(const clsItem& item, clsRSS& rss) {
   FetchedDocument fetched = fetchDocument(item.strURL, item.strUser, item.strPassword);
   if (!fetched.status) return fetched.status;
-  return readFeed(fetched.bytes, rss);
+  FeedReadOptions options;
+  options.fetched = true;
+  options.address = item.strURL;
+  return readFeed(fetched.bytes, rss, options);
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zp {
+
+// The bytes of a base64 text (standard alphabet, padded or not); blanks and
+// line breaks inside it are skipped. nullopt when it is not base64.
+std::optional<std::string> decodeBase64(std::string_view text);
+
+}  // namespace zp

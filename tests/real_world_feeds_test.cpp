@@ -1,0 +1,181 @@
+// Feeds as real sites publish them: Atom, foreign namespaces, HTML entities,
+// Latin-1 and broken encodings, documents that are not well-formed.
+#include <gtest/gtest.h>
+
+#include "feed/FeedReader.h"
+#include "feed/clsRSS.h"
+#include "support/TestSupport.h"
+
+namespace zp {
+namespace {
+
+// Every non-empty field, one line each: "channel.title=...", "item1.link=...".
+std::string dump(const clsRSS& rss) {
+  std::string out;
+  auto add = [&](const std::string& prefix, const char* name, const std::string& value) {
+    if (!value.empty()) out += prefix + name + "=" + value + "\n";
+  };
+  for (const clsRSSChannel& ch : rss.objColChannels) {
+    const std::string c = "channel.";
+    add(c, "title", ch.strTitle);
+    add(c, "url", ch.strURL);
+    add(c, "description", ch.strDescription);
+    add(c, "language", ch.strLanguage);
+    add(c, "copyright", ch.strCopyright);
+    add(c, "lastBuildDate", ch.strLastBuildDate);
+    add(c, "pubDate", ch.strPubDate);
+    add(c, "generator", ch.strGenerator);
+    add(c, "image.url", ch.objImage.strURL);
+    add(c, "image.link", ch.objImage.strLink);
+    int n = 0;
+    for (const clsRSSItem& it : ch.objColItems) {
+      const std::string i = "item" + std::to_string(++n) + ".";
+      add(i, "title", it.strTitle);
+      add(i, "link", it.strLink);
+      add(i, "guid", it.strGuid);
+      add(i, "author", it.strAuthor);
+      add(i, "pubDate", it.strPubDate);
+      add(i, "category", it.strCategory);
+      add(i, "subject", it.strSubject);
+      add(i, "description", it.strDescription);
+      add(i, "content", it.strContent);
+    }
+  }
+  return out;
+}
+
+Status readFetched(const std::string& name, clsRSS& rss, const std::string& address) {
+  FeedReadOptions options;
+  options.fetched = true;
+  options.address = address;
+  return readFeed(test::readFile(test::dataFile("feeds/real/" + name)), rss, options);
+}
+
+TEST(RealWorldFeeds, FetchedFeedsReadAsTheirSitesMeantThem) {
+  const struct {
+    const char* file;
+    const char* fields;
+  } cases[] = {
+      {"atom10-text-constructs.xml",
+       "channel.title=AT&T news\n"
+       "channel.url=http://example.org/blog/\n"
+       "channel.description=All <em>about</em> it\n"
+       "channel.language=en-GB\n"
+       "channel.copyright=© 2026 Example\n"
+       "channel.lastBuildDate=2026-12-01T10:00:00Z\n"
+       "channel.generator=Gen\n"
+       "channel.image.url=http://example.org/blog/logo.png\n"
+       "channel.image.link=http://example.org/blog/\n"
+       "item1.title=Plain & simple\n"
+       "item1.link=http://example.org/blog/posts/one.html\n"
+       "item1.guid=urn:1\n"
+       "item1.author=Bob, Cy\n"
+       "item1.pubDate=2026-11-30T09:00:00Z\n"
+       "item1.category=a, b\n"
+       "item1.description=1 &lt; 2 &amp; not markup\n"
+       "item1.content=<p>Full <a href=\"x\">story</a></p>\n"
+       "item2.title=Bold move\n"
+       "item2.link=http://example.org/blog/two.html\n"
+       "item2.guid=urn:2\n"
+       "item2.author=Ann\n"
+       "item2.pubDate=2026-12-02T09:00:00Z\n"
+       "item2.content=<p>Para<br/>graph</p><img src=\"i.png\"/>\n"
+       "item3.title=Elsewhere\n"
+       "item3.link=http://other.example/\n"
+       "item3.guid=urn:3\n"
+       "item3.author=Ann\n"
+       "item3.pubDate=2026-12-03T09:00:00Z\n"
+       "item3.content=<p><a "
+       "href=\"http://example.org/video.mp4\">http://example.org/video.mp4</a></p>\n"},
+      {"atom03.xml",
+       "channel.title=Old & good\n"
+       "channel.url=http://old.example/\n"
+       "channel.description=Since 2004\n"
+       "channel.copyright=Me\n"
+       "channel.lastBuildDate=2004-05-01T00:00:00Z\n"
+       "item1.title=First\n"
+       "item1.link=http://old.example/1\n"
+       "item1.guid=tag:old,2004:1\n"
+       "item1.pubDate=2004-04-30T00:00:00Z\n"
+       "item1.description=<p>Hello <i>world</i></p>\n"
+       "item1.content=<p>Escaped</p>\n"
+       "item2.title=Inline xml\n"
+       "item2.link=http://old.example/2\n"
+       "item2.guid=tag:old,2004:2\n"
+       "item2.pubDate=2004-05-02T00:00:00Z\n"
+       "item2.content=<p>Inline</p>\n"},
+      {"rss-foreign-namespaces.xml",
+       "channel.title=Podcast\n"
+       "channel.url=http://pod.example/\n"
+       "channel.copyright=CC BY\n"
+       "channel.pubDate=2026-12-01T00:00:00Z\n"
+       "item1.title=Episode 1\n"
+       "item1.link=http://pod.example/1\n"
+       "item1.author=Dee\n"
+       "item1.pubDate=2026-11-01T00:00:00Z\n"
+       "item1.content=<p>Show notes</p>\n"
+       "item2.title=Permalink guid\n"
+       "item2.link=http://pod.example/2\n"
+       "item2.guid=http://pod.example/2\n"
+       "item2.author=e@example (Eve)\n"
+       "item2.pubDate=Tue, 01 Dec 2026 00:00:00 GMT\n"
+       "item2.content=<p>Body <b>text</b></p>\n"
+       "item3.title=Opaque guid\n"
+       "item3.guid=http://pod.example/3\n"
+       "item4.title=Guid that is no address\n"
+       "item4.guid=12345\n"},
+      {"rdf-about.xml",
+       "channel.title=R\n"
+       "channel.url=http://r.example/\n"
+       "item1.title=About only\n"
+       "item1.link=http://r.example/a\n"
+       "item2.title=Both\n"
+       "item2.link=http://r.example/b-link\n"},
+      {"html-entities.xml",
+       "channel.title=Café & co ’\n"
+       "item1.title=Price €5 …\n"
+       "item1.link=http://e.example/?a=1&b=2\n"
+       "item1.description=<p>a&nbsp;b</p> ©\n"},
+      {"windows-1252-declared-latin1.xml",
+       "channel.title=“Quoted” € café\n"
+       "item1.title=It’s – fine… \u0081\n"},
+      {"invalid-utf8.xml", "channel.title=Broken café “UTF-8”\n"},
+      {"not-well-formed.xml",
+       "channel.title=Tom & Jerry & friends\n"
+       "item1.title=One\n"
+       "item1.link=http://n.example/1\n"
+       "item1.description=unclosed paragraph\n"
+       "item2.title=Two © &\n"
+       "item2.link=http://n.example/2\n"
+       "item3.title=Three\n"
+       "item3.link=http://n.example/3\n"},
+  };
+  for (const auto& c : cases) {
+    clsRSS rss;
+    EXPECT_TRUE(readFetched(c.file, rss, "http://example.org/feeds/x.xml").isOk()) << c.file;
+    EXPECT_EQ(dump(rss), c.fields) << c.file;
+  }
+}
+
+TEST(RealWorldFeeds, AnHtmlPageIsNotAFeed) {
+  clsRSS rss;
+  EXPECT_EQ(readFetched("html-page.xml", rss, "http://example.org/"),
+            Status(Failure::notAFeed, kNotAFeedHtmlPage));
+  EXPECT_EQ(readFeed("just text", rss, {.fetched = true, .address = {}}).failure(),
+            Failure::notWellFormed);
+}
+
+TEST(RealWorldFeeds, TheCacheFileIsReadStrictly) {
+  // What a fetched feed may get away with, a damaged cache file may not.
+  for (const char* name : {"not-well-formed.xml", "html-entities.xml"}) {
+    clsRSS rss;
+    EXPECT_EQ(
+        readFeedFile(test::dataFile(std::string("feeds/real/") + name).string(), rss).failure(),
+        Failure::notWellFormed)
+        << name;
+    EXPECT_EQ(rss.objColChannels.Count(), 0) << name;
+  }
+}
+
+}  // namespace
+}  // namespace zp
