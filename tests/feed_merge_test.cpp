@@ -100,11 +100,32 @@ TEST(FeedMerge, Cases) {
        {{"C", {{"a", "1", "A"}, {"b", "1", "B"}}}},
        true,
        "C{A/1/0,B/1/0} C{A/1/0,B/1/0}"},
-      {"every stored item with the link is updated",
+      {"a unique link is the same news whatever its title",
+       {{"C", {{"a", "1", "A1", Read}}}},
+       {{"C", {{"a", "2", "A2"}}}},
+       true,
+       "C{A2/2/1}"},
+      {"items sharing a link are told apart by guid",
+       {{"C", {{"s", "1", "Up", Read, "g1"}, {"s", "1", "Down", New, "g2"}}}},
+       {{"C", {{"s", "2", "Up again", New, "g1"}, {"s", "1", "Down", New, "g2"},
+               {"s", "1", "Maintenance", New, "g3"}}}},
+       true,
+       "C{Up again/2/1,Down/1/0,Maintenance/1/0}"},
+      {"items sharing a link without guids are told apart by title",
+       {{"C", {{"s", "1", "A", Read}, {"s", "1", "B"}}}},
+       {{"C", {{"s", "1", "B"}, {"s", "2", "A"}, {"s", "1", "C"}}}},
+       true,
+       "C{A/2/1,B/1/0,C/1/0}"},
+      {"one fresh item takes at most one stored copy",
        {{"C", {{"a", "1", "A1", Read}, {"a", "1", "A2"}}}},
        {{"C", {{"a", "2", "A3"}}}},
        true,
-       "C{A3/2/1,A3/2/0}"},
+       "C{A1/1/1,A2/1/0,A3/2/0}"},
+      {"copies left by many-to-one matching heal: the lost news come back once",
+       {{"C", {{"s", "1", "One", Read, "g1"}, {"s", "1", "One", Read, "g1"}}}},
+       {{"C", {{"s", "1", "One", New, "g1"}, {"s", "1", "Two", New, "g2"}}}},
+       true,
+       "C{One/1/1,One/1/1,Two/1/0}"},
       // Items without a link are told apart by guid, then by title.
       {"link-less items with other guids are separate news",
        {{"C", {{"", "1", "X", Read, "g1"}}}},
@@ -121,11 +142,11 @@ TEST(FeedMerge, Cases) {
        {{"C", {{"", "2", "Y"}, {"", "1", "Z"}}}},
        true,
        "C{X/1/1,Y/2/0,Z/1/0}"},
-      {"duplicate links in the fresh feed add one item",
+      {"duplicates in the fresh feed are kept, one each",
        {{"C", {}}},
        {{"C", {{"a", "1", "A"}, {"a", "2", "A"}}}},
        true,
-       "C{A/2/0}"},
+       "C{A/1/0,A/2/0}"},
       {"a feed without channels changes nothing",
        {{"C", {{"a", "1", "A"}}}},
        {},
@@ -137,6 +158,9 @@ TEST(FeedMerge, Cases) {
     clsRSS fresh = makeDoc(c.fresh);
     EXPECT_EQ(stored.Merge(fresh), c.changed) << c.name;
     EXPECT_EQ(summary(stored), c.after) << c.name;
+    // Matching is one to one: the same feed again never brings news.
+    EXPECT_FALSE(stored.Merge(fresh)) << "again: " << c.name;
+    EXPECT_EQ(summary(stored), c.after) << "again: " << c.name;
   }
 }
 

@@ -114,8 +114,10 @@ TEST_F(LoadCycle, RefreshKeepsReadStatesAndAddsNews) {
   EXPECT_FALSE(channel.Merge());
   EXPECT_EQ(channel.LastFetchError(), 1);
   EXPECT_EQ(cached(), "a/1,b/0,c/0");
-  // The fresh fetch never leaves a file of its own behind.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "RSS"), {}), 1);
+  // The fresh fetch never leaves a file of its own behind: the cache file and
+  // its side file are all there is.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "RSS"), {}), 2);
+  EXPECT_TRUE(fileExists(channel.statePath()));
 }
 
 TEST_F(LoadCycle, AFailedWriteIsReportedAndAnnouncesNothing) {

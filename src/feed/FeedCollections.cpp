@@ -24,8 +24,7 @@ ItemStatus statusFromWord(std::string_view word) {
 }
 
 void clsRSSItem::copyContentFrom(const clsRSSItem& o) {
-  // Equal texts are left alone, so the merge's index, which views the
-  // identifying texts of stored items, stays valid.
+  // Equal texts are left alone: assigning would cost a copy for nothing.
   for (const fields::ItemField& f : fields::kItem) {
     if (this->*(f.member) != o.*(f.member)) this->*(f.member) = o.*(f.member);
   }

@@ -10,26 +10,12 @@
 namespace zp {
 namespace {
 
-// What makes two items the same news: the link; for items without a link the
-// guid, and for items without either the title. (Matching link-less items by
-// link alone would make every one of them the same news.)
-struct Identity {
-  char kind;
-  std::string_view text;
-  bool operator==(const Identity& o) const { return kind == o.kind && text == o.text; }
-};
-
-struct IdentityHash {
-  size_t operator()(const Identity& id) const {
-    return std::hash<std::string_view>()(id.text) * 31 + static_cast<size_t>(id.kind);
-  }
-};
-
-Identity identityOf(const clsRSSItem& item) {
-  if (!item.strLink.empty()) return {'L', item.strLink};
-  if (!item.strGuid.empty()) return {'G', item.strGuid};
-  return {'T', item.strTitle};
-}
+// Which stored item a fresh item is. Items match by link first; among items
+// that share a link (or have none) the guid decides when both have one, else
+// the title; a link that only one stored and one fresh item carry makes them
+// the same news whatever else changed. Matching is one to one: a fresh item
+// is at most one stored item and the other way round, so items that share a
+// link all keep their own news, and the same feed fetched twice brings none.
 
 // A document's items lie spread over the heap and the merge reads each one's
 // link once, in order. Asking early for the items a little ahead, and for
@@ -52,10 +38,9 @@ constexpr int kLinkDistance = 8;
   __builtin_prefetch(link.data() + link.size());
 }
 
-// The items of a fresh channel grouped by identity, in feed order. The merge
+// The items of a fresh channel grouped by link, in feed order. The merge
 // looks every stored item up here: this table holds only the fresh items, so
-// it stays small and in cache however many items the cache file has gathered,
-// and the stored items need no table of their own.
+// it stays small and in cache however many items the cache file has gathered.
 class FreshIndex {
  public:
   static constexpr int kNone = -1;
@@ -63,46 +48,31 @@ class FreshIndex {
   explicit FreshIndex(const colRSSItems& items) {
     items_.reserve(static_cast<size_t>(items.Count()));
     for (const clsRSSItem& item : items) items_.push_back(&item);
-    next_.assign(items_.size(), kNone);
-    groupOf_.assign(items_.size(), kNone);
-    byIdentity_.reserve(items_.size());
-    std::vector<int> lastOfGroup;
+    byLink_.reserve(items_.size());
     const int count = static_cast<int>(items_.size());
     for (int i = 0; i < count; ++i) {
       if (i + kItemDistance < count) prefetchItem(*items_[i + kItemDistance]);
       if (i + kLinkDistance < count) prefetchLink(*items_[i + kLinkDistance]);
-      auto [it, added] =
-          byIdentity_.emplace(identityOf(*items_[i]), static_cast<int>(first_.size()));
-      const int group = it->second;
-      if (added) {
-        first_.push_back(i);
-        lastOfGroup.push_back(i);
-      } else {
-        next_[lastOfGroup[group]] = i;
-        lastOfGroup[group] = i;
-      }
-      groupOf_[i] = group;
+      auto [it, added] = byLink_.emplace(items_[i]->strLink, static_cast<int>(groups_.size()));
+      if (added) groups_.emplace_back();
+      groups_[it->second].push_back(i);
     }
   }
   int count() const { return static_cast<int>(items_.size()); }
-  int groups() const { return static_cast<int>(first_.size()); }
+  int groups() const { return static_cast<int>(groups_.size()); }
   const clsRSSItem& item(int i) const { return *items_[i]; }
-  // The group of the fresh items with the stored item's identity, or kNone.
+  // The fresh items of a group, in feed order.
+  const std::vector<int>& group(int g) const { return groups_[g]; }
+  // The group of the fresh items with the stored item's link, or kNone.
   int groupOf(const clsRSSItem& stored) const {
-    auto it = byIdentity_.find(identityOf(stored));
-    return it == byIdentity_.end() ? kNone : it->second;
+    auto it = byLink_.find(stored.strLink);
+    return it == byLink_.end() ? kNone : it->second;
   }
-  // The group of fresh item i, and whether i is the first of it.
-  int groupOfItem(int i) const { return groupOf_[i]; }
-  bool isFirstOfGroup(int i) const { return first_[groupOf_[i]] == i; }
-  int first(int group) const { return first_[group]; }
-  // The next fresh item of the same identity after item i, or kNone.
-  int next(int i) const { return next_[i]; }
 
  private:
   std::vector<const clsRSSItem*> items_;
-  std::vector<int> next_, groupOf_, first_;
-  std::unordered_map<Identity, int, IdentityHash> byIdentity_;
+  std::vector<std::vector<int>> groups_;
+  std::unordered_map<std::string_view, int> byLink_;
 };
 
 bool datesDiffer(const clsRSSItem& a, const clsRSSItem& b) {
@@ -110,26 +80,49 @@ bool datesDiffer(const clsRSSItem& a, const clsRSSItem& b) {
   return comparable(a.strPubDate) != comparable(b.strPubDate);
 }
 
-// Gives the item the content of each fresh item of the group in feed order
-// whose date differs from the item's date at that moment. True when any did.
-bool takeNews(clsRSSItem& item, const FreshIndex& fresh, int from) {
-  bool changed = false;
-  for (int i = from; i != FreshIndex::kNone; i = fresh.next(i)) {
-    if (datesDiffer(item, fresh.item(i))) {
-      item.copyContentFrom(fresh.item(i));
-      changed = true;
+std::string_view guidOf(const clsRSSItem& item) { return trimBlanks(item.strGuid); }
+
+// Pairs the fresh and stored items of one link group; pairs[f] receives the
+// stored item of fresh item f.
+void pairGroup(const FreshIndex& fresh, const std::vector<int>& freshItems,
+               const std::vector<clsRSSItem*>& storedItems, std::vector<clsRSSItem*>& pairs) {
+  std::vector<char> taken(storedItems.size(), 0);
+  auto pairFirst = [&](int f, auto matches) {
+    for (size_t s = 0; s < storedItems.size(); ++s) {
+      if (taken[s] || !matches(*storedItems[s])) continue;
+      taken[s] = 1;
+      pairs[f] = storedItems[s];
+      return;
     }
+  };
+  for (int f : freshItems) {
+    std::string_view guid = guidOf(fresh.item(f));
+    if (!guid.empty())
+      pairFirst(f, [&](const clsRSSItem& s) { return guidOf(s) == guid; });
   }
-  return changed;
+  for (int f : freshItems) {
+    if (pairs[f]) continue;
+    const clsRSSItem& item = fresh.item(f);
+    std::string_view guid = guidOf(item);
+    std::string_view title = trimBlanks(item.strTitle);
+    pairFirst(f, [&](const clsRSSItem& s) {
+      return (guid.empty() || guidOf(s).empty()) && trimBlanks(s.strTitle) == title;
+    });
+  }
+  const clsRSSItem& only = fresh.item(freshItems.front());
+  if (freshItems.size() == 1 && storedItems.size() == 1 && !pairs[freshItems.front()] &&
+      !taken[0] && !only.strLink.empty() &&
+      (guidOf(only).empty() || guidOf(*storedItems[0]).empty())) {
+    pairs[freshItems.front()] = storedItems[0];
+  }
 }
 
 // Brings the fresh channel's items into a stored channel of the same title:
-// each stored item that is not Deleted takes the news of every fresh item
-// with its identity, in feed order; a fresh item that matches no stored item
-// is appended, and later fresh items of its identity update that copy.
+// each stored item that is not Deleted takes the content of the fresh item it
+// is paired with when the date differs; fresh items without a stored one are
+// appended, in feed order.
 bool mergeItems(clsRSSChannel& stored, const FreshIndex& fresh) {
-  bool changed = false;
-  std::vector<char> matched(static_cast<size_t>(fresh.groups()), 0);
+  std::vector<std::vector<clsRSSItem*>> storedOfGroup(static_cast<size_t>(fresh.groups()));
   const colRSSItems& items = stored.objColItems;
   const int count = items.Count();
   for (int pos = 1; pos <= count; ++pos) {
@@ -137,16 +130,23 @@ bool mergeItems(clsRSSChannel& stored, const FreshIndex& fresh) {
     if (pos + kLinkDistance <= count) prefetchLink(*items.Item(pos + kLinkDistance));
     clsRSSItem& item = *items.Item(pos);
     const int group = fresh.groupOf(item);
-    if (group == FreshIndex::kNone) continue;
-    matched[group] = 1;
-    if (item.intStatus != Deleted) changed = takeNews(item, fresh, fresh.first(group)) || changed;
+    if (group != FreshIndex::kNone) storedOfGroup[static_cast<size_t>(group)].push_back(&item);
   }
+  std::vector<clsRSSItem*> pairs(static_cast<size_t>(fresh.count()), nullptr);
+  for (int g = 0; g < fresh.groups(); ++g) {
+    if (!storedOfGroup[static_cast<size_t>(g)].empty())
+      pairGroup(fresh, fresh.group(g), storedOfGroup[static_cast<size_t>(g)], pairs);
+  }
+  bool changed = false;
   for (int i = 0; i < fresh.count(); ++i) {
-    if (!fresh.isFirstOfGroup(i) || matched[fresh.groupOfItem(i)]) continue;
-    clsRSSItem& added = stored.objColItems.Add();
-    added.copyContentFrom(fresh.item(i));
-    takeNews(added, fresh, fresh.next(i));
-    changed = true;
+    clsRSSItem* match = pairs[static_cast<size_t>(i)];
+    if (!match) {
+      stored.objColItems.Add().copyContentFrom(fresh.item(i));
+      changed = true;
+    } else if (match->intStatus != Deleted && datesDiffer(*match, fresh.item(i))) {
+      match->copyContentFrom(fresh.item(i));
+      changed = true;
+    }
   }
   return changed;
 }

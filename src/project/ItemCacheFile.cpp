@@ -9,6 +9,7 @@ Status clsItem::writeXML() const {
   text += " <!-- generator='Zorvik Pelrin/" ZP_VERSION "' -->\r\n";
   if (intType == kChannel) text += objRSS.getXML();
   if (!writeLocalFile(text)) return {Failure::writeFailed, 0, localPath()};
+  saveState(nullptr, nullptr, true);  // the counts follow the file
   return Status::ok();
 }
 

@@ -6,6 +6,7 @@
 #include "base/FileHelpers.h"
 #include "base/TextEncoding.h"
 #include "feed/FeedReader.h"
+#include "project/TemporaryFiles.h"
 #include "project/clsItem.h"
 #include "retrieval/Download.h"
 #include "retrieval/EventPump.h"
@@ -14,40 +15,84 @@
 namespace zp {
 namespace {
 
-// The document at the channel's address, read into rss.
-Status fetchInto(const clsItem& item, clsRSS& rss) {
-  FetchedDocument fetched = fetchDocument(item.strURL, item.strUser, item.strPassword);
-  if (!fetched.status) return fetched.status;
+FeedReadOptions fetchedFeed(const clsItem& item) {
   FeedReadOptions options;
   options.fetched = true;
   options.address = item.strURL;
-  return readFeed(fetched.bytes, rss, options);
+  return options;
+}
+
+int countListed(const clsRSS& rss) {
+  int n = 0;
+  for (const clsRSSChannel& ch : rss.objColChannels)
+    for (const clsRSSItem& it : ch.objColItems) n += it.intStatus != Deleted;
+  return n;
 }
 
 }  // namespace
 
 std::string clsItem::localPath() const { return cacheFolder() + LocalFile(); }
 
+std::string clsItem::statePath() const { return localPath() + ".state"; }
+
+std::optional<ChannelState> clsItem::readState() const { return ChannelState::read(statePath()); }
+
+void clsItem::saveState(const Status* outcome, const Validators* validators,
+                        bool documentLoaded) const {
+  if (intType != kChannel) return;
+  const std::string cache = localPath();
+  ChannelState state = readState().value_or(ChannelState{});
+  if (!state.describes(cache)) {
+    // The cache file changed behind the side file's back.
+    state.etag.clear();
+    state.lastModified.clear();
+    state.newCount = state.count = -1;
+  }
+  state.cache = FileStamp::of(cache);
+  if (state.cache.size < 0) {
+    state.etag.clear();  // nothing to be current against
+    state.lastModified.clear();
+    state.newCount = state.count = -1;
+  } else if (documentLoaded) {
+    state.newCount = objRSS.countNewItems();
+    state.count = countListed(objRSS);
+  }
+  if (outcome) state.last = *outcome;
+  if (validators && state.cache.size >= 0) {
+    state.etag = validators->etag;
+    state.lastModified = validators->lastModified;
+  }
+  state.write(statePath());  // the side file only saves work: losing it loses nothing
+}
+
 bool clsItem::Load(bool blnFromWeb) {
   Status status;
+  std::optional<Validators> validators;
+  bool fetched = false;
   const std::string path = localPath();
   try {
     Clear();
     if (fileExists(path) && !blnFromWeb) {
       status = readFeedFile(path, objRSS);
-    } else if (intType == kChannel) {
-      status = fetchInto(*this, objRSS);
-      // The first fetch is stored in our own format; every later load reads it.
-      if (status && !fileExists(path)) status = writeXML();
     } else {
-      clsRSS ignored;  // a web page or folder: only whether it reads as XML
-      status = fetchInto(*this, ignored);
+      fetched = true;
+      FetchedDocument document = fetchDocument(strURL, strUser, strPassword);
+      status = document.status;
+      clsRSS ignored;  // a web page or folder: only whether it reads
+      if (status) status = readFeed(document.bytes, intType == kChannel ? objRSS : ignored,
+                                    fetchedFeed(*this));
+      // The first fetch is stored in our own format; every later load reads it.
+      if (status && intType == kChannel && !fileExists(path)) {
+        status = writeXML();
+        if (status) validators = document.validators;
+      }
     }
   } catch (const std::exception& e) {
     status = {Failure::contentError, 0, e.what()};
   }
   lastStatus_ = status;
   if (!status && fileExists(path)) deleteFile(path);
+  if (fetched || !status) saveState(&status, validators ? &*validators : nullptr, status.isOk());
   return status.isOk();
 }
 
@@ -57,23 +102,40 @@ bool clsItem::Merge() {
     lastFetchStatus_ = lastStatus_;
     return false;
   }
+  removeOrphanedCacheFiles(cacheFolder(), LocalFile());
   while (Transfer::shared().stillExecuting()) letEventsRun();
-  Load(false);
-  bool changed = false;
-  lastFetchStatus_ = {};
-  if (intType == kChannel) changed = mergeFreshFeed();
-  if (Status written = writeXML(); !written) {
-    lastFetchStatus_ = written;
-    changed = false;  // nothing new was kept
+
+  // The copy we have is current when the server says so: nothing is read.
+  Validators known;
+  if (std::optional<ChannelState> state = readState(); state && state->describes(localPath()))
+    known = {state->etag, state->lastModified};
+  FetchedDocument document = fetchDocument(strURL, strUser, strPassword, known);
+  lastFetchStatus_ = document.status;
+  if (document.notModified || !document.status) {
+    saveState(&lastFetchStatus_, nullptr, false);
+    return false;
   }
+  bool changed = false;
+  try {
+    clsRSS fresh;
+    lastFetchStatus_ = readFeed(document.bytes, fresh, fetchedFeed(*this));
+    if (lastFetchStatus_) {
+      Load(false);  // a damaged cache file is gone now: everything counts as news
+      changed = objRSS.Merge(fresh);
+      if (Status written = writeXML(); !written) {
+        lastFetchStatus_ = written;
+        changed = false;  // nothing new was kept
+      }
+    }
+  } catch (const std::exception& e) {
+    lastFetchStatus_ = {Failure::contentError, 0, e.what()};
+    changed = false;
+  }
+  // Once written, objRSS is the cache file's document.
+  saveState(&lastFetchStatus_, lastFetchStatus_ ? &document.validators : nullptr,
+            lastFetchStatus_.isOk());
   Clear();
   return changed;
-}
-
-bool clsItem::mergeFreshFeed() {
-  clsRSS fresh;
-  lastFetchStatus_ = fetchInto(*this, fresh);
-  return lastFetchStatus_.isOk() && objRSS.Merge(fresh);
 }
 
 bool clsItem::writeLocalFile(const std::string& text) const {

@@ -2,7 +2,11 @@
 #include <iosfwd>
 #include <string>
 
+#include <optional>
+
 #include "base/Status.h"
+#include "project/ChannelState.h"
+#include "retrieval/TransferRequest.h"
 #include "feed/clsRSS.h"
 #include "project/ItemType.h"
 #include "project/colItems.h"
@@ -40,6 +44,11 @@ class clsItem {
   std::string LocalFile() const;
   // The cache file's path: the RSS folder + LocalFile().
   std::string localPath() const;
+  // The side file's path (project/ChannelState.h): localPath() + ".state".
+  std::string statePath() const;
+  // The side file, when there is one; its counts and validators hold only
+  // while ChannelState::describes(localPath()).
+  std::optional<ChannelState> readState() const;
   // The outcome of the last Load, with its reason.
   const Status& LastStatus() const { return lastStatus_; }
   // Result of the last Load: 0 read, 1 nothing fetched, 2 not well-formed,
@@ -76,10 +85,10 @@ class clsItem {
   bool writeHTML(std::ostream& out, const std::string& strKey);
 
  private:
-  // Fetches the current feed (with the credentials, so protected feeds
-  // refresh) and merges it into objRSS; false when the fetch failed, and then
-  // nothing changed.
-  bool mergeFreshFeed();
+  // Rewrites the side file for the cache file as it is now: the counts of
+  // objRSS when it holds the cache file's document, the outcome and the
+  // validators when given; what is not given is kept while it still holds.
+  void saveState(const Status* outcome, const Validators* validators, bool documentLoaded) const;
 
   Status lastStatus_;
   Status lastFetchStatus_;

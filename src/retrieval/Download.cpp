@@ -21,15 +21,19 @@ bool downloadFile(std::string_view address, const std::string& targetPath, std::
 }
 
 FetchedDocument fetchDocument(std::string_view address, std::string_view user,
-                              std::string_view password) {
+                              std::string_view password, const Validators& validators) {
   FetchedDocument fetched;
   try {
     if (isFileUrl(address)) {
       if (!readFile(pathFromFileUrl(address), fetched.bytes)) fetched.status = Failure::missingFile;
     } else {
-      TransferResponse response = Transfer::shared().fetch(address, user, password);
+      TransferResponse response = Transfer::shared().fetch(address, user, password, validators);
+      fetched.validators = {response.etag, response.lastModified};
       if (!response.completed) {
         fetched.status = response.failure;
+      } else if (response.notModified()) {
+        fetched.notModified = true;
+        return fetched;
       } else if (response.status != 200 && response.status != 206) {
         fetched.status = {Failure::httpStatus, response.status,
                           Transfer::shared().lastStatusText()};

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/Status.h"
+#include "retrieval/TransferRequest.h"
 
 namespace zp {
 
@@ -25,6 +26,10 @@ bool downloadFile(std::string_view address, const std::string& targetPath, std::
 struct FetchedDocument {
   Status status;
   std::string bytes;
+  // A conditional fetch answered 304: no bytes, the copy we have is current.
+  bool notModified = false;
+  // The validators of the answer, for the next conditional fetch.
+  Validators validators;
 };
 
 // The document at address, as raw bytes, kept in memory: the caller parses
@@ -32,8 +37,8 @@ struct FetchedDocument {
 // directly, without a transfer. Any other address is fetched with one GET as
 // downloadFile does; only a 200 or 206 answer gives bytes, any other status is
 // Failure::httpStatus with the status as detail. An empty document is
-// Failure::empty.
+// Failure::empty. With validators the fetch is conditional (http and https).
 FetchedDocument fetchDocument(std::string_view address, std::string_view user,
-                              std::string_view password);
+                              std::string_view password, const Validators& validators = {});
 
 }  // namespace zp

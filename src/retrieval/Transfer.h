@@ -7,42 +7,12 @@
 // the running one ends as failed.
 #include <curl/curl.h>
 
-#include <chrono>
-#include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "base/Status.h"
+#include "retrieval/TransferRequest.h"
 
 namespace zp {
-
-// Bounds of one request. The defaults are the program's; tests shorten them.
-struct TransferLimits {
-  std::chrono::milliseconds connectTimeout{15'000};
-  // A request is abandoned once fewer than lowSpeedBytesPerSecond arrive
-  // during lowSpeedTime (whole seconds, as libcurl measures it).
-  long lowSpeedBytesPerSecond = 1;
-  std::chrono::seconds lowSpeedTime{30};
-  std::chrono::milliseconds totalTimeout{120'000};
-  // A larger body, as announced or as received after decoding, fails the
-  // request.
-  std::size_t maxBodyBytes = 32 * 1024 * 1024;
-};
-
-// The outcome of fetch().
-struct TransferResponse {
-  // True when a response arrived in full, whatever its status; false on any
-  // failure: no connection, time-out, oversize body, connection closed early,
-  // redirect refused, cancelled.
-  bool completed = false;
-  // The final response's status code; 0 when it had no status line.
-  long status = 0;
-  // The decoded body when the status is 200 or 206; empty otherwise.
-  std::string body;
-  // Why the request failed when it did not complete (timed out, refused,
-  // too large, certificate rejected, cancelled, ...), with libcurl's words.
-  Status failure;
-};
 
 class Transfer {
  public:
@@ -56,16 +26,14 @@ class Transfer {
   void setLimits(const TransferLimits& limits) { limits_ = limits; }
   const TransferLimits& limits() const { return limits_; }
 
-  // Performs one GET of an http or https address and keeps the body in
-  // memory. Cancels a request that is running (a fetch from inside
-  // letEventsRun()). Certificates are verified against the system's CA store;
-  // up to 5 redirects are followed, only to http and https; gzip and deflate
-  // bodies are decoded. The user name and password, when either is not empty,
-  // answer a Basic or Digest challenge and are never sent to another host,
-  // scheme or port after a redirect. Never throws out of libcurl's callbacks;
-  // an exception from the event pump propagates after the request is dropped.
+  // Performs one GET of an http or https address (see TransferRequest) and
+  // keeps the body in memory. Cancels a request that is running (a fetch from
+  // inside letEventsRun()). Never throws out of libcurl's callbacks; an
+  // exception from the event pump propagates after the request is dropped.
+  // validators make the request conditional: a 304 answer means the copy we
+  // have is current (TransferResponse::notModified).
   TransferResponse fetch(std::string_view address, std::string_view user,
-                         std::string_view password);
+                         std::string_view password, const Validators& validators = {});
   // True while a fetch is waiting for its response.
   bool stillExecuting() const { return current_ != nullptr; }
   // Ends the running request, if any; its fetch returns as failed.
@@ -80,15 +48,15 @@ class Transfer {
   const std::string& lastStatusText() const { return lastStatusText_; }
 
  private:
-  struct Request;
+  struct Running;
 
   Transfer();
   ~Transfer();
   // Drives the request until it ends; false when it was cancelled.
-  bool runToEnd(Request& request, CURLcode& result);
+  bool runToEnd(Running& running, CURLcode& result);
 
   CURLM* multi_ = nullptr;
-  Request* current_ = nullptr;
+  Running* current_ = nullptr;
   TransferLimits limits_;
   std::string lastStatusText_;
 };

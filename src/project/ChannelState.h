@@ -1,0 +1,52 @@
+#pragma once
+// What the program keeps about a channel beside its news: the side file
+// RSS/<LocalFile>.state, written atomically after the cache file, as JSON:
+//
+//   {
+//     "cache":        {"size": 52311, "mtime": 1765792800123456789},
+//     "failure":      "http",            // the last load's or refresh's outcome,
+//     "detail":       404,               //   as Status (failureName)
+//     "text":         "...",             //   libcurl's or libxml2's own words
+//     "etag":         "\"abc\"",         // validators of the cached copy
+//     "lastModified": "Mon, 14 Dec 2026 10:00:00 GMT",
+//     "newCount":     3,                 // news that are New, and all news not
+//     "count":        120                //   Deleted (-1: unknown)
+//   }
+//
+// "cache" is the size and modification time of the cache file the rest
+// describes (size -1: there was none). The file is trusted only while they
+// still match: a cache file changed behind its back makes the counts and
+// validators unknown, though the last outcome still stands.
+#include <optional>
+#include <string>
+
+#include "base/Status.h"
+
+namespace zp {
+
+// A file's size and modification time; size -1 when it does not exist.
+struct FileStamp {
+  long long size = -1;
+  long long mtimeNs = 0;
+  bool operator==(const FileStamp&) const = default;
+  static FileStamp of(const std::string& path);
+};
+
+struct ChannelState {
+  FileStamp cache;
+  Status last;
+  std::string etag;
+  std::string lastModified;
+  int newCount = -1;
+  int count = -1;
+
+  // The state as the file at path says, nullopt when there is none or it
+  // cannot be read.
+  static std::optional<ChannelState> read(const std::string& path);
+  // Replaces the file atomically; false when it could not be written.
+  bool write(const std::string& path) const;
+  // True when it describes the cache file at cachePath as it is now.
+  bool describes(const std::string& cachePath) const { return FileStamp::of(cachePath) == cache; }
+};
+
+}  // namespace zp

@@ -1,0 +1,75 @@
+#include "project/TemporaryFiles.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "base/DataLocations.h"
+
+namespace zp {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kCacheSuffix = ".RSS";
+constexpr std::string_view kStateSuffix = ".state";
+constexpr std::string_view kRefreshSuffix = ".refresh";
+
+bool isAlnum(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The cache file a leftover belongs to, or "" when name is no leftover (a
+// cache file or side file itself, or anything else).
+std::string_view cacheFileOfLeftover(std::string_view name) {
+  bool temporary = name.size() > 7 && name[name.size() - 7] == '.';
+  for (char c : name.substr(name.size() - std::min<size_t>(6, name.size())))
+    temporary = temporary && isAlnum(c);
+  if (temporary) name.remove_suffix(7);
+  if (name.ends_with(kRefreshSuffix)) {
+    name.remove_suffix(kRefreshSuffix.size());
+  } else if (name.ends_with(kStateSuffix) && temporary) {
+    name.remove_suffix(kStateSuffix.size());
+  } else if (!temporary) {
+    return {};
+  }
+  return name.ends_with(kCacheSuffix) ? name : std::string_view();
+}
+
+void removeTemporaryFilesOf(const fs::path& folder, std::string_view base) {
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    if (e.is_regular_file(ec) && isTemporaryFileOf(e.path().filename().native(), base))
+      fs::remove(e.path(), ec);
+  }
+}
+
+}  // namespace
+
+bool isTemporaryFileOf(std::string_view name, std::string_view base) {
+  if (name.size() != base.size() + 7 || !name.starts_with(base) || name[base.size()] != '.')
+    return false;
+  for (char c : name.substr(base.size() + 1))
+    if (!isAlnum(c)) return false;
+  return true;
+}
+
+void removeOrphanedCacheFiles(const std::string& cacheFolder, std::string_view localFile) {
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(cacheFolder, ec)) {
+    const std::string name = e.path().filename().native();
+    std::string_view owner = cacheFileOfLeftover(name);
+    if (owner.empty() || (!localFile.empty() && owner != localFile)) continue;
+    if (e.is_regular_file(ec)) fs::remove(e.path(), ec);
+  }
+}
+
+void removeOrphanedTemporaryFiles() {
+  removeOrphanedCacheFiles(cacheFolder());
+  const fs::path project(projectFilePath());
+  removeTemporaryFilesOf(project.parent_path(), project.filename().native());
+  const fs::path page(newsPagePath());
+  removeTemporaryFilesOf(page.parent_path(), page.filename().native());
+}
+
+}  // namespace zp
