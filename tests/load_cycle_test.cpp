@@ -1,16 +1,13 @@
 // A channel's load from its cache file or its address, and the refresh that
 // merges its feed into the cache file.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <atomic>
-#include <thread>
-
-#include "base/XmlDocument.h"
 #include "base/DataLocations.h"
+#include "base/FileHelpers.h"
+#include "base/XmlDocument.h"
 #include "project/clsItem.h"
 #include "retrieval/EventPump.h"
-#include "base/FileHelpers.h"
+#include "support/FeedServer.h"
 #include "support/TestSupport.h"
 
 namespace zp {
@@ -121,70 +118,51 @@ TEST_F(LoadCycle, RefreshKeepsReadStatesAndAddsNews) {
 
 // During a refresh over HTTP the cache file stays the complete merged document
 // the whole time, and the channel's credentials are sent.
-class SlowServer {
- public:
-  SlowServer() {
-    server_.Get("/feed", [this](const httplib::Request& req, httplib::Response& res) {
-      sawCredentials = req.has_header("Authorization");
-      if (!sawCredentials) {
-        res.status = 401;
-        res.set_header("WWW-Authenticate", "Basic realm=\"feeds\"");
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      res.set_content(body, "application/rss+xml");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~SlowServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/feed"; }
-
-  std::string body;
-  std::atomic<bool> sawCredentials{false};
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-};
-
 class CachePeeker : public EventPump {
  public:
-  explicit CachePeeker(std::string path) : path_(std::move(path)) {}
+  CachePeeker(std::string path, test::FeedServer& server)
+      : path_(std::move(path)), server_(server), before_(server.requestCount("/feed")) {}
+  // Looks at the cache file at every call; the server holds the feed until
+  // the second look while a new request waits.
   void processEvents() override {
     XmlDocument doc;
     wellFormed = wellFormed && doc.load(path_);
-    ++calls;
+    if (server_.requestCount("/feed") > before_ && ++callsWhileHeld == 2) server_.release();
   }
   bool wellFormed = true;
-  int calls = 0;
+  int callsWhileHeld = 0;
 
  private:
   std::string path_;
+  test::FeedServer& server_;
+  int before_;
 };
 
 TEST_F(LoadCycle, RefreshOverHttpNeverExposesAPartialCacheFile) {
-  SlowServer server;
-  server.body = feed({{"a", "1"}});
-  channel.strURL = server.url();
+  test::FeedServer server;
+  std::string body = feed({{"a", "1"}});
+  server.handle("/feed", [&](const httplib::Request& request, httplib::Response& response) {
+    if (request.get_header_value("Authorization") != "Basic bWU6c2VjcmV0") {  // me:secret
+      response.status = 401;
+      response.set_header("WWW-Authenticate", "Basic realm=\"feeds\"");
+      return;
+    }
+    response.set_content(body, "application/rss+xml");
+  });
+  channel.strURL = server.url("/feed");
   channel.strUser = "me";
   channel.strPassword = "secret";
   EXPECT_FALSE(channel.Merge());
-  EXPECT_TRUE(server.sawCredentials);
-  server.sawCredentials = false;
-  server.body = feed({{"a", "1"}, {"b", "2"}});
-  CachePeeker peeker(channel.localPath());
+  EXPECT_EQ(cached(), "a/0");  // only admitted requests get the feed
+
+  body = feed({{"a", "1"}, {"b", "2"}});
+  server.hold("/feed");
+  CachePeeker peeker(channel.localPath(), server);
   setEventPump(&peeker);
   bool changed = channel.Merge();
   setEventPump(nullptr);
   EXPECT_TRUE(changed);
-  EXPECT_TRUE(server.sawCredentials);
-  EXPECT_GT(peeker.calls, 0);
+  EXPECT_GE(peeker.callsWhileHeld, 2);
   EXPECT_TRUE(peeker.wellFormed);
   EXPECT_EQ(cached(), "a/0,b/0");
 }
