@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QMetaObject>
+#include <filesystem>
 
 #include "controls/newslist/ListMultiple.h"
 #include "controls/popup/frmAlert.h"
@@ -111,9 +112,11 @@ TEST_F(Refresh, ClosingWhileAChannelDownloadsEndsCleanly) {
         },
         Qt::QueuedConnection);
   });
+  const std::string cacheOfA = w->project()->objColItems.Item(2)->localPath();
   int closed = 0;
   QObject::connect(w, &frmMain::applicationClosed, [&] { ++closed; });
   EXPECT_EQ(tick(), std::vector<std::string>{"/a"});  // returns once the window has closed
+  EXPECT_FALSE(std::filesystem::exists(cacheOfA)) << "the download ended at the close";
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(w->refreshTimer()->isActive());
   EXPECT_FALSE(w->isVisible());
