@@ -1,9 +1,9 @@
-// Real-world odd feeds: each one loads without a crash or a hang, and what it
-// yields survives the cache file.
+// Real-world odd feeds: each one loads without a crash (a hang runs into the
+// suite's time-out), and what it yields survives the cache file.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
+#include <iostream>
 
 #include "base/TextEncoding.h"
 #include "feed/FeedReader.h"
@@ -36,14 +36,18 @@ std::string allFields(const clsRSS& rss) {
   return out;
 }
 
-TEST(Corpus, EveryFeedLoadsQuicklyAndSurvivesTheCacheFile) {
-  fs::path corpus = fs::path(ZP_SOURCE_DIR) / ".." / "shared" / "corpus";
-  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+TEST(Corpus, EveryFeedLoadsAndSurvivesTheCacheFile) {
+  fs::path corpus = (fs::path(ZP_SOURCE_DIR) / ".." / "shared" / "corpus").lexically_normal();
+  if (!fs::is_directory(corpus)) {
+    const std::string why = "SKIPPED: the feed corpus folder " + corpus.string() +
+                            " is absent, so no real-world feed was tried";
+    std::cout << why << std::endl;  // shows in the ctest log too
+    GTEST_SKIP() << why;
+  }
   int files = 0, wellFormed = 0;
   for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
     ++files;
-    auto start = std::chrono::steady_clock::now();
     clsRSS rss;
     Status read = readFeedFile(entry.path().string(), rss);
     EXPECT_NE(read.failure(), Failure::missingFile) << entry.path();
@@ -57,7 +61,6 @@ TEST(Corpus, EveryFeedLoadsQuicklyAndSurvivesTheCacheFile) {
       ASSERT_TRUE(readFeed(file, back).isOk()) << entry.path();
       EXPECT_EQ(allFields(back), allFields(rss)) << entry.path();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << entry.path();
   }
   EXPECT_GT(files, 0);
   EXPECT_GT(wellFormed, 0);

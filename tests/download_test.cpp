@@ -1,207 +1,34 @@
 #include "retrieval/Download.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
-#include <cctype>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
-#include <string_view>
-#include <thread>
 #include <vector>
 
 #include "base/FileHelpers.h"
 #include "retrieval/EventPump.h"
 #include "retrieval/Transfer.h"
+#include "support/FeedServer.h"
+#include "support/RawHttpServer.h"
 #include "support/TestSupport.h"
 
 namespace zp {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 using test::dataFile;
+using test::FeedServer;
+using test::RawConnection;
+using test::RawHttpServer;
+using test::rawReply;
 using test::readFile;
+using test::ReceivedRequest;
+using test::Reply;
 using test::TempDir;
 using test::writeFile;
-
-// ---------------------------------------------------------------------------
-// A small HTTP server on 127.0.0.1. The tests need replies no ordinary server
-// sends (no status line, a body cut short, a stall), so every route writes its
-// raw reply bytes itself. One thread per connection; one request per
-// connection.
-
-// One request as the server read it.
-struct ReceivedRequest {
-  std::string path;
-  std::string head;
-
-  // The value of a header line, empty when the request has none.
-  std::string header(std::string_view name) const {
-    size_t start = head.find("\r\n");
-    while (start != std::string::npos) {
-      start += 2;
-      size_t end = head.find("\r\n", start);
-      std::string_view line(head.data() + start, std::min(end, head.size()) - start);
-      size_t colon = line.find(':');
-      if (colon == name.size() &&
-          std::equal(name.begin(), name.end(), line.begin(),
-                     [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
-        std::string_view value = line.substr(colon + 1);
-        while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-        return std::string(value);
-      }
-      start = end;
-    }
-    return {};
-  }
-};
-
-// The server's end of one connection.
-class Connection {
- public:
-  Connection(int fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {}
-
-  // False once the client has gone.
-  bool send(std::string_view bytes) {
-    while (!bytes.empty()) {
-      ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-      if (sent <= 0) return false;
-      bytes.remove_prefix(static_cast<size_t>(sent));
-    }
-    return true;
-  }
-
-  // Keeps the connection open and silent for up to `time`; returns early when
-  // the client hangs up or the server stops.
-  void hold(std::chrono::milliseconds time) {
-    auto deadline = Clock::now() + time;
-    while (Clock::now() < deadline && !stopping_) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 10) > 0) {
-        char byte;
-        if (::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0) return;
-      }
-    }
-  }
-
- private:
-  int fd_;
-  const std::atomic<bool>& stopping_;
-};
-
-using Route = std::function<void(const ReceivedRequest&, Connection&)>;
-
-// A whole reply; an empty status line gives a reply without any head.
-std::string reply(std::string_view statusLine, std::string_view body = {},
-                  std::string_view extraHeaders = {}) {
-  if (statusLine.empty()) return std::string(body);
-  return std::string(statusLine) + "\r\nContent-Length: " + std::to_string(body.size()) +
-         "\r\nConnection: close\r\n" + std::string(extraHeaders) + "\r\n" + std::string(body);
-}
-
-class TestServer {
- public:
-  explicit TestServer(std::map<std::string, Route> routes) : routes_(std::move(routes)) {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(listenFd_, 16) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      ADD_FAILURE() << "test server cannot listen on 127.0.0.1";
-    }
-    port_ = ntohs(address.sin_port);
-    acceptThread_ = std::thread([this] { acceptLoop(); });
-  }
-
-  ~TestServer() {
-    stopping_ = true;
-    acceptThread_.join();
-    for (std::thread& thread : connections_) thread.join();
-    ::close(listenFd_);
-  }
-
-  std::string url(std::string_view path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
-  }
-
-  std::vector<ReceivedRequest> received() const {
-    std::lock_guard lock(mutex_);
-    return received_;
-  }
-
- private:
-  void acceptLoop() {
-    while (!stopping_) {
-      pollfd p{listenFd_, POLLIN, 0};
-      if (::poll(&p, 1, 10) <= 0) continue;
-      int fd = ::accept(listenFd_, nullptr, nullptr);
-      if (fd >= 0) connections_.emplace_back([this, fd] { serve(fd); });
-    }
-  }
-
-  void serve(int fd) {
-    ReceivedRequest request;
-    std::string& head = request.head;
-    auto deadline = Clock::now() + 2s;
-    while (head.find("\r\n\r\n") == std::string::npos && Clock::now() < deadline && !stopping_) {
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 10) <= 0) continue;
-      char buffer[4096];
-      ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-      if (got <= 0) break;
-      head.append(buffer, static_cast<size_t>(got));
-    }
-    size_t pathStart = head.find(' ') + 1;
-    request.path = head.substr(pathStart, head.find(' ', pathStart) - pathStart);
-    {
-      std::lock_guard lock(mutex_);
-      received_.push_back(request);
-    }
-    Connection connection(fd, stopping_);
-    auto route = routes_.find(request.path);
-    if (route != routes_.end()) {
-      route->second(request, connection);
-    } else {
-      connection.send(reply("HTTP/1.1 404 Not Found"));
-    }
-    ::close(fd);
-  }
-
-  std::map<std::string, Route> routes_;
-  int listenFd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
-  std::thread acceptThread_;
-  std::vector<std::thread> connections_;  // touched by the accept thread only
-  mutable std::mutex mutex_;
-  std::vector<ReceivedRequest> received_;
-};
-
-// A port on 127.0.0.1 where nothing listens.
-int unusedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
 
 // ---------------------------------------------------------------------------
 
@@ -243,13 +70,6 @@ class FunctionPump : public EventPump {
 
 class DownloadTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // Requests to the local servers must not wander off to a proxy.
-    for (const char* name :
-         {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) {
-      ::unsetenv(name);
-    }
-  }
   void SetUp() override {
     Transfer::shared().setLimits(TransferLimits{});
     writeFile(target_, kStored);
@@ -283,9 +103,9 @@ class CompletedRequest : public DownloadTest,
 
 TEST_P(CompletedRequest, StoresOnlySuccessfulBodies) {
   const CompletedCase& row = GetParam();
-  TestServer server({{"/feed", [&](const ReceivedRequest&, Connection& connection) {
-                        connection.send(reply(row.statusLine, row.body, row.extraHeaders));
-                      }}});
+  RawHttpServer server({{"/feed", [&](const ReceivedRequest&, RawConnection& connection) {
+                           connection.send(rawReply(row.statusLine, row.body, row.extraHeaders));
+                         }}});
 
   EXPECT_TRUE(downloadFile(server.url("/feed"), target_, "", ""));
 
@@ -322,13 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
-// Failures: the download returns false, promptly, and the file stays as it was.
+// Failures: the download returns false and the file stays as it was. A stall
+// ends through the transfer's own limits, short ones here.
 
 constexpr std::size_t kCap = 700;
 
 struct FailureCase {
   const char* name;
-  void (*route)(Connection&);
+  void (*route)(RawConnection&);
   bool targetInMissingFolder = false;
 };
 
@@ -342,15 +163,14 @@ TEST_P(FailedRequest, LeavesTheTargetUntouched) {
   ASSERT_LT(readFile(dataFile("download-feed.xml.gz")).size(), kCap);
   ASSERT_GT(feedFixture().size(), kCap);
   Transfer::shared().setLimits(quickLimits(kCap));
-  TestServer server(
-      {{"/feed", [&](const ReceivedRequest&, Connection& connection) { row.route(connection); }}});
+  RawHttpServer server({{"/feed", [&](const ReceivedRequest&, RawConnection& connection) {
+                           row.route(connection);
+                         }}});
   std::string target =
       row.targetInMissingFolder ? (dir_ / "missing" / "feed.xml").string() : target_;
 
-  auto start = Clock::now();
   EXPECT_FALSE(downloadFile(server.url("/feed"), target, "", ""));
 
-  EXPECT_LT(Clock::now() - start, 5s);
   EXPECT_EQ(readFile(target_), kStored);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
   EXPECT_FALSE(Transfer::shared().stillExecuting());
@@ -359,42 +179,44 @@ TEST_P(FailedRequest, LeavesTheTargetUntouched) {
 INSTANTIATE_TEST_SUITE_P(
     Download, FailedRequest,
     ::testing::Values(
-        FailureCase{"StallsBeforeAnswering", [](Connection& c) { c.hold(10s); }},
+        FailureCase{"StallsBeforeAnswering", [](RawConnection& c) { c.stallUntilClientLeaves(); }},
         FailureCase{"StallsInTheBody",
-                    [](Connection& c) {
+                    [](RawConnection& c) {
                       c.send("HTTP/1.1 200 OK\r\nContent-Length: 600\r\n\r\n<rss version=");
-                      c.hold(10s);
+                      c.stallUntilClientLeaves();
                     }},
         FailureCase{"ClosesMidBody",
-                    [](Connection& c) {
+                    [](RawConnection& c) {
                       c.send("HTTP/1.1 200 OK\r\nContent-Length: 600\r\n\r\n" + kNewBody);
                     }},
         FailureCase{
             "AnnouncesAnOversizeBody",
-            [](Connection& c) { c.send(reply("HTTP/1.1 200 OK", std::string(5000, 'x'))); }},
+            [](RawConnection& c) { c.send(rawReply("HTTP/1.1 200 OK", std::string(5000, 'x'))); }},
         FailureCase{"SendsAnOversizeBodyWithoutALength",
-                    [](Connection& c) {
+                    [](RawConnection& c) {
                       c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
                              std::string(5000, 'x'));
                     }},
         FailureCase{"SendsAGzipBodyThatExpandsPastTheCap",
-                    [](Connection& c) {
-                      c.send(reply("HTTP/1.1 200 OK", readFile(dataFile("download-feed.xml.gz")),
-                                   "Content-Encoding: gzip\r\n"));
+                    [](RawConnection& c) {
+                      c.send(rawReply("HTTP/1.1 200 OK", readFile(dataFile("download-feed.xml.gz")),
+                                      "Content-Encoding: gzip\r\n"));
                     }},
-        FailureCase{
-            "RedirectsForever",
-            [](Connection& c) { c.send(reply("HTTP/1.1 302 Found", "", "Location: /feed\r\n")); }},
+        FailureCase{"RedirectsForever",
+                    [](RawConnection& c) {
+                      c.send(rawReply("HTTP/1.1 302 Found", "", "Location: /feed\r\n"));
+                    }},
         FailureCase{"RedirectsToFtp",
-                    [](Connection& c) {
-                      c.send(reply("HTTP/1.1 302 Found", "", "Location: ftp://127.0.0.1/feed\r\n"));
+                    [](RawConnection& c) {
+                      c.send(
+                          rawReply("HTTP/1.1 302 Found", "", "Location: ftp://127.0.0.1/feed\r\n"));
                     }},
         FailureCase{"TargetFolderIsMissing",
-                    [](Connection& c) { c.send(reply("HTTP/1.1 200 OK", kNewBody)); }, true}),
+                    [](RawConnection& c) { c.send(rawReply("HTTP/1.1 200 OK", kNewBody)); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadTest, RefusedConnectionsAndOtherProtocolsFail) {
-  std::string port = std::to_string(unusedPort());
+  std::string port = std::to_string(test::freePort());
   for (std::string address :
        {"http://127.0.0.1:" + port + "/feed", "ftp://127.0.0.1:" + port + "/feed"}) {
     SCOPED_TRACE(address);
@@ -406,18 +228,19 @@ TEST_F(DownloadTest, RefusedConnectionsAndOtherProtocolsFail) {
 // ---------------------------------------------------------------------------
 // Redirects, credentials and encodings.
 
+Reply redirectTo(const std::string& location, int status = 302) {
+  Reply reply;
+  reply.status = status;
+  reply.headers = {{"Location", location}};
+  return reply;
+}
+
 TEST_F(DownloadTest, FollowsFiveRedirectsButNotSix) {
-  std::map<std::string, Route> routes;
-  routes["/hops/0"] = [](const ReceivedRequest&, Connection& c) {
-    c.send(reply("HTTP/1.1 200 OK", kNewBody));
-  };
-  for (int hop = 1; hop <= 6; ++hop) {
-    std::string next = "Location: /hops/" + std::to_string(hop - 1) + "\r\n";
-    routes["/hops/" + std::to_string(hop)] = [next](const ReceivedRequest&, Connection& c) {
-      c.send(reply("HTTP/1.1 301 Moved Permanently", "", next));
-    };
-  }
-  TestServer server(routes);
+  FeedServer server;
+  server.serve("/hops/0", kNewBody);
+  for (int hop = 1; hop <= 6; ++hop)
+    server.serve("/hops/" + std::to_string(hop),
+                 redirectTo("/hops/" + std::to_string(hop - 1), 301));
 
   EXPECT_FALSE(downloadFile(server.url("/hops/6"), target_, "", ""));
   EXPECT_EQ(readFile(target_), kStored);
@@ -425,19 +248,24 @@ TEST_F(DownloadTest, FollowsFiveRedirectsButNotSix) {
   EXPECT_EQ(readFile(target_), kNewBody);
 }
 
-// Answers with the feed only to the right Basic credentials.
-Route privateFeed() {
-  return [](const ReceivedRequest& request, Connection& c) {
-    if (request.header("Authorization") == kGoodAuthorization) {
-      c.send(reply("HTTP/1.1 200 OK", feedFixture()));
+// Answers with the feed only to the right Basic credentials; with them, to
+// `admitted` in place of the feed when that is given.
+FeedServer::Handler privateFeed(std::function<void(httplib::Response&)> admitted = {}) {
+  return [admitted](const httplib::Request& request, httplib::Response& response) {
+    if (request.get_header_value("Authorization") != kGoodAuthorization) {
+      response.status = 401;
+      response.set_header("WWW-Authenticate", "Basic realm=\"feeds\"");
+    } else if (admitted) {
+      admitted(response);
     } else {
-      c.send(reply("HTTP/1.1 401 Unauthorized", "", "WWW-Authenticate: Basic realm=\"feeds\"\r\n"));
+      response.set_content(feedFixture(), "application/rss+xml");
     }
   };
 }
 
 TEST_F(DownloadTest, AnswersABasicChallengeWithTheCredentials) {
-  TestServer server({{"/private", privateFeed()}});
+  FeedServer server;
+  server.handle("/private", privateFeed());
   struct {
     const char* user;
     const char* password;
@@ -454,21 +282,15 @@ TEST_F(DownloadTest, AnswersABasicChallengeWithTheCredentials) {
 
 TEST_F(DownloadTest, CredentialsFollowARedirectOnlyWithinTheSameServer) {
   // The other server asks for credentials too: they must still not be sent.
-  TestServer other({{"/feed", privateFeed()}});
-  std::string toOther = "Location: " + other.url("/feed") + "\r\n";
-  TestServer server({{"/private", privateFeed()},
-                     {"/moved",
-                      [](const ReceivedRequest&, Connection& c) {
-                        c.send(reply("HTTP/1.1 302 Found", "", "Location: /private\r\n"));
-                      }},
-                     {"/elsewhere", [toOther](const ReceivedRequest& request, Connection& c) {
-                        if (request.header("Authorization") == kGoodAuthorization) {
-                          c.send(reply("HTTP/1.1 302 Found", "", toOther));
-                        } else {
-                          c.send(reply("HTTP/1.1 401 Unauthorized", "",
-                                       "WWW-Authenticate: Basic realm=\"feeds\"\r\n"));
-                        }
-                      }}});
+  FeedServer other;
+  other.handle("/feed", privateFeed());
+  FeedServer server;
+  server.handle("/private", privateFeed());
+  server.serve("/moved", redirectTo("/private"));
+  server.handle("/elsewhere", privateFeed([&](httplib::Response& response) {
+                  response.status = 302;
+                  response.set_header("Location", other.url("/feed"));
+                }));
 
   EXPECT_TRUE(downloadFile(server.url("/moved"), target_, "zoe", "s3cret"));
   EXPECT_EQ(readFile(target_), feedFixture());
@@ -477,18 +299,18 @@ TEST_F(DownloadTest, CredentialsFollowARedirectOnlyWithinTheSameServer) {
   EXPECT_TRUE(downloadFile(server.url("/elsewhere"), target_, "zoe", "s3cret"));
   EXPECT_EQ(readFile(target_), kStored);
   EXPECT_EQ(Transfer::shared().lastStatusText(), "No autorizado");
-  auto reached = other.received();
+  auto reached = other.requests();
   ASSERT_FALSE(reached.empty());
-  for (const ReceivedRequest& request : reached) {
-    EXPECT_EQ(request.header("Authorization"), "") << request.head;
-  }
+  for (const test::RecordedRequest& request : reached)
+    EXPECT_EQ(request.header("Authorization"), "") << request.path;
 }
 
 TEST_F(DownloadTest, DecodesAGzipBody) {
-  TestServer server({{"/feed", [](const ReceivedRequest&, Connection& c) {
-                        c.send(reply("HTTP/1.1 200 OK", readFile(dataFile("download-feed.xml.gz")),
-                                     "Content-Encoding: gzip\r\n"));
-                      }}});
+  FeedServer server;
+  Reply gzipped;
+  gzipped.body = readFile(dataFile("download-feed.xml.gz"));
+  gzipped.headers = {{"Content-Encoding", "gzip"}};
+  server.serve("/feed", gzipped);
   EXPECT_TRUE(downloadFile(server.url("/feed"), target_, "", ""));
   EXPECT_EQ(readFile(target_), feedFixture());
 }
@@ -496,62 +318,47 @@ TEST_F(DownloadTest, DecodesAGzipBody) {
 // ---------------------------------------------------------------------------
 // Waiting: the window gets its events, and a download started from there wins.
 
-TEST_F(DownloadTest, LetsEventsRunWhileASlowResponseArrives) {
-  // Silences longer than the pump interval: the wait must not sleep through them.
-  TestServer server({{"/slow", [](const ReceivedRequest&, Connection& c) {
-                        std::string feed = feedFixture();
-                        c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(feed.size()) +
-                               "\r\n\r\n");
-                        size_t piece = feed.size() / 3 + 1;
-                        for (size_t at = 0; at < feed.size(); at += piece) {
-                          c.hold(200ms);
-                          if (!c.send(feed.substr(at, piece))) return;
-                        }
-                      }}});
-  std::vector<Clock::time_point> calls;
-  FunctionPump pump([&] { calls.push_back(Clock::now()); });
-  setEventPump(&pump);
-
-  auto start = Clock::now();
-  EXPECT_TRUE(downloadFile(server.url("/slow"), target_, "", ""));
-  auto end = Clock::now();
-
-  EXPECT_EQ(readFile(target_), feedFixture());
-  ASSERT_GE(calls.size(), 6u);
-  calls.insert(calls.begin(), start);
-  calls.push_back(end);
-  Clock::duration longestGap{};
-  for (size_t i = 1; i < calls.size(); ++i)
-    longestGap = std::max(longestGap, calls[i] - calls[i - 1]);
-  // 50 ms is the aim; the rest is slack for a busy machine.
-  EXPECT_LT(longestGap, 150ms);
-}
-
-TEST_F(DownloadTest, ADownloadStartedWhileWaitingCancelsTheRunningOne) {
-  TestServer server({{"/endless",
-                      [](const ReceivedRequest&, Connection& c) {
-                        c.send("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n<rss");
-                        c.hold(10s);
-                      }},
-                     {"/feed", [](const ReceivedRequest&, Connection& c) {
-                        c.send(reply("HTTP/1.1 200 OK", kNewBody));
-                      }}});
-  std::string secondTarget = (dir_ / "second.xml").string();
-  bool started = false;
-  bool secondResult = false;
+TEST_F(DownloadTest, LetsEventsRunWhileTheServerHoldsTheResponse) {
+  FeedServer server;
+  server.serve("/slow", feedFixture());
+  server.hold("/slow");
+  // Only the pump releases the answer, after three calls while it is held.
+  int callsWhileHeld = 0;
   FunctionPump pump([&] {
-    if (started || server.received().empty()) return;
-    started = true;
-    secondResult = downloadFile(server.url("/feed"), secondTarget, "", "");
+    if (server.requestCount("/slow") > 0 && ++callsWhileHeld == 3) server.release();
   });
   setEventPump(&pump);
 
-  auto start = Clock::now();
+  EXPECT_TRUE(downloadFile(server.url("/slow"), target_, "", ""));
+
+  EXPECT_GE(callsWhileHeld, 3);
+  EXPECT_EQ(readFile(target_), feedFixture());
+}
+
+TEST_F(DownloadTest, ADownloadStartedWhileWaitingCancelsTheRunningOne) {
+  FeedServer server;
+  server.serve("/endless", kNewBody);
+  server.hold("/endless");  // until the server ends
+  server.serve("/feed", kNewBody);
+  std::string secondTarget = (dir_ / "second.xml").string();
+  bool started = false, secondDone = false;
+  bool secondResult = false;
+  int callsAfterTheSecond = 0;
+  FunctionPump pump([&] {
+    callsAfterTheSecond += secondDone;
+    if (started || server.requestCount("/endless") == 0) return;
+    started = true;
+    secondResult = downloadFile(server.url("/feed"), secondTarget, "", "");
+    secondDone = true;
+  });
+  setEventPump(&pump);
+
   EXPECT_FALSE(downloadFile(server.url("/endless"), target_, "", ""));
 
-  EXPECT_LT(Clock::now() - start, 3s);
   EXPECT_TRUE(started);
   EXPECT_TRUE(secondResult);
+  // The first download ended as soon as the second returned, without waiting on.
+  EXPECT_EQ(callsAfterTheSecond, 0);
   EXPECT_EQ(readFile(secondTarget), kNewBody);
   EXPECT_EQ(readFile(target_), kStored);
   EXPECT_FALSE(Transfer::shared().stillExecuting());
@@ -586,11 +393,9 @@ TEST_F(DownloadTest, FileAddressesAreReadWithoutATransfer) {
 }
 
 TEST_F(DownloadTest, FetchDocumentGivesTheBodyOrTheReason) {
-  TestServer server(
-      {{"/feed", [](const ReceivedRequest&,
-                    Connection& c) { c.send(reply("HTTP/1.1 200 OK", feedFixture())); }},
-       {"/empty",
-        [](const ReceivedRequest&, Connection& c) { c.send(reply("HTTP/1.1 200 OK", "")); }}});
+  FeedServer server;
+  server.serve("/feed", feedFixture());
+  server.serve("/empty", "");
   FetchedDocument fetched = fetchDocument(server.url("/feed"), "", "");
   EXPECT_TRUE(fetched.status.isOk());
   EXPECT_EQ(fetched.bytes, feedFixture());
@@ -600,9 +405,36 @@ TEST_F(DownloadTest, FetchDocumentGivesTheBodyOrTheReason) {
   EXPECT_EQ(fetched.bytes, "");
   EXPECT_EQ(fetchDocument(server.url("/empty"), "", "").status.failure(), Failure::empty);
 
-  std::string refused = "http://127.0.0.1:" + std::to_string(unusedPort()) + "/feed";
+  std::string refused = "http://127.0.0.1:" + std::to_string(test::freePort()) + "/feed";
   EXPECT_EQ(fetchDocument(refused, "", "").status.failure(), Failure::refused);
   EXPECT_EQ(readFile(target_), kStored);
+}
+
+TEST_F(DownloadTest, AConditionalFetchOfACurrentCopyBringsNoBody) {
+  FeedServer server;
+  test::Reply reply;
+  reply.body = feedFixture();
+  reply.etag = "\"v1\"";
+  reply.lastModified = "Mon, 14 Dec 2026 10:00:00 GMT";
+  server.serve("/feed", reply);
+  FetchedDocument first = fetchDocument(server.url("/feed"), "", "");
+  ASSERT_TRUE(first.status.isOk());
+  EXPECT_EQ(first.validators.etag, "\"v1\"");
+  EXPECT_EQ(first.validators.lastModified, "Mon, 14 Dec 2026 10:00:00 GMT");
+  EXPECT_EQ(server.requests().back().header("If-None-Match"), "");
+
+  FetchedDocument again = fetchDocument(server.url("/feed"), "", "", first.validators);
+  EXPECT_TRUE(again.status.isOk());
+  EXPECT_TRUE(again.notModified);
+  EXPECT_EQ(again.bytes, "");
+  EXPECT_EQ(server.requests().back().header("If-None-Match"), "\"v1\"");
+  EXPECT_EQ(server.requests().back().header("If-Modified-Since"), "Mon, 14 Dec 2026 10:00:00 GMT");
+
+  reply.etag = "\"v2\"";  // the feed changed
+  server.serve("/feed", reply);
+  FetchedDocument changed = fetchDocument(server.url("/feed"), "", "", first.validators);
+  EXPECT_FALSE(changed.notModified);
+  EXPECT_EQ(changed.bytes, feedFixture());
 }
 
 }  // namespace

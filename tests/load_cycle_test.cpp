@@ -1,17 +1,15 @@
 // A channel's load from its cache file or its address, and the refresh that
 // merges its feed into the cache file.
 #include <gtest/gtest.h>
-#include <httplib.h>
-
-#include <atomic>
-#include <thread>
 
 #include "base/DataLocations.h"
 #include "base/FileHelpers.h"
 #include "base/XmlDocument.h"
 #include "feed/FeedReader.h"
+#include "project/ChannelState.h"
 #include "project/clsItem.h"
 #include "retrieval/EventPump.h"
+#include "support/FeedServer.h"
 #include "support/TestSupport.h"
 
 namespace zp {
@@ -133,72 +131,119 @@ TEST_F(LoadCycle, AFailedWriteIsReportedAndAnnouncesNothing) {
 
 // During a refresh over HTTP the cache file stays the complete merged document
 // the whole time, and the channel's credentials are sent.
-class SlowServer {
- public:
-  SlowServer() {
-    server_.Get("/feed", [this](const httplib::Request& req, httplib::Response& res) {
-      sawCredentials = req.has_header("Authorization");
-      if (!sawCredentials) {
-        res.status = 401;
-        res.set_header("WWW-Authenticate", "Basic realm=\"feeds\"");
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      res.set_content(body, "application/rss+xml");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~SlowServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/feed"; }
-
-  std::string body;
-  std::atomic<bool> sawCredentials{false};
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-};
-
 class CachePeeker : public EventPump {
  public:
-  explicit CachePeeker(std::string path) : path_(std::move(path)) {}
+  CachePeeker(std::string path, test::FeedServer& server)
+      : path_(std::move(path)), server_(server), before_(server.requestCount("/feed")) {}
+  // Looks at the cache file at every call; the server holds the feed until
+  // the second look while a new request waits.
   void processEvents() override {
     XmlDocument doc;
     wellFormed = wellFormed && doc.load(path_);
-    ++calls;
+    if (server_.requestCount("/feed") > before_ && ++callsWhileHeld == 2) server_.release();
   }
   bool wellFormed = true;
-  int calls = 0;
+  int callsWhileHeld = 0;
 
  private:
   std::string path_;
+  test::FeedServer& server_;
+  int before_;
 };
 
 TEST_F(LoadCycle, RefreshOverHttpNeverExposesAPartialCacheFile) {
-  SlowServer server;
-  server.body = feed({{"a", "1"}});
-  channel.strURL = server.url();
+  test::FeedServer server;
+  std::string body = feed({{"a", "1"}});
+  server.handle("/feed", [&](const httplib::Request& request, httplib::Response& response) {
+    if (request.get_header_value("Authorization") != "Basic bWU6c2VjcmV0") {  // me:secret
+      response.status = 401;
+      response.set_header("WWW-Authenticate", "Basic realm=\"feeds\"");
+      return;
+    }
+    response.set_content(body, "application/rss+xml");
+  });
+  channel.strURL = server.url("/feed");
   channel.strUser = "me";
   channel.strPassword = "secret";
   EXPECT_FALSE(channel.Merge());
-  EXPECT_TRUE(server.sawCredentials);
-  server.sawCredentials = false;
-  server.body = feed({{"a", "1"}, {"b", "2"}});
-  CachePeeker peeker(channel.localPath());
+  EXPECT_EQ(cached(), "a/0");  // only admitted requests get the feed
+
+  body = feed({{"a", "1"}, {"b", "2"}});
+  server.hold("/feed");
+  CachePeeker peeker(channel.localPath(), server);
   setEventPump(&peeker);
   bool changed = channel.Merge();
   setEventPump(nullptr);
   EXPECT_TRUE(changed);
-  EXPECT_TRUE(server.sawCredentials);
-  EXPECT_GT(peeker.calls, 0);
+  EXPECT_GE(peeker.callsWhileHeld, 2);
   EXPECT_TRUE(peeker.wellFormed);
   EXPECT_EQ(cached(), "a/0,b/0");
+}
+
+TEST_F(LoadCycle, RefreshesAskWhetherTheCopyIsCurrentAndRecordWhatHappened) {
+  test::FeedServer server;
+  test::Reply reply;
+  reply.body = feed({{"a", "1"}});
+  reply.etag = "\"v1\"";
+  server.serve("/feed", reply);
+  channel.strURL = server.url("/feed");
+  EXPECT_FALSE(channel.Merge());  // the first fetch has nothing to be current against
+  EXPECT_EQ(server.requests().back().header("If-None-Match"), "");
+  // Stored in our own format, described by the side file.
+  EXPECT_NE(readFile(channel.localPath()).find("<status>New</status>"), std::string::npos);
+  std::optional<ChannelState> state = channel.readState();
+  ASSERT_TRUE(state);
+  EXPECT_TRUE(state->describes(channel.localPath()));
+  EXPECT_EQ(state->etag, "\"v1\"");
+  EXPECT_EQ(state->newCount, 1);
+
+  // 304: the cache file is not even rewritten.
+  const FileStamp stamp = FileStamp::of(channel.localPath());
+  EXPECT_FALSE(channel.Merge());
+  EXPECT_EQ(server.requests().back().header("If-None-Match"), "\"v1\"");
+  EXPECT_TRUE(channel.LastFetchStatus().isOk());
+  EXPECT_EQ(FileStamp::of(channel.localPath()), stamp);
+
+  reply.body = feed({{"a", "1"}, {"b", "1"}});
+  reply.etag = "\"v2\"";
+  server.serve("/feed", reply);
+  EXPECT_TRUE(channel.Merge());
+  EXPECT_EQ(channel.readState()->etag, "\"v2\"");
+  EXPECT_EQ(channel.readState()->newCount, 2);
+
+  // A failure is kept with its reason; what was cached stays.
+  test::Reply gone;
+  gone.status = 404;
+  server.serve("/feed", gone);
+  EXPECT_FALSE(channel.Merge());
+  EXPECT_EQ(channel.LastFetchStatus(), Status(Failure::httpStatus, 404));
+  state = channel.readState();
+  EXPECT_EQ(state->last, Status(Failure::httpStatus, 404));
+  EXPECT_EQ(state->count, 2);
+  EXPECT_EQ(cached(), "a/0,b/0");
+
+  // An HTML page is not a feed, and says so.
+  server.serve("/feed", "<html><body>Moved</body></html>", "text/html");
+  EXPECT_FALSE(channel.Merge());
+  EXPECT_EQ(channel.LastFetchStatus(), Status(Failure::notAFeed, kNotAFeedHtmlPage));
+}
+
+TEST_F(LoadCycle, OrphanedTemporaryFilesOfTheChannelGoBeforeItsRefresh) {
+  writeFile(source, feed({{"a", "1"}}));
+  EXPECT_FALSE(channel.Merge());
+  const std::string cache = channel.localPath();
+  for (const std::string& leftover :
+       {cache + ".a1B2c3", cache + ".state.Zz9900", cache + ".refresh"})
+    writeFile(leftover, "left by a killed run");
+  const std::string other = (dir / "RSS" / "other.RSS.a1B2c3").string();
+  writeFile(other, "another channel's");
+  EXPECT_FALSE(channel.Merge());
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "RSS"))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{channel.LocalFile(), channel.LocalFile() + ".state",
+                                             "other.RSS.a1B2c3"}));
 }
 
 }  // namespace

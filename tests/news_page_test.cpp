@@ -2,10 +2,14 @@
 // safety of what a feed puts into it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <vector>
 
+#include "base/DataLocations.h"
 #include "feed/NewsPageLabels.h"
 #include "project/clsItem.h"
+#include "support/TestSupport.h"
 
 namespace zp {
 namespace {
@@ -199,15 +203,47 @@ TEST(NewsPage, EveryCharacterSurvivesAsUtf8) {
   EXPECT_EQ(page.find('?'), std::string::npos);
 }
 
+// A folder's page shows each of its own channels in turn, read from their
+// feeds; other children, a channel one level deeper and a channel whose feed
+// cannot be read add nothing.
 TEST(NewsPage, FolderPageHasABannerPerChannelChild) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir / "RSS");
+  setProgramFolder(dir.str());
+  auto feed = [&](const std::string& name, const std::string& item) {
+    test::writeFile(dir / (name + ".xml"),
+                    "<?xml version='1.0'?><rss version='2.0'><channel><title>" + name +
+                        "</title><link>http://" + name + "/</link><item><title>" + item +
+                        "</title><link>http://" + name + "/1</link></item></channel></rss>");
+    return "file://" + (dir / (name + ".xml")).string();
+  };
   clsItem folder;
   folder.intType = kFolder;
   folder.strKey = "RSS1";
+  folder.objColItems.Add(kChannel, "One", feed("one", "First news"), "", "");
   folder.objColItems.Add(kWebPage, "Page", "http://p/", "", "");
-  folder.objColItems.Add(kFolder, "Sub", "", "", "");
+  folder.objColItems.Add(kFolder, "Sub", "", "", "")
+      .objColItems.Add(kChannel, "Deeper", feed("deeper", "Deeper news"), "", "");
+  folder.objColItems.Add(kChannel, "Gone", "file://" + (dir / "gone.xml").string(), "", "");
+  folder.objColItems.Add(kChannel, "Two", feed("two", "Second news"), "", "");
+
   std::ostringstream out;
   ASSERT_TRUE(folder.writeHTML(out, "RSS1"));
-  EXPECT_EQ(out.str().find("class='banner'"), std::string::npos);
+  const std::string page = out.str();
+  std::vector<std::string> banners;
+  for (size_t at = page.find("<A class='channelName' href='"); at != std::string::npos;
+       at = page.find("<A class='channelName' href='", at + 1))
+    banners.push_back(page.substr(at, page.find("</A>", at) - at));
+  EXPECT_EQ(banners, (std::vector<std::string>{"<A class='channelName' href='http://one/'>one",
+                                               "<A class='channelName' href='http://two/'>two"}));
+  size_t banner = 0;
+  for (size_t at = page.find("<DIV class='banner'>"); at != std::string::npos;
+       at = page.find("<DIV class='banner'>", at + 1))
+    ++banner;
+  EXPECT_EQ(banner, 2u);
+  EXPECT_LT(page.find("First news"), page.find("Second news"));
+  EXPECT_NE(page.find("Second news"), std::string::npos);
+  EXPECT_EQ(page.find("Deeper news"), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <iostream>
 
 #include "project/PasswordVault.h"
 #include "project/clsItem.h"
@@ -134,7 +135,13 @@ TEST_F(ProjectFile, KeysAreFreshOnEveryLoad) {
 }
 
 TEST_F(ProjectFile, FailedSaveLeavesTheOldFileByteIdentical) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  if (geteuid() == 0) {
+    const char* why =
+        "SKIPPED as root, who may write into a read-only folder; "
+        "SaveOnAFullDiskLeavesTheOldFileByteIdentical covers a failed save for root";
+    std::cout << why << std::endl;  // shows in the ctest log too
+    GTEST_SKIP() << why;
+  }
   clsProject project;
   project.objColItems.Add(kFolder, "old", "", "", "");
   ASSERT_TRUE(project.Save(file, vault));

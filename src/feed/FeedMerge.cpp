@@ -97,8 +97,7 @@ void pairGroup(const FreshIndex& fresh, const std::vector<int>& freshItems,
   };
   for (int f : freshItems) {
     std::string_view guid = guidOf(fresh.item(f));
-    if (!guid.empty())
-      pairFirst(f, [&](const clsRSSItem& s) { return guidOf(s) == guid; });
+    if (!guid.empty()) pairFirst(f, [&](const clsRSSItem& s) { return guidOf(s) == guid; });
   }
   for (int f : freshItems) {
     if (pairs[f]) continue;

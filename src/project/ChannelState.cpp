@@ -46,8 +46,8 @@ bool ChannelState::write(const std::string& path) const {
                       {"lastModified", lastModified},
                       {"newCount", newCount},
                       {"count", count}};
-  return writeFileAtomically(path, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
-                                       "\n");
+  return writeFileAtomically(
+      path, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace zp

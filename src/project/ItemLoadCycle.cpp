@@ -79,8 +79,9 @@ bool clsItem::Load(bool blnFromWeb) {
       FetchedDocument document = fetchDocument(strURL, strUser, strPassword);
       status = document.status;
       clsRSS ignored;  // a web page or folder: only whether it reads
-      if (status) status = readFeed(document.bytes, intType == kChannel ? objRSS : ignored,
-                                    fetchedFeed(*this));
+      if (status)
+        status =
+            readFeed(document.bytes, intType == kChannel ? objRSS : ignored, fetchedFeed(*this));
       // The first fetch is stored in our own format; every later load reads it.
       if (status && intType == kChannel && !fileExists(path)) {
         status = writeXML();

@@ -1,15 +1,14 @@
 #pragma once
 #include <iosfwd>
+#include <optional>
 #include <string>
 
-#include <optional>
-
 #include "base/Status.h"
-#include "project/ChannelState.h"
-#include "retrieval/TransferRequest.h"
 #include "feed/clsRSS.h"
+#include "project/ChannelState.h"
 #include "project/ItemType.h"
 #include "project/colItems.h"
+#include "retrieval/TransferRequest.h"
 
 namespace zp {
 

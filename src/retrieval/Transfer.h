@@ -32,8 +32,8 @@ class Transfer {
   // exception from the event pump propagates after the request is dropped.
   // validators make the request conditional: a 304 answer means the copy we
   // have is current (TransferResponse::notModified).
-  TransferResponse fetch(std::string_view address, std::string_view user,
-                         std::string_view password, const Validators& validators = {});
+  TransferResponse fetch(std::string_view address, std::string_view user, std::string_view password,
+                         const Validators& validators = {});
   // True while a fetch is waiting for its response.
   bool stillExecuting() const { return current_ != nullptr; }
   // Ends the running request, if any; its fetch returns as failed.

@@ -24,6 +24,9 @@ struct TransferLimits {
   // A larger body, as announced or as received after decoding, fails the
   // request.
   std::size_t maxBodyBytes = 32 * 1024 * 1024;
+  // A PEM file of certificates to trust in place of the system's bundle file;
+  // empty keeps it. Only tests set it, to trust a server of their own.
+  std::string caFile;
 };
 
 // The outcome of fetch().

@@ -7,7 +7,9 @@ built=$1 grab=$2 out=$3
 source "$(dirname "$0")/support/program-folder.sh"
 start_reader first_start.log
 grep -q "Zorvik Pelrin news" "$work/prog/tempRSS.html"
-sleep 3  # let the page render
-"$grab" "$out/first_start.png"
+# The grabber succeeds once the window is drawn and the reading pane shows the
+# news page: its banner's colour is on the screen.
+drawn() { "$grab" "$out/first_start.png" '#993300' >/dev/null; }
+wait_until drawn || { echo "the news page does not show"; "$grab" "$out/first_start.png"; exit 1; }
 kill -0 "$pid"  # still running
 echo "screenshot: $out/first_start.png"

@@ -245,56 +245,18 @@ TEST(InfoHeaderWidget, ResizingRepaintsTheGradientForTheNewWidth) {
   EXPECT_NE(pixel(shown, 150, 5), header.palette().color(QPalette::Button));
 }
 
-TEST(InfoHeaderWidget, DefaultsAndStoredProperties) {
+TEST(InfoHeaderWidget, AFillAbove100PercentCoversTheWholeWidth) {
   InfoHeader header;
-  EXPECT_EQ(header.GradientStyle(), 0);
-  EXPECT_EQ(header.MaxFill(), 100);
-  EXPECT_EQ(header.Caption(), "Information Header v1.0");
-  EXPECT_EQ(header.FontName().family(), "Tahoma");
-  EXPECT_TRUE(header.FontName().bold());
-  EXPECT_EQ(header.FontName().pointSize(), 10);
-  EXPECT_FALSE(header.MultiLine());
-  EXPECT_EQ(header.Alignment(), kAlignLeft);
-  EXPECT_TRUE(header.HasIcon());
-  EXPECT_EQ(header.Picture().size(), QSize(16, 16));
-  EXPECT_EQ(header.LeftColor(), fromQColor(QApplication::palette().color(QPalette::Dark)));
-
+  header.setLeftColor(0x0000FF);
+  header.setRightColor(0xFF0000);
   header.setMaxFill(150);
   EXPECT_EQ(header.MaxFill(), 100);
-
-  QStringList names;
-  for (const auto& entry : header.WriteProperties()) names << entry.first;
-  EXPECT_EQ(names,
-            (QStringList{"GradientStyle", "LeftColor", "RightColor", "MaxFill", "FontName",
-                         "ForeColor", "Caption", "MultiLine", "Alignment", "HasIcon", "Picture"}));
-}
-
-TEST(InfoHeaderWidget, ReadsStoredPropertiesAsTheyAre) {
-  InfoHeader header;
-  header.resize(300, 40);
-  bool boxShown = false;
-  QTimer::singleShot(0, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      boxShown = true;
-      box->accept();
-    }
-  });
-  header.ReadProperties({{"MaxFill", 150},
-                         {"FontName", "DejaVu Sans"},
-                         {"Caption", "Uno\r\nDos"},
-                         {"MultiLine", false},
-                         {"Alignment", kAlignIconAbove},
-                         {"HasIcon", false}});
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(boxShown);
-  EXPECT_EQ(header.MaxFill(), 100);
-  EXPECT_EQ(header.Caption(), "Uno\r\nDos");
-  EXPECT_EQ(header.Alignment(), kAlignIconAbove);
-  EXPECT_FALSE(header.HasIcon());
-  EXPECT_EQ(header.FontName().family(), "DejaVu Sans");
-  EXPECT_TRUE(header.FontName().bold()) << "only the name is stored";
-  EXPECT_EQ(header.FontName().pointSize(), 10);
-  EXPECT_EQ(header.GradientStyle(), 0) << "missing entries take their defaults";
+  bareHeader(header, 200, 25);
+  const QImage shown = header.grab().toImage();
+  const int steps = modGradient::gradientSteps(100, 200);
+  for (int x : {0, 100, 199})
+    EXPECT_EQ(pixel(shown, x, 12), toQColor(modGradient::lineColor(0x0000FF, 0xFF0000, steps, x)))
+        << x;
 }
 
 TEST(InfoHeaderWidget, MultiLineCaptionBreaksAtBarsAndJoinsAgain) {

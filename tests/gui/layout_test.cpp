@@ -38,7 +38,7 @@ TEST(Layout, PanesFollowTheWindowSizeAndRecoverFromTiny) {
   for (const auto& s : sizes) {
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
     w.resize(s.width, s.height);
-    WindowFixture::spin(20);
+    WindowFixture::settle();
     Panes p = panes(w);
     int band = w.verticalSplitter()->y();
     EXPECT_EQ(p.tree.topLeft(), QPoint(0, band));
@@ -53,16 +53,16 @@ TEST(Layout, PanesFollowTheWindowSizeAndRecoverFromTiny) {
     EXPECT_EQ(p.status.width(), s.width);
   }
   w.resize(566, 477);
-  WindowFixture::spin(20);
+  WindowFixture::settle();
   const Panes normal = panes(w);
   w.resize(40, 30);  // no room: the steps that would go negative are skipped
-  WindowFixture::spin(20);
+  WindowFixture::settle();
   for (QWidget* child : w.findChildren<QWidget*>()) {
     EXPECT_GE(child->width(), 0);
     EXPECT_GE(child->height(), 0);
   }
   w.resize(566, 477);
-  WindowFixture::spin(20);
+  WindowFixture::settle();
   EXPECT_EQ(panes(w), normal);
 }
 
@@ -70,7 +70,7 @@ TEST(Layout, MovingTheDividers) {
   WindowFixture f;
   frmMain& w = f.start();
   w.resize(800, 600);
-  WindowFixture::spin(20);
+  WindowFixture::settle();
   const Panes before = panes(w);
   w.verticalSplitter()->setSpliterLeft(4000);
   emit w.verticalSplitter()->SpliterMoved(4000);

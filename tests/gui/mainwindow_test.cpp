@@ -8,12 +8,12 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "base/FileHelpers.h"
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "gui/support/WindowFixture.h"
 #include "mainwindow/ReadingPane.h"
 #include "project/clsItem.h"
-#include "base/FileHelpers.h"
 
 namespace zp {
 namespace {
@@ -118,7 +118,7 @@ TEST(MainWindow, TreeEventsShowSelectAndOfferCommands) {
         tree->visualItemRect(tree->topLevelItem(0)).center());
   mouse(QEvent::MouseButtonRelease, Qt::LeftButton,
         tree->visualItemRect(tree->topLevelItem(0)).center());
-  WindowFixture::spin(20);
+  WindowFixture::settle();
   EXPECT_EQ(w.header()->Caption(), "F");
   EXPECT_EQ(w.focusState(), 0);
 }

@@ -782,39 +782,5 @@ TEST(RowColorsDetail, TextWritesShowAtTheNextRedrawCheckedAtOnce) {
   EXPECT_EQ(h.list.model().row(0).shownCaption(), "changed") << "Checked redraws the row";
 }
 
-// ---------------------------------------------------------------------------
-// Stored properties.
-
-TEST(ListProperties, WrittenInOrderWithoutDefaultsAndReadBack) {
-  ListHarness h;
-  EXPECT_TRUE(h.list.writeProperties().isEmpty());
-
-  h.list.model().setEnabled(false);
-  h.list.model().setColor(ListColor::ForeColorCaptionSelected, 0x000000);
-  h.list.model().setColor(ListColor::ForeColorCaptionOver, 0x8080FF);
-  h.list.model().setColor(ListColor::ForeColorCaption, 0xC00000);
-  h.list.setIconUnChecked(solidIcon(Qt::red));
-  const auto bag = h.list.writeProperties();
-  QStringList names;
-  for (const auto& entry : bag) names << entry.first;
-  EXPECT_EQ(names, (QStringList{"IconUnChecked", "ForeColorCaption", "ForeColorCaptionOver",
-                                "ForeColorCaptionSelected", "Enabled"}));
-
-  QVariantMap stored;
-  for (const auto& entry : bag) stored.insert(entry.first, entry.second);
-  ListHarness other;
-  other.list.model().setColor(ListColor::BackColor, kGreen);  // absent from the bag
-  other.list.model().setMultiSelect(true);
-  other.list.readProperties(stored);
-  EXPECT_EQ(other.list.model().Color(ListColor::ForeColorCaption), 0xC00000u);
-  EXPECT_EQ(other.list.model().Color(ListColor::ForeColorCaptionOver), 0x8080FFu);
-  EXPECT_EQ(other.list.model().Color(ListColor::ForeColorCaptionSelected), 0x000000u);
-  EXPECT_EQ(other.list.model().Color(ListColor::BackColor), kWhite);
-  EXPECT_FALSE(other.list.model().Enabled());
-  EXPECT_FALSE(other.list.model().MultiSelect());
-  EXPECT_FALSE(other.list.IconUnChecked().isNull());
-  EXPECT_TRUE(other.list.IconChecked().isNull());
-}
-
 }  // namespace
 }  // namespace zp

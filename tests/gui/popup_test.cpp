@@ -427,25 +427,38 @@ TEST_F(AlertWindow, ALongerMessageMakesATallerWindow) {
   EXPECT_EQ(alert.height(), fitted);
 }
 
-TEST_F(AlertWindow, StickyDisplayStaysUntilClickedAndCloseInstanceEndsIt) {
+TEST_F(AlertWindow, StickyDisplayComesToRestWithoutCountingAndCloseInstanceEndsIt) {
   frmAlert& alert = frmAlert::instance();
-  alert.DisplayMessage("News", 0, true, true, true, 0xC0FFFF, true);
+  alert.DisplayMessage("News", 0, false, true, true, 0xC0FFFF, true);
   EXPECT_TRUE(alert.shownMessage().startsWith("(click here to close)\r\n"));
-  EXPECT_FALSE(runUntil([] { return frmAlert::existingInstance() == nullptr; }, 800));
+  // The tick that brings a window to rest also counts it down, unless it is sticky.
+  ASSERT_TRUE(runUntil([&] { return alert.motion().atRest(); }, 3000));
+  EXPECT_EQ(alert.motion().ticks(), 1);
   EXPECT_TRUE(alert.isVisible());
   frmAlert::closeInstance();
   EXPECT_EQ(frmAlert::existingInstance(), nullptr);
 }
 
-TEST_F(AlertWindow, CloseActivateEndsAClickProofDisplay) {
-  frmAlert& alert = frmAlert::instance();
-  alert.DisplayMessage("News", -1, true, true, false, 0xC0FFFF, false);
-  ASSERT_TRUE(runUntil([&] { return alert.motion().level() == 0; }, 3000));
-  clickAt(alert, alert.messageRect().center());
-  EXPECT_EQ(alert.motion().ticks(), 1);
-  alert.setCloseActivate(true);
-  EXPECT_FALSE(alert.CloseActivate());
-  ASSERT_TRUE(runUntil([] { return frmAlert::existingInstance() == nullptr; }, 3000));
+// Writing true to CloseActivate ends a sticky display at once, even one that
+// ignores clicks; writing false changes nothing; reading gives false.
+TEST_F(AlertWindow, CloseActivateEndsAStickyDisplay) {
+  for (int seconds : {0, -1}) {
+    SCOPED_TRACE(seconds);
+    frmAlert& alert = frmAlert::instance();
+    alert.DisplayMessage("News", seconds, false, true, false, 0xC0FFFF, false);
+    ASSERT_TRUE(runUntil([&] { return alert.motion().atRest(); }, 3000));
+    if (seconds < 0) {
+      clickAt(alert, alert.messageRect().center());
+      EXPECT_EQ(alert.motion().ticks(), 1) << "clicks are ignored";
+    }
+    alert.setCloseActivate(false);
+    EXPECT_EQ(alert.motion().ticks(), 1);
+    alert.setCloseActivate(true);
+    EXPECT_EQ(alert.motion().ticks(), 0);
+    EXPECT_FALSE(alert.CloseActivate());
+    // It sinks out of view and closes.
+    ASSERT_TRUE(runUntil([] { return frmAlert::existingInstance() == nullptr; }, 3000));
+  }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QTimer>
+#include <QMetaObject>
+#include <filesystem>
 
 #include "controls/newslist/ListMultiple.h"
 #include "controls/popup/frmAlert.h"
@@ -99,11 +100,23 @@ TEST_F(Refresh, TheShownChannelIsListedAgainAfterItsRefresh) {
 }
 
 TEST_F(Refresh, ClosingWhileAChannelDownloadsEndsCleanly) {
-  server.setDelay(std::chrono::milliseconds(400));
+  // A's feed is held back; once its request is in, the window closes and only
+  // then lets the server answer.
+  server.hold("/a");
+  server.onRequest([this](const test::RecordedRequest&) {
+    QMetaObject::invokeMethod(
+        w,
+        [this] {
+          w->closeApplication();
+          server.release();
+        },
+        Qt::QueuedConnection);
+  });
+  const std::string cacheOfA = w->project()->objColItems.Item(2)->localPath();
   int closed = 0;
   QObject::connect(w, &frmMain::applicationClosed, [&] { ++closed; });
-  QTimer::singleShot(100, w, [this] { w->closeApplication(); });
-  tick();  // A's first fetch is still waiting when the window closes
+  EXPECT_EQ(tick(), std::vector<std::string>{"/a"});  // returns once the window has closed
+  EXPECT_FALSE(std::filesystem::exists(cacheOfA)) << "the download ended at the close";
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(w->refreshTimer()->isActive());
   EXPECT_FALSE(w->isVisible());

@@ -130,24 +130,10 @@ class SpliterWidget : public ::testing::Test {
   std::vector<int> moved;
 };
 
-TEST_F(SpliterWidget, DefaultsAndStoredProperties) {
-  SpliterHorizontal bar(&container);
-  EXPECT_EQ(bar.Minimo(), 1500);
-  EXPECT_EQ(bar.SpliterPictureHeight(), 120);
-  EXPECT_EQ(bar.BorderStyle(), 0);
-  EXPECT_EQ(bar.BarBackColor(), 0xFFC0C0u);
-  EXPECT_EQ(bar.SpliterTop(), bar.height() * kTwips / 2) << "half the height at creation";
-
-  bar.ReadProperties({{"Minimo", 900}, {"SpliterPictureHeight", 800}, {"BarBackColor", 0xFF8080}});
-  EXPECT_EQ(bar.Minimo(), 900);
-  EXPECT_EQ(bar.SpliterPictureHeight(), 500);
-  EXPECT_EQ(bar.BorderStyle(), 0) << "missing entries take their defaults";
-  QStringList names;
-  for (const auto& entry : bar.WriteProperties()) names << entry.first;
-  EXPECT_EQ(names, (QStringList{"Minimo", "SpliterPictureHeight", "BorderStyle", "BarBackColor"}));
-
+TEST_F(SpliterWidget, ABarStartsHalfWayAcrossItsControl) {
+  SpliterHorizontal horizontal(&container);
+  EXPECT_EQ(horizontal.SpliterTop(), horizontal.height() * kTwips / 2);
   SpliterVertical vertical(&container);
-  EXPECT_EQ(vertical.WriteProperties().at(1).first, "SpliterPictureWidth");
   EXPECT_EQ(vertical.SpliterLeft(), vertical.width() * kTwips / 2);
 }
 

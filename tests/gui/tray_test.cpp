@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPixmap>
+#include <QSystemTrayIcon>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -59,13 +60,24 @@ struct TrayFixture {
   std::vector<Event> events;
 };
 
-TEST(SysTray, StartsWithoutIconOrTipAndRestoresOnDoubleClick) {
-  clsSysTray tray;
+// The notification area reports a double click on the icon as the icon's
+// activation; by default that brings the hidden window back.
+TEST(SysTray, RestoresOnDoubleClick) {
+  QWidget window;
+  window.show();
+  clsSysTray tray(nullptr, [] { return true; });
+  tray.setSourceWindow(&window);
+  window.showMinimized();
+  tray.MinToSysTray();
+  ASSERT_FALSE(window.isVisible());
+  auto* icon = tray.findChild<QSystemTrayIcon*>();
+  ASSERT_NE(icon, nullptr);
+
+  emit icon->activated(QSystemTrayIcon::DoubleClick);
+
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.windowState(), Qt::WindowMaximized);
   EXPECT_FALSE(tray.isInSysTray());
-  EXPECT_TRUE(tray.DefaultDblClk());
-  EXPECT_TRUE(tray.Icon().isNull());
-  EXPECT_EQ(tray.ToolTip(), "");
-  EXPECT_EQ(tray.SourceWindow(), nullptr);
 }
 
 struct OperationCase {

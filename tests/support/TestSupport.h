@@ -26,4 +26,12 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes);
 // A file of tests/data/.
 std::filesystem::path dataFile(std::string_view name);
 
+// A port on 127.0.0.1 that was free a moment ago: the system's pick for a
+// socket bound to port 0, closed again. Nothing listens there.
+int freePort();
+
+// Clears the proxy variables of the environment, so that requests to the
+// tests' own servers go straight to them.
+void bypassProxies();
+
 }  // namespace zp::test

@@ -230,42 +230,4 @@ void InfoHeader::resizeEvent(QResizeEvent* event) {
   Redraw(true);
 }
 
-void InfoHeader::ReadProperties(const PropertyBag& bag) {
-  auto read = [&bag](const char* name, const QVariant& fallback) {
-    for (const auto& [key, value] : bag)
-      if (key == QLatin1String(name)) return value;
-    return fallback;
-  };
-  gradientStyle_ = read("GradientStyle", 0).toInt();
-  leftColor_ = read("LeftColor", paletteColor(QPalette::Dark)).toUInt();
-  rightColor_ = read("RightColor", paletteColor(QPalette::Button)).toUInt();
-  maxFill_ = static_cast<int16_t>(
-      std::min(read("MaxFill", modGradient::kMaxFillLimit).toInt(), modGradient::kMaxFillLimit));
-  foreColor_ = read("ForeColor", paletteColor(QPalette::Shadow)).toUInt();
-  // Only the family is stored; the caption stays bold and size 10.
-  captionFont_.setFamily(read("FontName", QString::fromUtf8(kDefaultFontName)).toString());
-  caption_ = read("Caption", QString::fromUtf8(kDefaultCaption)).toString();
-  multiLine_ = read("MultiLine", false).toBool();
-  alignment_ = read("Alignment", kAlignLeft).toInt();
-  hasIcon_ = read("HasIcon", true).toBool();
-  picture_ = read("Picture", defaultIcon()).value<QPixmap>();
-  Redraw(true);
-}
-
-InfoHeader::PropertyBag InfoHeader::WriteProperties() const {
-  return {
-      {"GradientStyle", gradientStyle_},
-      {"LeftColor", leftColor_},
-      {"RightColor", rightColor_},
-      {"MaxFill", QVariant::fromValue<qint16>(maxFill_)},
-      {"FontName", captionFont_.family()},
-      {"ForeColor", foreColor_},
-      {"Caption", caption_},
-      {"MultiLine", multiLine_},
-      {"Alignment", alignment_},
-      {"HasIcon", hasIcon_},
-      {"Picture", picture_},
-  };
-}
-
 }  // namespace zp

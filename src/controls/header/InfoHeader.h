@@ -5,11 +5,8 @@
 // gradient's colours by modGradient; this widget only paints the result.
 #include <QFont>
 #include <QImage>
-#include <QList>
-#include <QPair>
 #include <QPixmap>
 #include <QString>
-#include <QVariant>
 #include <QWidget>
 #include <cstdint>
 
@@ -21,9 +18,6 @@ class InfoHeader : public QWidget {
   Q_OBJECT
 
  public:
-  // Stored properties by name, in the order they are written.
-  using PropertyBag = QList<QPair<QString, QVariant>>;
-
   // Starts with the default properties: horizontal gradient from the palette's
   // button-shadow colour to its button-face colour over the whole width, a bold
   // size-10 Tahoma caption "Information Header v1.0" in the dark shadow colour,
@@ -47,7 +41,7 @@ class InfoHeader : public QWidget {
 
   uint32_t ForeColor() const { return foreColor_; }
   void setForeColor(uint32_t value);
-  // The caption's font; only its family is stored by WriteProperties.
+  // The caption's font.
   QFont FontName() const { return captionFont_; }
   void setFontName(const QFont& font);
   // The caption as shown: with CR LF line breaks when MultiLine is set. Writing
@@ -79,13 +73,6 @@ class InfoHeader : public QWidget {
   // The caption conversions on Qt strings (see controls/header/CaptionText.h).
   static QString DoMultiLining(const QString& sText);
   static QString RemoveCRLF(const QString& sText);
-
-  // Reads the stored properties (a missing one takes its default), the caption
-  // exactly as stored, and redraws with the gradient. No message box: a stored
-  // alignment is taken as it is.
-  void ReadProperties(const PropertyBag& bag);
-  // Every property, defaults included; the font as its family name.
-  PropertyBag WriteProperties() const;
 
   // The places of caption and icon after the last redraw, in twips.
   const HeaderPlacement& placement() const { return placement_; }

@@ -80,28 +80,6 @@ void ListMultiple::setIconUnChecked(const QIcon& icon) {
   model_.positionRows();
 }
 
-void ListMultiple::readProperties(const QVariantMap& bag) {
-  setIconChecked(bag.value("IconChecked").value<QIcon>());
-  setIconUnChecked(bag.value("IconUnChecked").value<QIcon>());
-  for (const ListColorProperty& p : kListColorProperties)
-    model_.setColor(p.color, bag.value(p.name, p.defaultValue).toUInt());
-  model_.setMultiSelect(bag.value("MultiSelect", false).toBool());
-  model_.setEnabled(bag.value("Enabled", true).toBool());
-}
-
-QList<QPair<QString, QVariant>> ListMultiple::writeProperties() const {
-  QList<QPair<QString, QVariant>> bag;
-  if (!iconChecked_.isNull()) bag.append({"IconChecked", QVariant::fromValue(iconChecked_)});
-  if (!iconUnChecked_.isNull()) bag.append({"IconUnChecked", QVariant::fromValue(iconUnChecked_)});
-  for (const ListColorProperty& p : kListColorProperties) {
-    const uint32_t value = model_.Color(p.color);
-    if (value != p.defaultValue) bag.append({p.name, QVariant::fromValue(value)});
-  }
-  if (model_.MultiSelect()) bag.append({"MultiSelect", true});
-  if (!model_.Enabled()) bag.append({"Enabled", false});
-  return bag;
-}
-
 double ListMultiple::toTwipsX(double px) const { return pixelsToTwips(px, logicalDpiX()); }
 double ListMultiple::toTwipsY(double px) const { return pixelsToTwips(px, logicalDpiY()); }
 int ListMultiple::toPixelsX(double twips) const { return twipsToPixels(twips, logicalDpiX()); }

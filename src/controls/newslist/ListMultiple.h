@@ -6,9 +6,7 @@
 // twips; this widget converts with its logical dots per inch.
 #include <QIcon>
 #include <QList>
-#include <QPair>
 #include <QString>
-#include <QVariant>
 #include <QWidget>
 #include <optional>
 
@@ -89,12 +87,6 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   void setIconChecked(const QIcon& icon);
   QIcon IconUnChecked() const { return iconUnChecked_; }
   void setIconUnChecked(const QIcon& icon);
-
-  // The stored properties. Reading takes each property in its fixed order,
-  // with its default when the bag lacks it, and writes it as a caller would.
-  // Writing gives them in that order, leaving out values equal to the default.
-  void readProperties(const QVariantMap& bag);
-  QList<QPair<QString, QVariant>> writeProperties() const;
 
   // Rows drawn by the last paint; shows that a paint touches only rows in view.
   int lastPaintedRows() const { return lastPaintedRows_; }

@@ -14,16 +14,14 @@ namespace zp {
 namespace {
 
 constexpr uint32_t kOutlineColor = 0x808080;
-constexpr uint32_t kDefaultBarColor = 0xFFC0C0;
-constexpr int kDefaultMinimo = 1500;
 // The outline is this much shorter than the bar, and the vertical one starts
 // half of it below the bar's top.
 constexpr double kOutlineShortening = 40;
 
 }  // namespace
 
-SpliterBar::SpliterBar(Qt::Orientation orientation, const char* thicknessName, QWidget* parent)
-    : QWidget(parent), orientation_(orientation), thicknessName_(thicknessName), axis_(0) {
+SpliterBar::SpliterBar(Qt::Orientation orientation, QWidget* parent)
+    : QWidget(parent), orientation_(orientation), axis_(0) {
   axis_.setPosition(extent() / 2);
   setCursor(movesDown() ? Qt::SplitVCursor : Qt::SplitHCursor);
   refresh();
@@ -111,27 +109,6 @@ void SpliterBar::Resize(int intWidth, int intHeight) {
   }
   resize(size);
   refresh();
-}
-
-void SpliterBar::ReadProperties(const PropertyBag& bag) {
-  auto read = [&bag](const char* name, const QVariant& fallback) {
-    for (const auto& [key, value] : bag)
-      if (key == QLatin1String(name)) return value;
-    return fallback;
-  };
-  setMinimo(static_cast<int16_t>(read("Minimo", kDefaultMinimo).toInt()));
-  setThickness(read(thicknessName_, kSpliterThinnest).toInt());
-  setBorderStyle(read("BorderStyle", 0).toInt());
-  setBarBackColor(read("BarBackColor", kDefaultBarColor).toUInt());
-}
-
-SpliterBar::PropertyBag SpliterBar::WriteProperties() const {
-  return {
-      {"Minimo", QVariant::fromValue<qint16>(axis_.minimo())},
-      {thicknessName_, QVariant::fromValue<qint16>(static_cast<qint16>(axis_.thickness()))},
-      {"BorderStyle", borderStyle_},
-      {"BarBackColor", barBackColor_},
-  };
 }
 
 void SpliterBar::paintEvent(QPaintEvent*) {

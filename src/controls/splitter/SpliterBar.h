@@ -3,11 +3,7 @@
 // divides that shows and takes the mouse only on its bar and, while dragging,
 // on the grey outline of the bar; everywhere else the panes beneath get the
 // clicks. Positions and sizes are in twips, colours 0x00BBGGRR.
-// SpliterHorizontal and SpliterVertical name the properties per axis.
-#include <QList>
-#include <QPair>
-#include <QString>
-#include <QVariant>
+// SpliterHorizontal and SpliterVertical name the position and thickness per axis.
 #include <QWidget>
 #include <cstdint>
 
@@ -19,9 +15,6 @@ class SpliterBar : public QWidget {
   Q_OBJECT
 
  public:
-  // Stored properties by name, in the order they are written.
-  using PropertyBag = QList<QPair<QString, QVariant>>;
-
   // The least distance of the bar's edge from either end of the control.
   int16_t Minimo() const { return axis_.minimo(); }
   void setMinimo(int16_t value);
@@ -37,11 +30,6 @@ class SpliterBar : public QWidget {
   // before any call fills its container.
   void Resize(int intWidth, int intHeight);
 
-  // Reads Minimo, the thickness, BorderStyle and BarBackColor (a missing one
-  // takes its default) through their setters.
-  void ReadProperties(const PropertyBag& bag);
-  PropertyBag WriteProperties() const;
-
   // The bar and the outline as they stand, in pixels of the control.
   QRect barRect() const;
   QRect outlineRect() const;
@@ -53,7 +41,7 @@ class SpliterBar : public QWidget {
   void SpliterMoved(int position);
 
  protected:
-  SpliterBar(Qt::Orientation orientation, const char* thicknessName, QWidget* parent);
+  SpliterBar(Qt::Orientation orientation, QWidget* parent);
 
   // The axis the bar moves along: vertical for the horizontal bar.
   bool movesDown() const { return orientation_ == Qt::Horizontal; }
@@ -80,7 +68,6 @@ class SpliterBar : public QWidget {
   int toPixelsAcross(double twips) const;
 
   Qt::Orientation orientation_;
-  const char* thicknessName_;
   SpliterAxis axis_;
   int borderStyle_ = 0;
   uint32_t barBackColor_ = 0xFFC0C0;

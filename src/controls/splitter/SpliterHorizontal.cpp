@@ -2,7 +2,6 @@
 
 namespace zp {
 
-SpliterHorizontal::SpliterHorizontal(QWidget* parent)
-    : SpliterBar(Qt::Horizontal, "SpliterPictureHeight", parent) {}
+SpliterHorizontal::SpliterHorizontal(QWidget* parent) : SpliterBar(Qt::Horizontal, parent) {}
 
 }  // namespace zp

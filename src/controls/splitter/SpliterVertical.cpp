@@ -2,7 +2,6 @@
 
 namespace zp {
 
-SpliterVertical::SpliterVertical(QWidget* parent)
-    : SpliterBar(Qt::Vertical, "SpliterPictureWidth", parent) {}
+SpliterVertical::SpliterVertical(QWidget* parent) : SpliterBar(Qt::Vertical, parent) {}
 
 }  // namespace zp

@@ -1,6 +1,7 @@
 # Sourced by the end-to-end scripts: a fresh program folder with the starter
-# project in $work/prog, a private configuration folder, and start_reader,
-# which starts the reader and waits until its news page is written.
+# project in $work/prog, a private configuration folder, start_reader, which
+# starts the reader and waits until its news page is written, and helpers that
+# wait for a condition (polling, with a generous bound for a busy machine).
 # Expects: $built (the built program folder), $out (the output folder).
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -10,14 +11,42 @@ rm -f "$work/prog/Data/Velmora.xml" "$work/prog/tempRSS.html" "$work/prog/RSS/"*
 cmake -DSOURCE_DIR="$(dirname "${BASH_SOURCE[0]}")/../../.." -DPROGRAM_DIR="$work/prog" \
   -P "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/install-starter.cmake"
 
+# Runs "$@" until it succeeds, for at most a minute; false when it never did.
+wait_until() {
+  for _ in $(seq 1 600); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 start_reader() {  # $1: the log file's name
   XDG_CONFIG_HOME="$work/config" "$work/prog/zorvik-pelrin" >"$out/$1" 2>&1 &
   pid=$!
-  for _ in $(seq 1 120); do
-    [ -s "$work/prog/tempRSS.html" ] && return 0
-    kill -0 "$pid" || { echo "the program ended early"; cat "$out/$1"; return 1; }
-    sleep 0.5
-  done
-  echo "no news page was written"
-  return 1
+  page_written() {
+    kill -0 "$pid" || { echo "the program ended early"; cat "$out/$1"; exit 1; }
+    [ -s "$work/prog/tempRSS.html" ]
+  }
+  wait_until page_written || { echo "no news page was written"; return 1; }
+}
+
+# The reader's windows on the screen (menus included), one id a line, sorted.
+shown_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort || true; }
+
+# Waits until a window that is not in $1 (a shown_windows list) shows; prints it.
+new_window() {
+  local found=""
+  appeared() {
+    found=$(comm -13 <(printf '%s\n' "$1") <(shown_windows) | grep . | head -n 1) || true
+    [ -n "$found" ]
+  }
+  wait_until appeared "$1" || return 1
+  echo "$found"
+}
+
+# Gives a window the keyboard and waits until it has it.
+focus() {
+  has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+  xdotool windowfocus "$1" 2>/dev/null || true
+  wait_until has_focus "$1"
 }

@@ -2,16 +2,15 @@
 // A main window on a program folder of its own, with every message box
 // answered by the test and recorded.
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
 #include <memory>
 #include <ostream>
 
+#include "base/DataLocations.h"
 #include "language/colLanguage.h"
 #include "mainwindow/frmMain.h"
-#include "base/DataLocations.h"
 #include "support/TestSupport.h"
 
 // Readable failure messages for Qt strings.
@@ -61,10 +60,11 @@ class WindowFixture {
     window->initApplication();
     return *window;
   }
-  // Lets queued events run for a while.
-  static void spin(int ms = 50) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // Handles the events queued now (posted events, zero-time timers, the window
+  // system's) and returns without waiting for new ones.
+  static void settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
   }
   // "text|picture" for every node, indented two blanks per level.
   QStringList treeLines() const {
