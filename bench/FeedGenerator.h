@@ -127,6 +127,46 @@ class FeedGenerator {
     return out;
   }
 
+  // The same news as an Atom 1.0 feed: html summaries (escaped, and every
+  // fourth one as xhtml markup), relative links under an xml:base.
+  std::string atom(const std::vector<NewsRecord>& news) const {
+    std::string out;
+    out.reserve(news.size() * 1300 + 2048);
+    out +=
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<feed xmlns=\"http://www.w3.org/2005/Atom\" xml:lang=\"en-GB\" "
+        "xml:base=\"https://news.example.org/\">\n";
+    out += "  <title>" + std::string(kChannelTitle) + "</title>\n";
+    out += "  <subtitle>Local news, sport and weather from the harbour towns</subtitle>\n";
+    out += "  <link rel=\"self\" href=\"atom.xml\"/>\n  <link href=\"./\"/>\n";
+    out += "  <id>urn:uuid:6e8bc430-9c3a-11d9-9669-0800200c9a66</id>\n";
+    out += "  <updated>2024-03-14T09:12:45Z</updated>\n";
+    out += "  <rights>&#169; 2024 Harbour Evening News</rights>\n  <logo>logo.png</logo>\n";
+    int i = 0;
+    for (const NewsRecord& rec : news) {
+      out += "  <entry>\n    <title>";
+      escape(out, rec.title);
+      out += "</title>\n    <link href=\"" + rec.link + "\"/>\n";
+      out += "    <id>" + rec.guid + "</id>\n";
+      out += "    <updated>2024-03-14T09:12:45Z</updated>\n";
+      out += "    <author><name>";
+      escape(out, rec.author);
+      out += "</name></author>\n    <category term=\"" + rec.category + "\"/>\n";
+      if (++i % 4 == 0) {
+        out += "    <summary type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\"><p>";
+        escape(out, rec.title);
+        out += "</p></div></summary>\n";
+      } else {
+        out += "    <summary type=\"html\">";
+        escape(out, rec.description);
+        out += "</summary>\n";
+      }
+      out += "  </entry>\n";
+    }
+    out += "</feed>\n";
+    return out;
+  }
+
   // Fills doc with one channel holding the items as a parse of rss(news)
   // would (dc:creator is not read, so no author). With read states, most
   // items are Read, one in twenty Deleted and the rest New, as in a cache

@@ -1,6 +1,8 @@
-// Parsing a downloaded feed: the bytes of a 10,000-item RSS 2.0 feed (about
-// 10 MB) into a filled feed document, against libxml2 alone building its tree
-// from the same bytes with the same options. Goal: at most 1.5 times libxml2.
+// Parsing a feed: the bytes of a 10,000-item RSS 2.0 feed (about 10 MB) and
+// of the same news as Atom 1.0 into a filled feed document, read strictly (as
+// the cache file) and leniently (as a download), against libxml2 alone
+// building its tree from the same bytes with the same options. Goal: at most
+// 1.5 times libxml2.
 #include <libxml/parser.h>
 
 #include <cstdlib>
@@ -29,25 +31,34 @@ double libxml2Parse(const std::string& bytes) {
 // Loads the bytes as a downloaded feed is loaded. The feed document is
 // destroyed after the clock stops and before the baseline runs, so that both
 // sides start from the same heap. itemsRead gets the number of items read.
-double ourParse(const std::string& bytes, int& itemsRead) {
+double ourParse(const std::string& bytes, int& itemsRead, bool fetched) {
   auto out = std::make_unique<zp::clsRSS>();
+  zp::FeedReadOptions options;
+  options.fetched = fetched;  // lenient reading, entities, encodings: as a download is read
+  options.address = "https://news.example.org/feed";
   const double seconds = zpbench::timed([&] {
-    if (!zp::readFeed(bytes, *out).isOk()) std::abort();
+    if (!zp::readFeed(bytes, *out, options).isOk()) std::abort();
   });
   const zp::clsRSSChannel* ch = out->objColChannels.Item(1);
   itemsRead = ch ? ch->objColItems.Count() : 0;
   return seconds;
 }
 
+// range(0): items; range(1): 0 RSS 2.0, 1 Atom 1.0; range(2): 1 read as a
+// fetched feed (lenient), 0 as the cache file is read (strict).
 void BM_ParseFeed(benchmark::State& state) {
   const int itemCount = static_cast<int>(state.range(0));
+  const bool atom = state.range(1) == 1;
+  const bool fetched = state.range(2) == 1;
   zpbench::FeedGenerator gen;
-  const std::string bytes = gen.rss(gen.items(0, itemCount));
+  const auto news = gen.items(0, itemCount);
+  const std::string bytes = atom ? gen.atom(news) : gen.rss(news);
   zpbench::PairedTimes times;
   int itemsRead = 0;
   for (auto _ : state) {
     times.run(
-        state, [&] { return ourParse(bytes, itemsRead); }, [&] { return libxml2Parse(bytes); });
+        state, [&] { return ourParse(bytes, itemsRead, fetched); },
+        [&] { return libxml2Parse(bytes); });
     // The parse must really have read every item, or the figure means nothing.
     if (itemsRead != itemCount) state.SkipWithError("items were lost");
   }
@@ -55,14 +66,23 @@ void BM_ParseFeed(benchmark::State& state) {
   state.counters["feed_MB"] = static_cast<double>(bytes.size()) / 1e6;
   state.SetBytesProcessed(static_cast<int64_t>(bytes.size()) * state.iterations());
   const double ratio = zpbench::median(times.ratios);
-  zpbench::reportGoal("parse " + std::to_string(itemCount) + " items",
+  zpbench::reportGoal(std::string("parse ") + std::to_string(itemCount) +
+                          (atom ? " Atom entries" : " RSS items") +
+                          (fetched ? ", lenient" : ", strict"),
                       zpbench::format("%.1f ms vs libxml2 %.1f ms, ratio %.2f",
                                       zpbench::median(times.measured) * 1e3,
                                       zpbench::median(times.baseline) * 1e3, ratio) +
                           zpbench::format(" (goal <= %.1f: ", kGoalRatio) +
                           (ratio <= kGoalRatio ? "met)" : "NOT met)"));
 }
-BENCHMARK(BM_ParseFeed)->Arg(10000)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseFeed)
+    ->Args({10000, 0, 0})
+    ->Args({10000, 0, 1})
+    ->Args({10000, 1, 0})
+    ->Args({10000, 1, 1})
+    ->Iterations(21)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -99,5 +99,18 @@ TEST(UrlResolve, ResolvesAsRfc3986AndEscapesWhatUrisCannotCarry) {
   }
 }
 
+TEST(UrlResolve, PlainAddressesComeBackAsTheFullResolutionGivesThem) {
+  // A leading blank takes the full way through libxml2; without it plain
+  // addresses take a short cut that must agree.
+  for (const char* url :
+       {"http://example.org/", "https://a.b/c/d.html?x=1&y=2#f", "http://h:8080/p",
+        "http://h/p;q,r(s)*!$'~", "HTTP://H/", "http://h", "http://h/a/./b", "http://h/a/../b",
+        "http://h/a//b", "http://h:/p", "http://u@h/", "http://h/%41", "http://h/a#b#c",
+        "https://h/x/.", "http://h:80x/"}) {
+    EXPECT_EQ(resolveUrl(url, "http://base/"), resolveUrl(std::string(" ") + url, "http://base/"))
+        << url;
+  }
+}
+
 }  // namespace
 }  // namespace zp

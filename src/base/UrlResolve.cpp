@@ -150,7 +150,39 @@ std::string resolvedOnce(std::string_view reference, std::string_view base) {
 
 }  // namespace
 
+namespace {
+
+// True for an absolute http or https address that resolution would give back
+// unchanged: printable ASCII that URIs allow as it is, no escapes, no dot
+// segments, no IPv6 host. Most links in feeds are such, and resolving costs.
+bool isPlainHttpAddress(std::string_view s) {
+  std::size_t start = s.starts_with("http://") ? 7 : s.starts_with("https://") ? 8 : 0;
+  if (start == 0 || s.size() == start || s[start] == '/' || s[start] == '@') return false;
+  static constexpr std::string_view kAllowed =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~:/?#@!$&'()*+,;=";
+  if (s.find_first_not_of(kAllowed) != std::string_view::npos) return false;
+  std::size_t fragment = s.find('#');
+  if (fragment != std::string_view::npos && s.find('#', fragment + 1) != std::string_view::npos)
+    return false;
+  std::string_view path = s.substr(0, std::min(s.find_first_of("?#"), s.size()));
+  std::size_t authorityEnd = path.find('/', start);
+  if (authorityEnd == std::string_view::npos) return false;  // "http://h" gains a "/"
+  std::string_view authority = path.substr(start, authorityEnd - start);
+  if (authority.find('@') != std::string_view::npos || authority.back() == ':') return false;
+  std::size_t colon = authority.find(':');
+  if (colon != std::string_view::npos &&
+      authority.substr(colon + 1).find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  path = path.substr(authorityEnd);
+  return path.find("/./") == std::string_view::npos &&
+         path.find("/../") == std::string_view::npos && !path.ends_with("/.") &&
+         !path.ends_with("/..") && path.find("//") == std::string_view::npos;
+}
+
+}  // namespace
+
 std::string resolveUrl(std::string_view reference, std::string_view base) {
+  if (isPlainHttpAddress(reference)) return std::string(reference);
   std::string result = resolvedOnce(reference, base);
   // libxml2 writes some degenerate addresses in a form it cannot read back
   // (an empty user and host become "//@@"); such a result is refused rather

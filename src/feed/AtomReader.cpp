@@ -1,5 +1,7 @@
 #include "feed/AtomReader.h"
 
+#include <algorithm>
+
 #include "base/Base64.h"
 #include "base/TextEncoding.h"
 #include "base/UrlResolve.h"
@@ -54,13 +56,20 @@ AtomReader::AtomReader(clsRSS& rss, const XmlStartTag& root, XmlEventReader& rea
 
 AtomReader::~AtomReader() = default;
 
-std::string AtomReader::resolve(std::string_view href, XmlEventReader& reader) const {
-  std::string base = documentUrl_;
-  for (std::string_view b : reader.baseChain()) {
-    std::string resolved = resolveUrl(b, base);
-    base = resolved.empty() ? std::string(b) : resolved;
+std::string AtomReader::resolve(std::string_view href, XmlEventReader& reader) {
+  // Entries mostly share their xml:base: it is resolved once for them all.
+  std::vector<std::string_view> chain = reader.baseChain();
+  if (!baseKnown_ || chain.size() != baseChain_.size() ||
+      !std::equal(chain.begin(), chain.end(), baseChain_.begin())) {
+    base_ = documentUrl_;
+    for (std::string_view b : chain) {
+      std::string resolved = resolveUrl(b, base_);
+      base_ = resolved.empty() ? std::string(b) : resolved;
+    }
+    baseChain_.assign(chain.begin(), chain.end());
+    baseKnown_ = true;
   }
-  std::string resolved = resolveUrl(href, base);
+  std::string resolved = resolveUrl(href, base_);
   return resolved.empty() ? std::string(trimBlanks(href)) : resolved;
 }
 

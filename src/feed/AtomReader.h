@@ -65,7 +65,7 @@ class AtomReader : public FormatReader {
                       As as);
   void startValue(Frame& f, std::string& target, bool append = false);
   void addLink(const XmlStartTag& tag, XmlEventReader& reader, Links& links);
-  std::string resolve(std::string_view href, XmlEventReader& reader) const;
+  std::string resolve(std::string_view href, XmlEventReader& reader);
   void finishEntry();
 
   clsRSS& rss_;
@@ -79,6 +79,10 @@ class AtomReader : public FormatReader {
   std::string feedAuthor_;
   std::string logo_, icon_;
   std::vector<clsRSSItem*> withoutAuthor_;
+  // The base of the last xml:base chain resolved.
+  std::vector<std::string> baseChain_;
+  std::string base_;
+  bool baseKnown_ = false;
 };
 
 }  // namespace zp
