@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "support/FeedServer.h"
 #include "support/TestSupport.h"
 
 namespace zp {
@@ -129,6 +130,25 @@ TEST_F(Cli, RefreshAndPage) {
   EXPECT_NE(html.find(">B</A>"), std::string::npos);
   EXPECT_EQ(html.find(">A</A>"), std::string::npos);
   EXPECT_EQ(run("page RSS9").status, 1);
+}
+
+TEST_F(Cli, DiscoverPrintsTheFeedsAPageAnnounces) {
+  test::FeedServer server;
+  server.serve("/site/",
+               "<html><head><link rel='alternate' type='application/rss+xml' href='rss.xml' "
+               "title='All posts'><link rel='alternate' type='application/atom+xml' "
+               "href='/atom'></head><body>Hi</body></html>",
+               "text/html");
+  server.serve("/bare/", "<html><body>Nothing here</body></html>", "text/html");
+  Outcome r = run("discover '" + server.url("/site/") + "'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, server.url("/site/rss.xml") + "\tAll posts\n" + server.url("/atom") + "\n");
+  Outcome none = run("discover '" + server.url("/bare/") + "'");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "The page announces no news feed\n");
+  Outcome missing = run("discover '" + server.url("/gone") + "'");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "HTTP 404\n");
 }
 
 }  // namespace

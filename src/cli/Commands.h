@@ -12,6 +12,8 @@ int tree(std::ostream& out, std::ostream& err);
 int parse(const std::string& source, std::ostream& out, std::ostream& err);
 // Merges every channel of the project once, in tree order.
 int refresh(std::ostream& out, std::ostream& err);
+// Prints the feeds that the web page at address announces, one a line.
+int discover(const std::string& address, std::ostream& out, std::ostream& err);
 // Writes tempRSS.html for a project item key or a news key.
 int page(const std::string& key, std::ostream& out, std::ostream& err);
 

@@ -3,11 +3,14 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "base/TextEncoding.h"
 #include "base/XmlDocument.h"
 #include "cli/Commands.h"
+#include "feed/FeedDiscovery.h"
 #include "feed/FeedFields.h"
 #include "feed/FeedReader.h"
 #include "feed/clsRSS.h"
+#include "language/colLanguage.h"
 #include "project/FailureText.h"
 #include "retrieval/Download.h"
 
@@ -45,6 +48,26 @@ std::string addressOf(const std::string& source) {
 }
 
 }  // namespace
+
+int discover(const std::string& address, std::ostream& out, std::ostream& err) {
+  FetchedDocument page = fetchDocument(address, "", "");
+  if (!page.status) {
+    err << describeFailure(page.status) << "\n";
+    return 1;
+  }
+  std::vector<DiscoveredFeed> feeds = discoverFeeds(toUtf8Guessing(page.bytes), address);
+  for (const DiscoveredFeed& feed : feeds) {
+    out << feed.address;
+    if (!feed.title.empty()) out << '\t' << feed.title;
+    out << '\n';
+  }
+  if (feeds.empty()) {
+    err << objLanguage().searchItem("Failures", 18, "La página no anuncia ningún canal de noticias")
+        << "\n";
+    return 1;
+  }
+  return 0;
+}
 
 int parse(const std::string& source, std::ostream& out, std::ostream& err) {
   FeedReadOptions options;

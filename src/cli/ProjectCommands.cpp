@@ -6,6 +6,7 @@
 #include "language/colLanguage.h"
 #include "project/Browser.h"
 #include "project/FailureText.h"
+#include "project/TemporaryFiles.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
 
@@ -71,6 +72,7 @@ int tree(std::ostream& out, std::ostream& err) {
 }
 
 int refresh(std::ostream& out, std::ostream& err) {
+  removeOrphanedTemporaryFiles();
   clsProject project;
   bool loaded = loadProject(project, err);
   mergeAll(project.objColItems, out);

@@ -11,7 +11,8 @@ int usage() {
   std::cerr << "usage: zorvik-pelrin-cli tree\n"
                "       zorvik-pelrin-cli parse SOURCE   (a path, file:// or http(s):// address)\n"
                "       zorvik-pelrin-cli refresh\n"
-               "       zorvik-pelrin-cli page KEY\n";
+               "       zorvik-pelrin-cli page KEY\n"
+               "       zorvik-pelrin-cli discover URL   (the feeds a web page announces)\n";
   return 2;
 }
 
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
   if (command == "parse" && argc == 3) return zp::cli::parse(argv[2], std::cout, std::cerr);
   if (command == "refresh" && argc == 2) return zp::cli::refresh(std::cout, std::cerr);
   if (command == "page" && argc == 3) return zp::cli::page(argv[2], std::cout, std::cerr);
+  if (command == "discover" && argc == 3) return zp::cli::discover(argv[2], std::cout, std::cerr);
   return usage();
 }

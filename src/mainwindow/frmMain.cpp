@@ -23,6 +23,7 @@
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
 #include "base/DataLocations.h"
+#include "project/TemporaryFiles.h"
 #include "retrieval/EventPump.h"
 #include "retrieval/Transfer.h"
 
@@ -105,6 +106,7 @@ void frmMain::initApplication() {
   lsmRSS_->setPictures(imlRSS1_);
   loadButtons();
   lblHeader_->setPicture(windowIcon().pixmap(16, 16));
+  removeOrphanedTemporaryFiles();  // what a killed run left behind
   loadProject();
   enableRefresh(true);
   showStatus("");
