@@ -48,6 +48,24 @@ TEST(NewsListFilling, OneRowPerNewsThatIsNotDeleted) {
             "Color RSS7¬RSSChannel2¬RSSItem4 255\n");
 }
 
+TEST(NewsListFilling, ARowWithoutDescriptionShowsTheContent) {
+  clsRSS rss;
+  clsRSSChannel& ch = rss.objColChannels.Add();
+  const std::pair<const char*, const char*> fields[] = {{"desc", "content"}, {"", "content"}, {"", ""}};
+  for (const auto& [description, content] : fields) {
+    clsRSSItem& it = ch.objColItems.Add();
+    it.strTitle = "T";
+    it.strDescription = description;
+    it.strContent = content;
+  }
+  RecordingList list;
+  rss.loadList("RSS1", list, 1, 2);
+  ASSERT_EQ(list.adds().size(), 3u);
+  EXPECT_EQ(list.adds()[0].substr(0, 7), "T|desc|");
+  EXPECT_EQ(list.adds()[1].substr(0, 10), "T|content|");
+  EXPECT_EQ(list.adds()[2].substr(0, 3), "T||");
+}
+
 TEST(NewsListFilling, ProjectItemsListTheirChildrenOrThemselves) {
   test::TempDir dir;
   std::filesystem::create_directory(dir / "RSS");

@@ -4,11 +4,11 @@
 #include <QMenu>
 #include <exception>
 
+#include "base/TextEncoding.h"
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsKey.h"
 #include "feed/NewsListView.h"
-#include "base/TextEncoding.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
 #include "project/ItemType.h"
@@ -22,6 +22,7 @@ void frmMain::showItem(const std::string& key, const QString& caption) {
         project_ && project_->loadList(key, *lsmRSS_, picture::kFolder, picture::kChannel,
                                        picture::kNewNews, picture::kReadNews, picture::kWebPage);
     if (listed) {
+      afterListFilled(key);
       showPage(key, caption);
     } else {
       enableRefresh(true);
@@ -72,6 +73,7 @@ void frmMain::selectNewsIndex(int index) {
     index = last;
   if (last < 0) return;
   lsmRSS_->setSelectedIndex(index);
+  lsmRSS_->model().ensureVisible(index);
   auto row = lsmRSS_->Item(index);
   if (!row) return;
   showPage(row->Key(), QString::fromStdString(row->Caption()));
@@ -82,9 +84,10 @@ void frmMain::markNewsRead(const QString& url) {
   enableRefresh(false);
   project_->markReadRSS(url.toStdString());
   const std::string wanted = comparable(url.toStdString());
-  for (int i = 0; i <= lsmRSS_->Count(); ++i) {
-    auto row = lsmRSS_->Item(i);
-    if (row && comparable(row->Tag()) == wanted) row->setIconMain(picture::kReadNews);
+  ListMultipleModel& rows = lsmRSS_->model();  // every row, also those a search hides
+  for (std::size_t id = 0; !rows.isEmpty() && id < rows.rowIdCount(); ++id) {
+    ItemList row(rows, id);
+    if (comparable(row.Tag()) == wanted) row.setIconMain(picture::kReadNews);
   }
   refreshCounts();
   enableRefresh(true);

@@ -1,4 +1,4 @@
-// Writing a channel's feed document as its cache file.
+// Writing a channel's feed document as its cache file, and the files a channel keeps.
 #include "feed/clsRSS.h"
 #include "project/clsItem.h"
 
@@ -13,6 +13,13 @@ void clsItem::writeXML() const {
   text += " <!-- generator='Zorvik Pelrin/" ZP_VERSION "' -->\r\n";
   if (intType == kChannel) text += objRSS.getXML();
   writeLocalFile(text);
+}
+
+void clsItem::saveReadState() const { writeXML(); }
+
+std::vector<std::string> clsItem::storedFiles() const {
+  if (intType != kChannel) return {};
+  return {localPath()};
 }
 
 }  // namespace zp

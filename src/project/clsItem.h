@@ -1,6 +1,7 @@
 #pragma once
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "feed/clsRSS.h"
 #include "project/ItemType.h"
@@ -62,6 +63,13 @@ class clsItem {
   void writeLocalFile(const std::string& text) const;
   // Writes objRSS as the cache file (channels only).
   void writeXML() const;
+  // Stores a changed read state of the loaded document. Every change of read
+  // state goes through here, so that whatever else keeps a channel's counts
+  // beside its cache file is written in the same place.
+  void saveReadState() const;
+  // The files the program keeps for this channel below the program folder;
+  // deleting the channel deletes them unless another channel shares them.
+  std::vector<std::string> storedFiles() const;
   // One HTTP GET of address into targetPath (see retrieval/Download.h).
   bool downloadFile(const std::string& address, const std::string& targetPath,
                     const std::string& user, const std::string& password) const;

@@ -50,7 +50,7 @@ void colItems::markReadRSS(std::string_view link) const {
     if (item.intType == kFolder) {
       item.objColItems.markReadRSS(link);
     } else if (item.intType == kChannel && item.objRSS.markReadRSS(link)) {
-      item.writeXML();
+      item.saveReadState();
     }
   }
 }

@@ -41,5 +41,7 @@ done
 "$grab" "$out/add_channel.png" || true
 grep -q "<title><!\[CDATA\[Added from the window\]\]></title>" "$work/prog/Data/Velmora.xml" ||
   { echo "the project file does not hold the new channel"; cat "$work/prog/Data/Velmora.xml"; exit 1; }
-grep -q "<url><!\[CDATA\[$feed\]\]></url>" "$work/prog/Data/Velmora.xml"
+# A file below the program folder is stored relative to it: the starter's
+# channel and the new one.
+[ "$(grep -c "<url><!\[CDATA\[file:Samples/welcome-feed.xml\]\]></url>" "$work/prog/Data/Velmora.xml")" -eq 2 ]
 echo "added; screenshots in $out"

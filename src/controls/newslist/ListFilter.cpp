@@ -1,0 +1,149 @@
+#include "controls/newslist/ListFilter.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <limits>
+
+#include "controls/newslist/ListMultipleModel.h"
+#include "controls/newslist/NewsDate.h"
+#include "feed/HtmlText.h"
+
+namespace zp {
+namespace {
+
+constexpr std::int64_t kNoDate = std::numeric_limits<std::int64_t>::min();
+
+QString qstr(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A description as a reader reads it; most have no markup to take apart.
+std::string readable(const std::string& description) {
+  if (description.find_first_of("<&") == std::string::npos) return description;
+  return htmlToPlainText(description);
+}
+
+}  // namespace
+
+std::string ListFilter::fold(std::string_view text) {
+  return qstr(text).toCaseFolded().toStdString();
+}
+
+void ListFilter::setText(std::string_view text) {
+  text_ = std::string(text);
+  words_.clear();
+  for (const QString& word : qstr(text).toCaseFolded().simplified().split(' ', Qt::SkipEmptyParts))
+    words_.push_back(word.toStdString());
+}
+
+bool ListFilter::searchTextsReady(const ListMultipleModel& model) const {
+  return texts_.revision == model.textRevision() && texts_.texts.size() == model.rowIdCount();
+}
+
+SearchSource ListFilter::searchSource(const ListMultipleModel& model) {
+  SearchSource source;
+  source.revision = model.textRevision();
+  const std::size_t n = model.rowIdCount();
+  source.captions.reserve(n);
+  source.descriptions.reserve(n);
+  for (std::size_t id = 0; id < n; ++id) {
+    source.captions.push_back(model.rowById(id).Caption);
+    source.descriptions.push_back(model.rowById(id).Description);
+  }
+  return source;
+}
+
+SearchTexts ListFilter::buildSearchTexts(const SearchSource& source) {
+  SearchTexts built;
+  built.revision = source.revision;
+  built.texts.reserve(source.captions.size());
+  for (std::size_t i = 0; i < source.captions.size(); ++i) {
+    // A line end between them, so that no word is found across the two.
+    built.texts.push_back(fold(source.captions[i] + "\n" + readable(source.descriptions[i])));
+  }
+  return built;
+}
+
+std::int64_t ListFilter::dateOf(const std::string& text) {
+  if (text.empty()) return kNoDate;
+  auto it = dates_.find(text);
+  if (it != dates_.end()) return it->second;
+  constexpr std::size_t kKept = 500000;
+  if (dates_.size() >= kKept) dates_.clear();
+  return dates_.emplace(text, parseNewsDate(text).value_or(kNoDate)).first->second;
+}
+
+const std::vector<std::size_t>& ListFilter::orderedRows(const ListMultipleModel& model) {
+  const std::size_t n = model.rowIdCount();
+  if (orderedValid_ && orderedBy_ == order_ && orderedRevision_ == model.textRevision() &&
+      orderedRows_ == n)
+    return ordered_;
+  ordered_.resize(n);
+  for (std::size_t id = 0; id < n; ++id) ordered_[id] = id;
+  switch (order_) {
+    case ListOrder::Feed:
+      break;
+    case ListOrder::NewestFirst:
+    case ListOrder::OldestFirst: {
+      std::vector<std::int64_t> dates(n);
+      for (std::size_t id = 0; id < n; ++id) dates[id] = dateOf(model.rowById(id).SubCaption);
+      const bool newest = order_ == ListOrder::NewestFirst;
+      std::stable_sort(ordered_.begin(), ordered_.end(), [&](std::size_t a, std::size_t b) {
+        if (dates[a] == kNoDate || dates[b] == kNoDate)
+          return dates[b] == kNoDate && dates[a] != kNoDate;
+        return newest ? dates[a] > dates[b] : dates[a] < dates[b];
+      });
+      break;
+    }
+    case ListOrder::Title: {
+      QCollator collator;  // the user's language
+      collator.setCaseSensitivity(Qt::CaseInsensitive);
+      collator.setNumericMode(true);  // "Part 2" before "Part 10"
+      std::vector<QCollatorSortKey> keys;
+      keys.reserve(n);
+      for (std::size_t id = 0; id < n; ++id)
+        keys.push_back(collator.sortKey(qstr(model.rowById(id).Caption)));
+      std::stable_sort(ordered_.begin(), ordered_.end(),
+                       [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+      break;
+    }
+  }
+  orderedValid_ = true;
+  orderedBy_ = order_;
+  orderedRevision_ = model.textRevision();
+  orderedRows_ = n;
+  return ordered_;
+}
+
+bool ListFilter::matches(std::size_t id) const {
+  const std::string& text = texts_.texts[id];
+  return std::all_of(words_.begin(), words_.end(),
+                     [&](const std::string& word) { return text.find(word) != std::string::npos; });
+}
+
+bool ListFilter::apply(ListMultipleModel& model) {
+  if (model.isEmpty()) {
+    model.clearView();
+    return true;
+  }
+  if (hasWords() && !searchTextsReady(model)) return false;
+  const std::vector<std::size_t>& ordered = orderedRows(model);
+  if (order_ == ListOrder::Feed && !hasWords() && !onlyNew_) {
+    model.clearView();
+    return true;
+  }
+  std::vector<std::size_t> shown;
+  shown.reserve(ordered.size());
+  for (std::size_t id : ordered) {
+    if (onlyNew_ && model.rowById(id).IconMain != newPicture_) continue;
+    if (hasWords() && !matches(id)) continue;
+    shown.push_back(id);
+  }
+  model.setView(shown);
+  return true;
+}
+
+}  // namespace zp
