@@ -121,11 +121,17 @@ void frmMain::buildMenus() {
 }
 
 QAction* frmMain::projectMenuEntry(const char* name) const {
-  const std::pair<const char*, QAction*> entries[] = {
-      {"mnuProjectNew", mnuProjectNewAction_}, {"mnuEditNewFolder", mnuEditNewFolder_},
-      {"mnuEditNewRSS", mnuEditNewRSS_},       {"mnuEditNewPageWeb", mnuEditNewPageWeb_},
-      {"mnuProjectUpdate", mnuProjectUpdate_}, {"mnuProjectDrop", mnuProjectDrop_},
-      {"mnuSysTrayExit", mnuSysTrayExit_}};
+  const std::pair<const char*, QAction*> entries[] = {{"mnuProjectNew", mnuProjectNewAction_},
+                                                      {"mnuEditNewFolder", mnuEditNewFolder_},
+                                                      {"mnuEditNewRSS", mnuEditNewRSS_},
+                                                      {"mnuEditNewPageWeb", mnuEditNewPageWeb_},
+                                                      {"mnuProjectUpdate", mnuProjectUpdate_},
+                                                      {"mnuProjectDrop", mnuProjectDrop_},
+                                                      {"mnuSysTrayExit", mnuSysTrayExit_},
+                                                      {"mnuMarkAllRead", mnuMarkAllRead_},
+                                                      {"mnuMarkUnread", mnuMarkUnread_},
+                                                      {"mnuOnlyNew", mnuOnlyNew_},
+                                                      {"mnuOrder", mnuOrderAction_}};
   for (const auto& [n, action] : entries)
     if (std::string_view(n) == name) return action;
   return nullptr;

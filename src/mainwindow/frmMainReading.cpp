@@ -216,7 +216,8 @@ static void showRowsRead(ListMultipleModel& model, const std::set<std::string>& 
   for (std::size_t id = 0; id < model.rowIdCount(); ++id) {
     ItemList row(model, id);
     if (row.IconMain() != picture::kNewNews) continue;
-    const std::vector<std::string_view> parts = splitNewsKey(row.Key());
+    const std::string key = row.Key();
+    const std::vector<std::string_view> parts = splitNewsKey(key);
     if (parts.size() == 3 && channelKeys.count(std::string(parts[0])))
       row.setIconMain(picture::kReadNews);
   }

@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -99,7 +100,11 @@ const std::vector<std::size_t>& ListFilter::orderedRows(const ListMultipleModel&
       break;
     }
     case ListOrder::Title: {
-      QCollator collator;  // the user's language
+      // As the user's language sorts words; the C locale, which has no
+      // language, sorts by character codes, capitals first: the root order then.
+      QLocale language;
+      if (language.language() == QLocale::C) language = QLocale(QLocale::English);
+      QCollator collator(language);
       collator.setCaseSensitivity(Qt::CaseInsensitive);
       collator.setNumericMode(true);  // "Part 2" before "Part 10"
       std::vector<QCollatorSortKey> keys;
