@@ -8,7 +8,9 @@
 // Making those texts costs far more than a search through them (an HTML parse
 // per description), so they are made once per filling of the list, on a
 // thread of their own if the caller likes (searchSource, buildSearchTexts and
-// takeSearchTexts), and every keystroke after that only scans them.
+// takeSearchTexts), and every keystroke after that only scans them: one block
+// of memory read straight through, and while the user adds letters only the
+// rows the last words left.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,10 +36,12 @@ struct SearchSource {
   std::vector<std::string> captions, descriptions;
 };
 
-// The folded search text of every row, by row id.
+// The folded search text of every row, one after the other in one block.
 struct SearchTexts {
   std::uint64_t revision = 0;
-  std::vector<std::string> texts;
+  std::string block;
+  std::vector<std::size_t> starts;  // row id -> start in block; one more at the end
+  std::size_t rows() const { return starts.empty() ? 0 : starts.size() - 1; }
 };
 
 class ListFilter {
@@ -62,7 +66,10 @@ class ListFilter {
   static SearchTexts buildSearchTexts(const SearchSource& source);
   // Keeps texts made earlier; texts of rows that have changed since are
   // not used.
-  void takeSearchTexts(SearchTexts texts) { texts_ = std::move(texts); }
+  void takeSearchTexts(SearchTexts texts) {
+    texts_ = std::move(texts);
+    matchedValid_ = false;
+  }
 
   // Gives the model the view of the rows that pass, in the chosen order, and
   // returns true. While words are set and the search texts are not ready it
@@ -75,7 +82,12 @@ class ListFilter {
  private:
   const std::vector<std::size_t>& orderedRows(const ListMultipleModel& model);
   std::int64_t dateOf(const std::string& text);
+  const char* find(const char* from, const char* to, std::size_t word) const;
   bool matches(std::size_t id) const;
+  // Flags by row id: whether the row's text holds every word.
+  std::vector<char> rowsWithEveryWord() const;
+  // Whether every row that has the current words had the words matched last.
+  bool narrowsLastWords() const;
 
   int newPicture_;
   std::string text_;
@@ -89,6 +101,10 @@ class ListFilter {
   ListOrder orderedBy_ = ListOrder::Feed;
   std::uint64_t orderedRevision_ = 0;
   std::size_t orderedRows_ = 0;
+  // The rows, in order, that had the words last matched (before "only new").
+  std::vector<std::size_t> matched_;
+  std::vector<std::string> matchedWords_;
+  bool matchedValid_ = false;
   // Dates read so far, by their text: a channel shown again reads none anew.
   std::unordered_map<std::string, std::int64_t> dates_;
 };
