@@ -205,6 +205,16 @@ TEST(NewsPage, LabelsWhoseValueIsEmptyAreLeftOut) {
   EXPECT_NE(page.find("&nbsp;\r\n<SPAN class='feedItemCountInfo'>"), std::string::npos);
 }
 
+TEST(NewsPage, DatesReadAsTheWindowSays) {
+  setNewsPageDateText([](const std::string& date) { return "<" + date + ">"; });
+  clsItem item;
+  makeChannel(item);
+  const std::string page = body(item, "RSS3");
+  setNewsPageDateText(nullptr);
+  EXPECT_NE(page.find("(Ultima modificación:&nbsp;&lt;pub&gt;)"), std::string::npos);
+  EXPECT_NE(page.find("Fecha publicación:&nbsp;&lt;today&gt;<BR>"), std::string::npos);
+}
+
 TEST(NewsPage, FeedTextCannotInjectIntoThePage) {
   clsItem item;
   makeChannel(item);

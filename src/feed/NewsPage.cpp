@@ -65,7 +65,7 @@ void banner(std::ostream& out, const clsRSSChannel& ch, const NewsPageLabels& la
   const std::string& date = ch.strLastBuildDate.empty() ? ch.strPubDate : ch.strLastBuildDate;
   if (!date.empty())
     out << "<SPAN class='lastUpdateTime'>(" << escapeHtml(labels.lastUpdate) << "&nbsp;"
-        << escapeHtml(date) << ")</SPAN><BR>" << kEol;
+        << escapeHtml(labels.date(date)) << ")</SPAN><BR>" << kEol;
   line(out, "<SPAN class='feedItemCountInfo'></SPAN>");
   line(out, "<p></p>");
   line(out, "<DIV class='channelDescription'>");
@@ -103,7 +103,8 @@ void itemBlock(std::ostream& out, const clsRSSItem& it, const NewsPageLabels& la
   if (!it.strAuthor.empty())
     out << escapeHtml(labels.author) << "&nbsp;" << escapeHtml(it.strAuthor) << "<BR>" << kEol;
   if (!it.strPubDate.empty())
-    out << escapeHtml(labels.published) << "&nbsp;" << escapeHtml(it.strPubDate) << "<BR>" << kEol;
+    out << escapeHtml(labels.published) << "&nbsp;" << escapeHtml(labels.date(it.strPubDate))
+        << "<BR>" << kEol;
   line(out, "</DIV>");
   line(out, "<p></p>");
   line(out, "<HR>");

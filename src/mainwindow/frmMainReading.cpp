@@ -116,6 +116,9 @@ void frmMain::buildReadingControls() {
   lsmRSS_->setSubCaptionText([](const std::string& date) {
     return newsDateText(date, QLocale(), QTimeZone::systemTimeZone());
   });
+  setNewsPageDateText([](const std::string& date) {
+    return newsDateText(date, QLocale(), QTimeZone::systemTimeZone()).toStdString();
+  });
   setNewsOrder(filter_.order());
   connectKeyboard();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 namespace zp {
 
 class NewsListView;
+
+// How feed dates read on every news page written from now on (the window
+// gives the user's own form); none leaves them as the feeds wrote them.
+void setNewsPageDateText(std::function<std::string(const std::string&)> dateText);
 
 // One project item: a folder (with children), an RSS channel (with its feed
 // document while loaded) or a web page.

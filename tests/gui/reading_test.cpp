@@ -170,6 +170,8 @@ TEST_F(Reading, OrdersAndDatesAsTheUserReadsThem) {
   EXPECT_EQ(rows(), "Market,Elections,Storm");  // newest first
   EXPECT_EQ(list->shownSubCaption(0), "16.12.26 11:00");
   EXPECT_EQ(list->shownSubCaption(1), "15.12.26 12:00");
+  EXPECT_NE(test::readFile(newsPagePath()).find("&nbsp;16.12.26 11:00<BR>"), std::string::npos)
+      << "the news page too";
   const char* cycle[] = {"Storm,Elections,Market", "Elections,Market,Storm",
                          "Storm,Market,Elections", "Market,Elections,Storm"};
   for (const char* expected : cycle) {
@@ -194,6 +196,16 @@ TEST_F(Reading, KeysMoveThroughTheListAndOnToTheNextNewNews) {
   key(list, Qt::Key_Down);
   EXPECT_EQ(list->SelectedIndex(), 0);
   EXPECT_EQ(shownUrl(), "http://n/Market");
+  // The list's menu offers to make the news the keys reached new again.
+  w->setFocusState(0);
+  EXPECT_FALSE(w->projectMenuEntry("mnuMarkUnread")->isVisible());
+  EXPECT_FALSE(w->projectMenuEntry("mnuOrder")->isVisible());
+  w->setFocusState(1);
+  ASSERT_TRUE(w->projectMenuEntry("mnuMarkUnread")->isVisible());
+  EXPECT_TRUE(w->projectMenuEntry("mnuOrder")->isVisible());
+  EXPECT_EQ(icons(), "211");
+  w->projectMenuEntry("mnuMarkUnread")->trigger();
+  EXPECT_EQ(icons(), "111");
   key(list, Qt::Key_End);
   EXPECT_EQ(shownUrl(), "http://n/Storm");
   // The row shown lies inside the list.
