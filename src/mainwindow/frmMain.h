@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -210,11 +211,7 @@ class frmMain : public QWidget {
   // After the list was filled for key: a new item starts without search words.
   void afterListFilled(const std::string& key);
   void startSearchTexts();
-  struct BulkChannel {
-    std::string key;
-    bool inStep;  // its document was what its cache file held
-  };
-  void onBulkMarkDone(const std::vector<BulkChannel>& channels);
+  void onBulkMarkDone(const std::set<std::string>& channelKeys);
   // The view follows the project: the item shown is listed and shown again,
   // or, when it is gone, the list, header and pane are emptied.
   void refreshShownItem();

@@ -231,18 +231,10 @@ void frmMain::markAllRead(const std::string& key) {
   std::vector<clsItem*> channels = project_->channelsAt(key);
   if (channels.empty()) return;
   std::vector<std::string> urls;
-  std::vector<BulkChannel> marked;
   std::set<std::string> keys;
   for (clsItem* channel : channels) {
-    // A document that is not loaded counts nothing, which is right once the
-    // file is marked; a loaded one is in step when nothing wrote its file since.
-    const bool loaded = channel->objRSS.objColChannels.Count() > 0;
-    auto known = countStamps_.find(channel);
-    const bool inStep =
-        !loaded || (known != countStamps_.end() && known->second == stampOf(channel->localPath()));
     channel->objRSS.markAllRead();
     urls.push_back(channel->strURL);
-    marked.push_back({channel->strKey, inStep});
     keys.insert(channel->strKey);
     if (QTreeWidgetItem* node = nodeByKey(channel->strKey)) setChannelNode(node, *channel, 0, true);
   }
@@ -251,30 +243,30 @@ void frmMain::markAllRead(const std::string& key) {
   // Reading and writing every cache file may take seconds for a large folder.
   ++bulkMarks_;
   auto* job = new QFutureWatcher<int>(this);
-  connect(job, &QFutureWatcher<int>::finished, this, [this, job, marked] {
+  connect(job, &QFutureWatcher<int>::finished, this, [this, job, keys] {
     job->deleteLater();
     --bulkMarks_;
-    onBulkMarkDone(marked);
+    onBulkMarkDone(keys);
   });
   job->setFuture(QtConcurrent::run([urls] { return markChannelsRead(urls); }));
 }
 
-void frmMain::onBulkMarkDone(const std::vector<BulkChannel>& channels) {
+void frmMain::onBulkMarkDone(const std::set<std::string>& keys) {
   if (!project_) return;
-  std::set<std::string> keys;
-  for (const BulkChannel& marked : channels) {
-    clsItem* item = project_->objColItems.Search(marked.key);
+  for (const std::string& key : keys) {
+    clsItem* item = project_->objColItems.Search(key);
     if (!item || item->intType != kChannel) continue;
-    keys.insert(marked.key);
-    // The window may have loaded the file, or written its document, while
-    // the worker was on its way: then the document is marked and stored again.
-    const bool changed = item->objRSS.markAllRead() > 0;
-    if (changed) item->saveReadState();
+    // The window may have loaded the file before the worker wrote it: then
+    // the document is marked and stored again.
+    if (item->objRSS.markAllRead() > 0) item->saveReadState();
+    // A document in memory is what its file held when it was loaded (a
+    // refresh leaves none loaded), so now it holds what the file holds: a
+    // count needs no reading of the file on this thread. One not loaded
+    // counts no new news, as its file now has none.
     const FileStamp stamp = stampOf(item->localPath());
-    if ((marked.inStep || changed) && stamp.size >= 0) countStamps_[item] = stamp;
-    const int n = countChannel(*item, false);
-    if (QTreeWidgetItem* node = nodeByKey(marked.key); node && n >= 0)
-      setChannelNode(node, *item, n, true);
+    if (stamp.size >= 0) countStamps_[item] = stamp;
+    if (QTreeWidgetItem* node = nodeByKey(key))
+      setChannelNode(node, *item, item->countNewItems(), true);
   }
   showRowsRead(lsmRSS_->model(), keys);
   if (filter_.onlyNew()) applyNewsFilter();
