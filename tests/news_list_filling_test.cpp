@@ -1,8 +1,8 @@
 // Filling the news list from a feed document and from project items.
 #include <gtest/gtest.h>
 
-#include "feed/NewsListView.h"
 #include "base/DataLocations.h"
+#include "feed/NewsListView.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
 #include "support/RecordingList.h"
@@ -51,7 +51,8 @@ TEST(NewsListFilling, OneRowPerNewsThatIsNotDeleted) {
 TEST(NewsListFilling, ARowWithoutDescriptionShowsTheContent) {
   clsRSS rss;
   clsRSSChannel& ch = rss.objColChannels.Add();
-  const std::pair<const char*, const char*> fields[] = {{"desc", "content"}, {"", "content"}, {"", ""}};
+  const std::pair<const char*, const char*> fields[] = {
+      {"desc", "content"}, {"", "content"}, {"", ""}};
   for (const auto& [description, content] : fields) {
     clsRSSItem& it = ch.objColItems.Add();
     it.strTitle = "T";

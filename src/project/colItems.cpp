@@ -1,7 +1,7 @@
 #include "project/colItems.h"
 
-#include "feed/NewsKey.h"
 #include "base/TextEncoding.h"
+#include "feed/NewsKey.h"
 #include "project/ItemKeys.h"
 #include "project/clsItem.h"
 

@@ -8,12 +8,12 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "base/FileHelpers.h"
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "gui/support/WindowFixture.h"
 #include "mainwindow/ReadingPane.h"
 #include "project/clsItem.h"
-#include "base/FileHelpers.h"
 
 namespace zp {
 namespace {

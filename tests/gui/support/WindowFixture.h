@@ -9,9 +9,9 @@
 #include <memory>
 #include <ostream>
 
+#include "base/DataLocations.h"
 #include "language/colLanguage.h"
 #include "mainwindow/frmMain.h"
-#include "base/DataLocations.h"
 #include "support/TestSupport.h"
 
 // Readable failure messages for Qt strings.
