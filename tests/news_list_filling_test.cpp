@@ -1,8 +1,8 @@
 // Filling the news list from a feed document and from project items.
 #include <gtest/gtest.h>
 
-#include "feed/NewsListView.h"
 #include "base/DataLocations.h"
+#include "feed/NewsListView.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
 #include "support/RecordingList.h"
@@ -46,6 +46,25 @@ TEST(NewsListFilling, OneRowPerNewsThatIsNotDeleted) {
             "Add TwoRSSItem4|dateRSSItem4|desc|0|http://h/RSSItem4|11|RSS7¬RSSChannel2¬RSSItem4\n"
             "Font RSS7¬RSSChannel2¬RSSItem4 bold=1 size=9\n"
             "Color RSS7¬RSSChannel2¬RSSItem4 255\n");
+}
+
+TEST(NewsListFilling, ARowWithoutDescriptionShowsTheContent) {
+  clsRSS rss;
+  clsRSSChannel& ch = rss.objColChannels.Add();
+  const std::pair<const char*, const char*> fields[] = {
+      {"desc", "content"}, {"", "content"}, {"", ""}};
+  for (const auto& [description, content] : fields) {
+    clsRSSItem& it = ch.objColItems.Add();
+    it.strTitle = "T";
+    it.strDescription = description;
+    it.strContent = content;
+  }
+  RecordingList list;
+  rss.loadList("RSS1", list, 1, 2);
+  ASSERT_EQ(list.adds().size(), 3u);
+  EXPECT_EQ(list.adds()[0].substr(0, 7), "T|desc|");
+  EXPECT_EQ(list.adds()[1].substr(0, 10), "T|content|");
+  EXPECT_EQ(list.adds()[2].substr(0, 3), "T||");
 }
 
 TEST(NewsListFilling, ProjectItemsListTheirChildrenOrThemselves) {

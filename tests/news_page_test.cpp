@@ -85,7 +85,7 @@ TEST(NewsPage, ChannelPageLineForLine) {
             "</DIV>\r\n"
             "<p></p>\r\n"
             "<DIV class='itemDetails'>\r\n"
-            "Categoría:&nbsp;cat&nbsp;&nbsp;&nbsp;Asunto:&nbsp;<BR>\r\n"
+            "Categoría:&nbsp;cat<BR>\r\n"
             "Autor:&nbsp;ann<BR>\r\n"
             "Fecha publicación:&nbsp;today<BR>\r\n"
             "</DIV>\r\n"
@@ -103,7 +103,6 @@ TEST(NewsPage, ChannelPageLineForLine) {
             "</DIV>\r\n"
             "<p></p>\r\n"
             "<DIV class='itemDetails'>\r\n"
-            "Categoría:&nbsp;&nbsp;&nbsp;&nbsp;Asunto:&nbsp;<BR>\r\n"
             "</DIV>\r\n"
             "<p></p>\r\n"
             "<HR>\r\n");
@@ -171,6 +170,53 @@ TEST(NewsPage, BannerImageAndDates) {
     EXPECT_NE(page.find(std::string(c.expectedImage) + "\r\n"), std::string::npos) << page;
     EXPECT_NE(page.find(c.expectedDate), std::string::npos);
   }
+}
+
+TEST(NewsPage, LabelsWhoseValueIsEmptyAreLeftOut) {
+  const struct {
+    const char* category;
+    const char* subject;
+    const char* details;  // between the itemDetails DIV's lines
+  } cases[] = {
+      {"", "", ""},
+      {"cat", "", "Categoría:&nbsp;cat<BR>\r\n"},
+      {"", "sub", "Asunto:&nbsp;sub<BR>\r\n"},
+      {"cat", "sub", "Categoría:&nbsp;cat&nbsp;&nbsp;&nbsp;Asunto:&nbsp;sub<BR>\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.category) + "/" + c.subject);
+    clsItem item;
+    makeChannel(item);
+    clsRSSItem& a = *item.objRSS.objColChannels.Item(1)->objColItems.Item(1);
+    a.strCategory = c.category;
+    a.strSubject = c.subject;
+    a.strAuthor.clear();
+    a.strPubDate.clear();
+    const std::string one = body(item, "RSS3" + kSep + "RSSChannel1" + kSep + "RSSItem1");
+    EXPECT_NE(one.find("<DIV class='itemDetails'>\r\n" + std::string(c.details) + "</DIV>"),
+              std::string::npos)
+        << one;
+  }
+  // A channel without copyright and dates: neither label, nor the empty parentheses.
+  clsItem item;
+  makeChannel(item);
+  clsRSSChannel& ch = *item.objRSS.objColChannels.Item(1);
+  ch.strCopyright.clear();
+  ch.strPubDate.clear();
+  const std::string page = body(item, "RSS3");
+  EXPECT_EQ(page.find("Copyright"), std::string::npos);
+  EXPECT_EQ(page.find("lastUpdateTime"), std::string::npos);
+  EXPECT_NE(page.find("&nbsp;\r\n<SPAN class='feedItemCountInfo'>"), std::string::npos);
+}
+
+TEST(NewsPage, DatesReadAsTheWindowSays) {
+  setNewsPageDateText([](const std::string& date) { return "<" + date + ">"; });
+  clsItem item;
+  makeChannel(item);
+  const std::string page = body(item, "RSS3");
+  setNewsPageDateText(nullptr);
+  EXPECT_NE(page.find("(Ultima modificación:&nbsp;&lt;pub&gt;)"), std::string::npos);
+  EXPECT_NE(page.find("Fecha publicación:&nbsp;&lt;today&gt;<BR>"), std::string::npos);
 }
 
 TEST(NewsPage, FeedTextCannotInjectIntoThePage) {

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <iostream>
 
+#include "base/DataLocations.h"
 #include "project/PasswordVault.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
@@ -199,6 +200,27 @@ TEST_F(ProjectFile, PlainPasswordIsStoredProtectedAtTheNextSave) {
   clsProject foreign;
   ASSERT_TRUE(foreign.Load(file, otherUser));
   EXPECT_EQ(foreign.objColItems.Item(1)->strPassword, "");
+}
+
+TEST_F(ProjectFile, FilesBelowTheProgramFolderAreStoredRelativeToIt) {
+  setProgramFolder((dir / "prog").string());
+  const std::string inside = "file://" + (dir / "prog/Samples/a.xml").string();
+  const std::string outside = "file://" + (dir / "elsewhere/b.xml").string();
+  clsProject project;
+  project.objColItems.Add(kChannel, "In", inside, "", "");
+  project.objColItems.Add(kChannel, "Out", outside, "", "");
+  project.objColItems.Add(kChannel, "Web", "http://h/prog/c.xml", "", "");
+  ASSERT_TRUE(project.Save(file, vault));
+  const std::string text = test::readFile(file);
+  EXPECT_NE(text.find("<url><![CDATA[file:Samples/a.xml]]></url>"), std::string::npos);
+  EXPECT_NE(text.find("<url><![CDATA[" + outside + "]]></url>"), std::string::npos);
+  // Read back from a program folder that has moved, it names the file there.
+  setProgramFolder((dir / "moved").string());
+  clsProject again;
+  ASSERT_TRUE(again.Load(file, vault));
+  EXPECT_EQ(again.objColItems.Item(1)->strURL, "file://" + (dir / "moved/Samples/a.xml").string());
+  EXPECT_EQ(again.objColItems.Item(2)->strURL, outside);
+  EXPECT_EQ(again.objColItems.Item(3)->strURL, "http://h/prog/c.xml");
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // What the window asks of the project by key.
 #include <gtest/gtest.h>
 
-#include "project/Browser.h"
 #include "base/DataLocations.h"
+#include "base/FileHelpers.h"
+#include "project/Browser.h"
+#include "project/ReadState.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
-#include "base/FileHelpers.h"
 #include "support/RecordingList.h"
 #include "support/TestSupport.h"
 
@@ -111,6 +112,54 @@ TEST_F(ProjectOperations, LoadHtmlShowsPagesAndWritesTheNewsPage) {
   EXPECT_FALSE(project.loadHTML("RSS0", browser));
   EXPECT_FALSE(project.loadHTML(channel->strKey + kSep + "RSSChannel1", browser));
   EXPECT_EQ(browser.visits.size(), 3u);
+}
+
+TEST_F(ProjectOperations, MarkUnreadTurnsOnlyReadNewsNew) {
+  project.markReadRSS("http://h/b");
+  project.removeRSSItem(channel->strKey, "RSSChannel1", "RSSItem1");
+  EXPECT_EQ(storedStates(), "210");
+  EXPECT_TRUE(project.markNewsUnread(channel->strKey, "RSSChannel1", "RSSItem2"));
+  EXPECT_EQ(storedStates(), "200");
+  EXPECT_FALSE(project.markNewsUnread(channel->strKey, "RSSChannel1", "RSSItem2"));  // new already
+  EXPECT_FALSE(project.markNewsUnread(channel->strKey, "RSSChannel1", "RSSItem1"));  // deleted
+  EXPECT_FALSE(project.markNewsUnread(channel->strKey, "RSSChannel1", "RSSItem9"));
+  EXPECT_FALSE(project.markNewsUnread(folder->strKey, "RSSChannel1", "RSSItem2"));
+  EXPECT_EQ(storedStates(), "200");
+}
+
+TEST_F(ProjectOperations, ChannelFilesMarkedReadInBulk) {
+  clsItem& sub = folder->objColItems.Add(kFolder, "Sub", "", "", "");
+  // Never fetched: it has no cache file, and marking must not fetch it.
+  clsItem& unfetched = sub.objColItems.Add(kChannel, "U", "http://127.0.0.1:9/none.xml", "", "");
+  project.removeRSSItem(channel->strKey, "RSSChannel1", "RSSItem2");
+  EXPECT_EQ(project.channelsAt(folder->strKey), (std::vector<clsItem*>{channel, &unfetched}));
+  EXPECT_EQ(project.channelsAt(channel->strKey), std::vector<clsItem*>{channel});
+  EXPECT_TRUE(project.channelsAt(page->strKey).empty());
+  std::vector<std::string> urls;
+  for (clsItem* c : project.channelsAt(folder->strKey)) urls.push_back(c->strURL);
+  EXPECT_EQ(markChannelsRead(urls), 1);
+  EXPECT_EQ(storedStates(), "121");
+  EXPECT_FALSE(fileExists(unfetched.localPath()));
+  EXPECT_EQ(markChannelsRead(urls), 0);  // nothing new left to write
+}
+
+TEST_F(ProjectOperations, RemovingChannelsDeletesTheirFilesUnlessShared) {
+  test::writeFile(dir / "other.xml", "<rss><channel><title>O</title></channel></rss>");
+  clsItem& other =
+      folder->objColItems.Add(kChannel, "O", "file://" + (dir / "other.xml").string(), "", "");
+  test::RecordingList list;
+  ASSERT_TRUE(project.loadList(other.strKey, list, 4, 3, 1, 2, 6));
+  const std::string shared = channel->localPath(), own = other.localPath();
+  ASSERT_TRUE(fileExists(shared) && fileExists(own));
+  // The same address elsewhere in the tree reads the same cache file.
+  clsItem& twin = project.objColItems.Add(kChannel, "Twin", channel->strURL, "", "");
+  project.removeItem(folder->strKey);
+  EXPECT_FALSE(fileExists(own));
+  EXPECT_TRUE(fileExists(shared)) << "the twin still reads it";
+  project.removeItem(twin.strKey);
+  EXPECT_FALSE(fileExists(shared));
+  project.removeItem(page->strKey);  // a web page has no files
+  EXPECT_EQ(project.objColItems.Search(page->strKey), nullptr);
 }
 
 }  // namespace

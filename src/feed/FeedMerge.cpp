@@ -194,4 +194,16 @@ bool clsRSS::markReadRSS(std::string_view strURL) {
   return matched;
 }
 
+int clsRSS::markAllRead() {
+  int changed = 0;
+  for (clsRSSChannel& ch : objColChannels) {
+    for (clsRSSItem& item : ch.objColItems) {
+      if (item.intStatus != New) continue;
+      item.intStatus = Read;
+      ++changed;
+    }
+  }
+  return changed;
+}
+
 }  // namespace zp

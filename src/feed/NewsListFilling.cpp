@@ -13,8 +13,10 @@ bool clsRSS::loadList(std::string_view strKeyItem, NewsListView& lsmRSS, int img
       if (it.intStatus == Deleted) continue;
       std::string key = makeNewsKey(strKeyItem, ch.strKey, it.strKey);
       bool isNew = it.intStatus == New;
-      lsmRSS.Add(it.strTitle, it.strPubDate, it.strDescription, false, it.strLink,
-                 isNew ? imgNew : imgRead, key);
+      // Some feeds put the whole text in content and leave the description empty.
+      const std::string& text = it.strDescription.empty() ? it.strContent : it.strDescription;
+      lsmRSS.Add(it.strTitle, it.strPubDate, text, false, it.strLink, isNew ? imgNew : imgRead,
+                 key);
       lsmRSS.setCaptionFont(key, true, 9);
       if (isNew) lsmRSS.setCaptionColor(key, kRed);
     }

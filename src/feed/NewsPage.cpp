@@ -1,7 +1,8 @@
 // The news page shown in the reading pane: a banner per channel, then one block
 // per news item, written as UTF-8 HTML. Feed HTML passes the sanitiser, plain
 // texts are escaped, and every link is checked, so a feed cannot put script or
-// local-file links into the page.
+// local-file links into the page. A label whose value is empty is left out
+// rather than shown alone.
 #include "feed/NewsPage.h"
 
 #include <ostream>
@@ -62,17 +63,20 @@ void banner(std::ostream& out, const clsRSSChannel& ch, const NewsPageLabels& la
   line(out, "</SPAN>");
   line(out, "&nbsp;");
   const std::string& date = ch.strLastBuildDate.empty() ? ch.strPubDate : ch.strLastBuildDate;
-  out << "<SPAN class='lastUpdateTime'>(" << escapeHtml(labels.lastUpdate) << "&nbsp;"
-      << escapeHtml(date) << ")</SPAN><BR>" << kEol;
+  if (!date.empty())
+    out << "<SPAN class='lastUpdateTime'>(" << escapeHtml(labels.lastUpdate) << "&nbsp;"
+        << escapeHtml(labels.date(date)) << ")</SPAN><BR>" << kEol;
   line(out, "<SPAN class='feedItemCountInfo'></SPAN>");
   line(out, "<p></p>");
   line(out, "<DIV class='channelDescription'>");
   line(out, sanitizeHtml(ch.strDescription, ch.strURL));
   line(out, "</DIV>");
-  line(out, "<p></p>");
-  line(out, "<DIV class='channelDescription'>");
-  out << escapeHtml(labels.copyright) << "&nbsp;" << escapeHtml(ch.strCopyright) << kEol;
-  line(out, "</DIV>");
+  if (!ch.strCopyright.empty()) {
+    line(out, "<p></p>");
+    line(out, "<DIV class='channelDescription'>");
+    out << escapeHtml(labels.copyright) << "&nbsp;" << escapeHtml(ch.strCopyright) << kEol;
+    line(out, "</DIV>");
+  }
   line(out, "</DIV>");
 }
 
@@ -90,13 +94,17 @@ void itemBlock(std::ostream& out, const clsRSSItem& it, const NewsPageLabels& la
   line(out, "</DIV>");
   line(out, "<p></p>");
   line(out, "<DIV class='itemDetails'>");
-  out << escapeHtml(labels.category) << "&nbsp;" << escapeHtml(it.strCategory)
-      << "&nbsp;&nbsp;&nbsp;" << escapeHtml(labels.subject) << "&nbsp;" << escapeHtml(it.strSubject)
-      << "<BR>" << kEol;
+  if (!it.strCategory.empty())
+    out << escapeHtml(labels.category) << "&nbsp;" << escapeHtml(it.strCategory);
+  if (!it.strCategory.empty() && !it.strSubject.empty()) out << "&nbsp;&nbsp;&nbsp;";
+  if (!it.strSubject.empty())
+    out << escapeHtml(labels.subject) << "&nbsp;" << escapeHtml(it.strSubject);
+  if (!it.strCategory.empty() || !it.strSubject.empty()) out << "<BR>" << kEol;
   if (!it.strAuthor.empty())
     out << escapeHtml(labels.author) << "&nbsp;" << escapeHtml(it.strAuthor) << "<BR>" << kEol;
   if (!it.strPubDate.empty())
-    out << escapeHtml(labels.published) << "&nbsp;" << escapeHtml(it.strPubDate) << "<BR>" << kEol;
+    out << escapeHtml(labels.published) << "&nbsp;" << escapeHtml(labels.date(it.strPubDate))
+        << "<BR>" << kEol;
   line(out, "</DIV>");
   line(out, "<p></p>");
   line(out, "<HR>");

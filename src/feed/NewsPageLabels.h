@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace zp {
@@ -12,6 +13,10 @@ struct NewsPageLabels {
   std::string subject;     // colRSSItems 2
   std::string author;      // colRSSItems 3
   std::string published;   // colRSSItems 4
+  // How a feed's date reads on the page (the window shows the user's own
+  // form); without it, as the feed wrote it.
+  std::function<std::string(const std::string&)> dateText;
+  std::string date(const std::string& text) const { return dateText ? dateText(text) : text; }
 };
 
 }  // namespace zp

@@ -32,6 +32,8 @@ class clsRSS {
   // the ends removed and upper-cased, equals strURL (already in that form).
   // True when any item matched.
   bool markReadRSS(std::string_view strURL);
+  // Marks Read every New item; Deleted items stay. The number that changed.
+  int markAllRead();
 
   // Line 3 of the cache file, the channel blocks and "</rss>" (no final line end).
   std::string getXML() const;
@@ -39,8 +41,9 @@ class clsRSS {
   // Throws std::out_of_range for a selection key of exactly two parts.
   void writeHTML(std::ostream& out, std::string_view strKey, const NewsPageLabels& labels) const;
   // Adds one row per item that is not Deleted to the list, keyed with news
-  // keys of strKeyItem; New rows get imgNew, bold caption and red colour, the
-  // others imgRead. Does not clear the list. Always true.
+  // keys of strKeyItem; the row's description is the item's content when its
+  // description is empty. New rows get imgNew, bold caption and red colour,
+  // the others imgRead. Does not clear the list. Always true.
   bool loadList(std::string_view strKeyItem, NewsListView& lsmRSS, int imgNew, int imgRead) const;
 };
 

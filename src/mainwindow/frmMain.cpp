@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "base/DataLocations.h"
 #include "controls/Colors.h"
 #include "controls/Twips.h"
 #include "controls/header/InfoHeader.h"
@@ -63,6 +64,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   buildToolbar();
   buildMenus();
   connectEvents();
+  buildReadingControls();
   resize(twipsToPixels(8490, logicalDpiX()), twipsToPixels(7155, logicalDpiY()));
   // The dividers start where the tree and the list are comfortable to read.
   layoutWindow();
@@ -89,6 +91,7 @@ QString frmMain::objLanguageText(int id, const char* builtIn, const std::string&
 
 void frmMain::initApplication() {
   enableRefresh(false);
+  restoreWindowPlacement();
   objSysTray_ = std::make_unique<clsSysTray>();
   objSysTray_->setSourceWindow(this);
   objSysTray_->setIcon(windowIcon());
@@ -154,6 +157,7 @@ void frmMain::closeApplication() {
   if (frmAlert::existingInstance()) frmAlert::closeInstance();
   if (closing_) return;  // the window's own close runs this a second time
   closing_ = true;
+  saveWindowMemory();
   // This may run inside a download's wait, with a channel's load or refresh
   // further down the stack: the transfer is ended at once, and the project,
   // which that channel belongs to, is released with the window, once that

@@ -8,14 +8,20 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "controls/newslist/ListFilter.h"
+#include "feed/NewsListView.h"
 #include "mainwindow/QtEventPump.h"
+#include "mainwindow/WindowMemory.h"
 #include "project/clsProject.h"
 
+class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QAction;
 class QTimer;
@@ -23,6 +29,8 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+template <typename T>
+class QFutureWatcher;
 
 namespace zp {
 
@@ -84,6 +92,44 @@ class frmMain : public QWidget {
   // Toolbar buttons by index 1 to 8 and the entries 1 to 3 of button 1.
   void onToolbarButton(int index);
   void onToolbarMenu(int entry);
+
+  // --- Reading: read state in bulk, search and order (frmMainReading.cpp) ----
+  // Marks read every news of the channel, or of every channel below the
+  // folder, under key. The list and the counts follow at once; the cache
+  // files are written on a worker thread.
+  void markAllRead(const std::string& key);
+  // The same for the tree's selected node while the tree has the focus,
+  // otherwise for the item shown (Ctrl+Shift+A and the menus).
+  void markAllReadHere();
+  // Makes a read news item new again.
+  void markNewsUnread(const std::string& newsKey);
+  // Shows the rows that pass the filter field and "only new", in the order
+  // chosen. Needs the rows' search texts, made on a worker thread the first
+  // time after each filling of the list.
+  void applyNewsFilter();
+  void setNewsOrder(ListOrder order);
+  void setOnlyNew(bool onlyNew);
+  // Whether work of a worker thread is still to come back.
+  bool markingInBulk() const { return bulkMarks_ > 0; }
+  bool newsFilterPending() const;
+  QLineEdit* filterField() const { return txtFilter_; }
+  QToolButton* onlyNewButton() const { return cmdOnlyNew_; }
+  QToolButton* orderButton() const { return cmdOrder_; }
+  QAction* orderEntry(ListOrder order) const {
+    return orderEntries_.at(static_cast<size_t>(order));
+  }
+
+  // --- Keyboard (frmMainKeyboard.cpp) -----------------------------------------
+  // Shows the next new news after the selected row, else from the top of the
+  // list, else in the next channel of the tree that has new news.
+  void showNextNewNews();
+
+  // --- The window's memory (frmMainMemory.cpp) ---------------------------------
+  // Place, size, maximised state and dividers as the last run left them; runs
+  // once, before the window shows if the caller likes.
+  void restoreWindowPlacement();
+  // Writes the place, the dividers, the expanded folders and the item shown.
+  void saveWindowMemory();
 
   // --- Refresh, layout, texts, pictures -----------------------------------------
   void refreshNextChannel();
@@ -154,6 +200,35 @@ class frmMain : public QWidget {
   void onTrayMouseDown(int button);
   void onTrayMouseUp(int button);
   void setChannelNode(QTreeWidgetItem* node, const clsItem& item, int newNews, bool afterRefresh);
+  // The channel's new news: from memory while its document is what its cache
+  // file holds, else read from the file again; without a cache file it is
+  // fetched only when mayFetch. -1 when it cannot be counted.
+  int countChannel(clsItem& item, bool mayFetch);
+  // Reading (frmMainReading.cpp).
+  void buildReadingControls();
+  void loadReadingTexts();
+  void updateReadingMenus();
+  // After the list was filled for key: a new item starts without search words.
+  void afterListFilled(const std::string& key);
+  void startSearchTexts();
+  void onBulkMarkDone(const std::set<std::string>& channelKeys);
+  // The view follows the project: the item shown is listed and shown again,
+  // or, when it is gone, the list, header and pane are emptied.
+  void refreshShownItem();
+  void clearShownItem();
+  QString shownCaption(const std::string& key) const;
+  // Keyboard (frmMainKeyboard.cpp).
+  void connectKeyboard();
+  bool onNewsListKey(QKeyEvent* event);
+  bool onTreeKey(QKeyEvent* event);
+  bool onFilterKey(QKeyEvent* event);
+  void moveNewsSelection(int index);
+  bool selectFirstNewRow(int from, int to);
+  // Memory (frmMainMemory.cpp).
+  TreePlace placeOf(const QTreeWidgetItem* node) const;
+  QTreeWidgetItem* nodeAt(const TreePlace& place) const;
+  // Expands the remembered folders and gives the node to show first, or null.
+  QTreeWidgetItem* restoreTreeState();
   QTreeWidgetItem* selectedNode() const;
   struct FileStamp {
     long long size = -1;
@@ -204,6 +279,26 @@ class frmMain : public QWidget {
   std::vector<QTreeWidgetItem*> nodeOrder_;
   std::unordered_map<const clsItem*, FileStamp> countStamps_;  // channels counted from their file
   QtEventPump pump_;
+  // Reading.
+  QWidget* filterBar_ = nullptr;
+  QLineEdit* txtFilter_ = nullptr;
+  QToolButton* cmdOnlyNew_ = nullptr;
+  QToolButton* cmdOrder_ = nullptr;
+  QMenu* mnuOrder_ = nullptr;
+  QAction* mnuOrderAction_ = nullptr;
+  QAction* mnuMarkAllRead_ = nullptr;
+  QAction* mnuMarkUnread_ = nullptr;
+  QAction* mnuOnlyNew_ = nullptr;
+  std::array<QAction*, 4> orderEntries_{};  // by ListOrder
+  ListFilter filter_{picture::kNewNews};
+  std::string filteredItem_;  // the item whose rows the filter last saw
+  QFutureWatcher<SearchTexts>* searchTexts_ = nullptr;
+  int bulkMarks_ = 0;  // marks in bulk whose files are still being written
+  // Memory.
+  WindowMemory memory_;
+  bool memoryRead_ = false;
+  bool placementRestored_ = false;
+  bool treeStateRestored_ = false;
   MessageBox messageBox_;
   DialogRunner dialogRunner_;
 };

@@ -99,6 +99,7 @@ void frmMain::addItem(int type) {
       target->Add(type, blank.strTitle, blank.strURL, blank.strUser, blank.strPassword, "");
   saveProject();
   addNode(parentNode, added.strKey, QString::fromStdString(added.strTitle), rulesOf(type).picture);
+  if (parentNode && nodeKey(parentNode) == strLastItem_) refreshShownItem();  // lists the child
 }
 
 void frmMain::newFolder() { addItem(kFolder); }
@@ -115,6 +116,11 @@ void frmMain::modifyItem() {
   if (!item || !editItem(*item)) return;
   saveProject();
   node->setText(0, QString::fromStdString(item->strTitle));
+  // A channel keeps its count, read from its cache file (of a new address, none).
+  if (item->intType == kChannel)
+    setChannelNode(node, *item, std::max(countChannel(*item, false), 0), true);
+  const std::string key = nodeKey(node);
+  if (key == strLastItem_ || nodeKey(node->parent()) == strLastItem_) refreshShownItem();
 }
 
 void frmMain::deleteItem() {
@@ -124,9 +130,18 @@ void frmMain::deleteItem() {
     return;
   }
   if (!message(text(19, "¿Realmente desea eliminar este elemento?"), true)) return;
+  // Whether the item shown goes with it, or is the folder it leaves.
+  bool shownGoes = false;
+  for (QTreeWidgetItem* n = nodeByKey(strLastItem_); n && !shownGoes; n = n->parent())
+    shownGoes = n == node;
+  const bool parentShown = node->parent() && nodeKey(node->parent()) == strLastItem_;
   project_->removeItem(nodeKey(node));
   removeNode(node);
   saveProject();
+  if (shownGoes)
+    clearShownItem();
+  else if (parentShown)
+    refreshShownItem();
 }
 
 void frmMain::onToolbarButton(int index) {

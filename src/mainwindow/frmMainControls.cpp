@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "base/DataLocations.h"
 #include "controls/Colors.h"
 #include "controls/Twips.h"
 #include "controls/header/InfoHeader.h"
@@ -18,7 +20,6 @@
 #include "controls/splitter/SpliterVertical.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
-#include "base/DataLocations.h"
 
 namespace zp {
 
@@ -120,11 +121,17 @@ void frmMain::buildMenus() {
 }
 
 QAction* frmMain::projectMenuEntry(const char* name) const {
-  const std::pair<const char*, QAction*> entries[] = {
-      {"mnuProjectNew", mnuProjectNewAction_}, {"mnuEditNewFolder", mnuEditNewFolder_},
-      {"mnuEditNewRSS", mnuEditNewRSS_},       {"mnuEditNewPageWeb", mnuEditNewPageWeb_},
-      {"mnuProjectUpdate", mnuProjectUpdate_}, {"mnuProjectDrop", mnuProjectDrop_},
-      {"mnuSysTrayExit", mnuSysTrayExit_}};
+  const std::pair<const char*, QAction*> entries[] = {{"mnuProjectNew", mnuProjectNewAction_},
+                                                      {"mnuEditNewFolder", mnuEditNewFolder_},
+                                                      {"mnuEditNewRSS", mnuEditNewRSS_},
+                                                      {"mnuEditNewPageWeb", mnuEditNewPageWeb_},
+                                                      {"mnuProjectUpdate", mnuProjectUpdate_},
+                                                      {"mnuProjectDrop", mnuProjectDrop_},
+                                                      {"mnuSysTrayExit", mnuSysTrayExit_},
+                                                      {"mnuMarkAllRead", mnuMarkAllRead_},
+                                                      {"mnuMarkUnread", mnuMarkUnread_},
+                                                      {"mnuOnlyNew", mnuOnlyNew_},
+                                                      {"mnuOrder", mnuOrderAction_}};
   for (const auto& [n, action] : entries)
     if (std::string_view(n) == name) return action;
   return nullptr;
@@ -155,6 +162,12 @@ void frmMain::connectEvents() {
 // The tree's events: focus, clicks, keys and the right button.
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lsmRSS_ && event->type() == QEvent::FocusIn) setFocusState(1);
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((watched == lsmRSS_ && onNewsListKey(key)) || (watched == trvProjects_ && onTreeKey(key)) ||
+        (watched == txtFilter_ && onFilterKey(key)))
+      return true;
+  }
   if (watched != trvProjects_ && watched != trvProjects_->viewport())
     return QWidget::eventFilter(watched, event);
   switch (event->type()) {

@@ -74,8 +74,12 @@ void frmMain::layoutWindow() {
 
   tw.place(trvProjects_, tw.left(splVertical_), tw.top(splVertical_), splVertical_->SpliterLeft(),
            tw.height(splVertical_));
-  tw.place(lsmRSS_, tw.left(splHorizontal_), tw.top(splHorizontal_),
-           scaleWidth - tw.left(splHorizontal_), splHorizontal_->SpliterTop());
+  // The filter field heads the list's part.
+  const double barHeight = tw.height(filterBar_);
+  tw.place(filterBar_, tw.left(splHorizontal_), tw.top(splHorizontal_),
+           scaleWidth - tw.left(splHorizontal_), barHeight);
+  tw.place(lsmRSS_, tw.left(splHorizontal_), tw.top(splHorizontal_) + barHeight,
+           scaleWidth - tw.left(splHorizontal_), splHorizontal_->SpliterTop() - barHeight);
   double paneTop = tw.top(splHorizontal_) + splHorizontal_->SpliterTop() +
                    splHorizontal_->SpliterPictureHeight();
   tw.place(brwRSS_, tw.left(lsmRSS_), paneTop, tw.width(lsmRSS_),

@@ -23,6 +23,7 @@ void frmMain::showItem(const std::string& key, const QString& caption) {
         project_ && project_->loadList(key, *lsmRSS_, picture::kFolder, picture::kChannel,
                                        picture::kNewNews, picture::kReadNews, picture::kWebPage);
     if (listed) {
+      afterListFilled(key);
       showPage(key, caption);
     } else {
       enableRefresh(true);
@@ -73,6 +74,7 @@ void frmMain::selectNewsIndex(int index) {
     index = last;
   if (last < 0) return;
   lsmRSS_->setSelectedIndex(index);
+  lsmRSS_->model().ensureVisible(index);
   auto row = lsmRSS_->Item(index);
   if (!row) return;
   showPage(row->Key(), QString::fromStdString(row->Caption()));
@@ -83,9 +85,10 @@ void frmMain::markNewsRead(const QString& url) {
   enableRefresh(false);
   Status written = project_->markReadRSS(url.toStdString());
   const std::string wanted = comparable(url.toStdString());
-  for (int i = 0; i <= lsmRSS_->Count(); ++i) {
-    auto row = lsmRSS_->Item(i);
-    if (row && comparable(row->Tag()) == wanted) row->setIconMain(picture::kReadNews);
+  ListMultipleModel& rows = lsmRSS_->model();  // every row, also those a search hides
+  for (std::size_t id = 0; !rows.isEmpty() && id < rows.rowIdCount(); ++id) {
+    ItemList row(rows, id);
+    if (comparable(row.Tag()) == wanted) row.setIconMain(picture::kReadNews);
   }
   refreshCounts();
   if (!written) showStatus(QString::fromStdString(describeFailure(written)));

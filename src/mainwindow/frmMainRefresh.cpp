@@ -11,7 +11,8 @@ namespace zp {
 
 void frmMain::refreshNextChannel() {
   enableRefresh(false);
-  if (project_) {
+  // Cache files being marked read on a worker thread are left alone.
+  if (project_ && bulkMarks_ == 0) {
     const int n = static_cast<int>(nodeOrder_.size());
     refreshPosition_ = (refreshPosition_ > n || refreshPosition_ < 1) ? 1 : refreshPosition_ + 1;
     clsItem* channel = nullptr;
@@ -50,6 +51,7 @@ void frmMain::reloadShownChannel() {
   if (auto row = lsmRSS_->Item(selected); row && selected >= 0) selectedKey = row->Key();
   project_->loadList(strLastItem_, *lsmRSS_, picture::kFolder, picture::kChannel, picture::kNewNews,
                      picture::kReadNews, picture::kWebPage);
+  afterListFilled(strLastItem_);
   int again = selectedKey.empty() ? -1 : lsmRSS_->model().indexOfKey(selectedKey);
   lsmRSS_->setSelectedIndex(again);
   updateNavigation();

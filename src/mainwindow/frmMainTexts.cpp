@@ -48,6 +48,7 @@ void frmMain::loadTexts() {
   newButton_->setToolTip(buttons_[1]->toolTip());
   buttons_[2]->setToolTip(translated(6, buttons_[2]->toolTip()));
   buttons_[3]->setToolTip(translated(7, buttons_[3]->toolTip()));
+  loadReadingTexts();
 }
 
 void frmMain::loadImages() {

@@ -47,7 +47,14 @@ void frmMain::loadTree() {
   trvProjects_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   if (project_) addItemNodes(nullptr, project_->objColItems);
   if (!nodeOrder_.empty()) {
-    QTreeWidgetItem* first = nodeOrder_.front();
+    // The item shown when the window was last closed, else the first.
+    QTreeWidgetItem* first = restoreTreeState();
+    if (first) {
+      const QSignalBlocker blocker(trvProjects_);  // shown right here
+      trvProjects_->setCurrentItem(first);
+    } else {
+      first = nodeOrder_.front();
+    }
     showItem(nodeKey(first), first->text(0));
   }
 }
@@ -114,24 +121,30 @@ frmMain::FileStamp frmMain::stampOf(const std::string& path) {
           static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
+int frmMain::countChannel(clsItem& item, bool mayFetch) {
+  // A channel loaded from an unchanged cache file is counted in memory;
+  // otherwise its cache file is read again.
+  FileStamp stamp = stampOf(item.localPath());
+  auto known = countStamps_.find(&item);
+  if (stamp.size < 0 || known == countStamps_.end() || !(known->second == stamp)) {
+    if (stamp.size < 0 && !mayFetch) return -1;
+    if (!item.Load(false)) {
+      countStamps_.erase(&item);
+      return -1;
+    }
+    countStamps_[&item] = stampOf(item.localPath());
+  }
+  return item.countNewItems();
+}
+
 void frmMain::refreshCounts() {
   if (!project_) return;
   for (QTreeWidgetItemIterator it(trvProjects_); *it; ++it) {
     QTreeWidgetItem* node = *it;
     clsItem* item = project_->objColItems.Search(nodeKey(node));
     if (!item || item->intType != kChannel) continue;
-    // A channel loaded from an unchanged cache file is counted in memory;
-    // otherwise its cache file is read again.
-    FileStamp stamp = stampOf(item->localPath());
-    auto known = countStamps_.find(item);
-    if (stamp.size < 0 || known == countStamps_.end() || !(known->second == stamp)) {
-      if (!item->Load(false)) {
-        countStamps_.erase(item);
-        continue;
-      }
-      countStamps_[item] = stampOf(item->localPath());
-    }
-    setChannelNode(node, *item, item->countNewItems(), true);
+    const int n = countChannel(*item, true);
+    if (n >= 0) setChannelNode(node, *item, n, true);
   }
 }
 
@@ -143,6 +156,7 @@ void frmMain::setFocusState(int state) {
   buttons_[2]->setEnabled(tree);
   mnuProjectNewAction_->setVisible(tree);
   mnuProjectUpdate_->setVisible(tree);
+  updateReadingMenus();
 }
 
 void frmMain::removeNode(QTreeWidgetItem* node) {

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   window.setWindowIcon(QIcon(":/pictures/program-icon.png"));
   QApplication::setWindowIcon(window.windowIcon());
   QObject::connect(&window, &zp::frmMain::applicationClosed, &app, &QCoreApplication::quit);
+  window.restoreWindowPlacement();  // before it shows, so it does not jump
   window.show();
   window.initApplication();
   return app.exec();

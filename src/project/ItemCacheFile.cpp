@@ -1,4 +1,4 @@
-// Writing a channel's feed document as its cache file.
+// Writing a channel's feed document as its cache file, and the files a channel keeps.
 #include "feed/clsRSS.h"
 #include "project/clsItem.h"
 
@@ -11,6 +11,13 @@ Status clsItem::writeXML() const {
   if (!writeLocalFile(text)) return {Failure::writeFailed, 0, localPath()};
   saveState(nullptr, nullptr, true);  // the counts follow the file
   return Status::ok();
+}
+
+Status clsItem::saveReadState() const { return writeXML(); }
+
+std::vector<std::string> clsItem::storedFiles() const {
+  if (intType != kChannel) return {};
+  return {localPath(), statePath()};
 }
 
 }  // namespace zp

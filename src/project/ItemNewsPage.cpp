@@ -10,6 +10,11 @@
 namespace zp {
 namespace {
 
+std::function<std::string(const std::string&)>& pageDateText() {
+  static std::function<std::string(const std::string&)> dateText;
+  return dateText;
+}
+
 // The labels in the user's language, asked once for each page written.
 NewsPageLabels newsPageLabelsFromCatalogue() {
   colLanguage& lang = objLanguage();
@@ -18,10 +23,15 @@ NewsPageLabels newsPageLabelsFromCatalogue() {
           lang.searchItem("colRSSItems", 1, "Categoría:"),
           lang.searchItem("colRSSItems", 2, "Asunto:"),
           lang.searchItem("colRSSItems", 3, "Autor:"),
-          lang.searchItem("colRSSItems", 4, "Fecha publicación:")};
+          lang.searchItem("colRSSItems", 4, "Fecha publicación:"),
+          pageDateText()};
 }
 
 }  // namespace
+
+void setNewsPageDateText(std::function<std::string(const std::string&)> dateText) {
+  pageDateText() = std::move(dateText);
+}
 
 bool clsItem::writeHTML(std::ostream& out, const std::string& strKey) {
   try {

@@ -12,6 +12,10 @@
 //
 // Values are CDATA sections (cdata() keeps any text intact); the password is
 // stored protected (PasswordVault). Keys are not stored: a load gives fresh ones.
+// An address of a file below the program folder is stored relative to it, as
+// "file:" and the path below the folder (file:Samples/welcome-feed.xml), so
+// that the project still finds it when the program folder has moved.
+#include "base/DataLocations.h"
 #include "base/FileHelpers.h"
 #include "base/TextEncoding.h"
 #include "base/XmlDocument.h"
@@ -40,6 +44,24 @@ void field(std::string& out, std::string_view name, std::string_view value) {
   out += kBlockEnd;
 }
 
+constexpr std::string_view kFileScheme = "file:";
+
+std::string programFolderUrl() { return std::string(kFileScheme) + "//" + programFolder() + "/"; }
+
+std::string storedUrl(const std::string& url) {
+  const std::string folder = programFolderUrl();
+  if (url.size() > folder.size() && url.starts_with(folder))
+    return std::string(kFileScheme) + url.substr(folder.size());
+  return url;
+}
+
+std::string loadedUrl(const std::string& url) {
+  if (url.size() > kFileScheme.size() && url.starts_with(kFileScheme) &&
+      url[kFileScheme.size()] != '/')
+    return programFolderUrl() + url.substr(kFileScheme.size());
+  return url;
+}
+
 int typeOfElement(std::string_view name) {
   if (name == "rss") return kChannel;
   if (name == "folder" || name == "opml") return kFolder;
@@ -64,7 +86,7 @@ void colItems::Save(std::string& out, PasswordVault& vault) const {
       case kChannel:
         line(out, "  <rss>");
         field(out, "title", item.strTitle);
-        field(out, "url", item.strURL);
+        field(out, "url", storedUrl(item.strURL));
         field(out, "user", item.strUser);
         field(out, "password", vault.protect(item.strPassword));
         field(out, "localFile", item.LocalFile());
@@ -73,7 +95,7 @@ void colItems::Save(std::string& out, PasswordVault& vault) const {
       case kWebPage:
         line(out, "  <webPage>");
         field(out, "title", item.strTitle);
-        field(out, "url", item.strURL);
+        field(out, "url", storedUrl(item.strURL));
         line(out, "  </webPage>");
         break;
     }
@@ -94,7 +116,7 @@ bool colItems::Load(const XmlNode& element, PasswordVault& vault) {
         if (name == "title")
           item.strTitle = f.text();
         else if (name == "url")
-          item.strURL = f.text();
+          item.strURL = loadedUrl(f.text());
         else if (name == "user")
           item.strUser = f.text();
         else if (name == "password")

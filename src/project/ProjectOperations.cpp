@@ -1,5 +1,7 @@
 // What the window asks of the project by key: list an item, show it, follow a
 // news link, remove items and news, mark news read.
+#include <functional>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -19,6 +21,14 @@ namespace {
 clsRSSItem* findNews(const clsItem& item, std::string_view channelKey, std::string_view newsKey) {
   clsRSSChannel* channel = item.objRSS.objColChannels.Item(channelKey);
   return channel ? channel->objColItems.Item(newsKey) : nullptr;
+}
+
+// Calls visit for every channel at or below item that is still in the project.
+void forEachChannel(clsItem& item, const std::function<void(clsItem&)>& visit) {
+  if (item.strKey.empty()) return;
+  if (item.intType == kChannel) visit(item);
+  if (item.intType == kFolder)
+    for (clsItem& child : item.objColItems) forEachChannel(child, visit);
 }
 
 }  // namespace
@@ -83,8 +93,39 @@ std::string clsProject::getURL(std::string_view newsKey) const {
 void clsProject::removeItem(std::string_view strKey) {
   clsItem* item = objColItems.Search(strKey);
   if (!item) return;
+  std::vector<std::string> files;
+  forEachChannel(*item, [&](clsItem& channel) {
+    for (std::string& file : channel.storedFiles()) files.push_back(std::move(file));
+  });
   item->Clear();
   item->strKey.clear();
+  // Two channels with the same address share their files: those stay while
+  // a channel that is left uses them.
+  std::set<std::string> inUse;
+  for (clsItem& top : objColItems)
+    forEachChannel(top, [&](clsItem& channel) {
+      for (std::string& file : channel.storedFiles()) inUse.insert(std::move(file));
+    });
+  for (const std::string& file : files)
+    if (!inUse.count(file)) deleteFile(file);
+}
+
+std::vector<clsItem*> clsProject::channelsAt(std::string_view strKey) const {
+  std::vector<clsItem*> channels;
+  if (clsItem* item = objColItems.Search(strKey))
+    forEachChannel(*item, [&](clsItem& channel) { channels.push_back(&channel); });
+  return channels;
+}
+
+bool clsProject::markNewsUnread(std::string_view strKey, std::string_view strChannel,
+                                std::string_view strNew) {
+  clsItem* item = objColItems.Search(strKey);
+  if (!item) return false;
+  clsRSSItem* news = findNews(*item, strChannel, strNew);
+  if (!news || news->intStatus != Read) return false;
+  news->intStatus = New;
+  item->saveReadState();
+  return true;
 }
 
 Status clsProject::removeRSSItem(std::string_view strKey, std::string_view strChannel,
@@ -94,7 +135,7 @@ Status clsProject::removeRSSItem(std::string_view strKey, std::string_view strCh
   clsRSSItem* news = findNews(*item, strChannel, strNew);
   if (!news) return Status::ok();
   news->intStatus = Deleted;
-  return item->writeXML();
+  return item->saveReadState();
 }
 
 Status clsProject::markReadRSS(std::string_view link) {

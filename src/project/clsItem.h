@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Status.h"
 #include "feed/clsRSS.h"
@@ -13,6 +15,10 @@
 namespace zp {
 
 class NewsListView;
+
+// How feed dates read on every news page written from now on (the window
+// gives the user's own form); none leaves them as the feeds wrote them.
+void setNewsPageDateText(std::function<std::string(const std::string&)> dateText);
 
 // One project item: a folder (with children), an RSS channel (with its feed
 // document while loaded) or a web page.
@@ -72,6 +78,13 @@ class clsItem {
   // Writes objRSS as the cache file (channels only); Failure::writeFailed
   // when the file could not be replaced.
   Status writeXML() const;
+  // Stores a changed read state of the loaded document. Every change of read
+  // state goes through here, so that the counts in the side file follow.
+  Status saveReadState() const;
+  // The files the program keeps for this channel below the program folder
+  // (cache file and side file); deleting the channel deletes them unless
+  // another channel shares them.
+  std::vector<std::string> storedFiles() const;
 
   // --- Display --------------------------------------------------------------
   // Fills the news list: a folder's children, a channel's news (loading it

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Status.h"
 #include "project/colItems.h"
@@ -8,6 +9,7 @@
 namespace zp {
 
 class Browser;
+class clsItem;
 class NewsListView;
 class PasswordVault;
 
@@ -43,8 +45,17 @@ class clsProject {
   bool loadHTML(std::string_view strKey, Browser& brwRSS);
   // The link of the news under a news key, or "".
   std::string getURL(std::string_view newsKey) const;
-  // Clears the item and empties its key, so it is no longer found, listed or saved.
+  // Clears the item and empties its key, so it is no longer found, listed or
+  // saved. The files of its channels (and of every channel below a folder)
+  // are deleted, except those that a channel still in the project shares.
   void removeItem(std::string_view strKey);
+  // The channel under strKey, or every channel at any depth below the folder
+  // under it, in tree order; none for a web page or an unknown key.
+  std::vector<clsItem*> channelsAt(std::string_view strKey) const;
+  // Makes a Read news item New again and stores the channel's read state.
+  // False (and nothing written) when it is not there or not Read.
+  bool markNewsUnread(std::string_view strKey, std::string_view strChannel,
+                      std::string_view strNew);
   // Marks a news item Deleted and rewrites its channel's cache file; the
   // write's outcome (success when there is no such news).
   Status removeRSSItem(std::string_view strKey, std::string_view strChannel,

@@ -54,7 +54,7 @@ Status colItems::markReadRSS(std::string_view link) const {
     if (item.intType == kFolder) {
       keep(item.objColItems.markReadRSS(link));
     } else if (item.intType == kChannel && item.objRSS.markReadRSS(link)) {
-      keep(item.writeXML());
+      keep(item.saveReadState());
     }
   }
   return first;

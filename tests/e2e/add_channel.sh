@@ -35,5 +35,7 @@ xdotool key Return
 saved() { grep -q "<title><!\[CDATA\[Added from the window\]\]></title>" "$project"; }
 wait_until saved || { echo "the project file does not hold the new channel"; cat "$project"; exit 1; }
 "$grab" "$out/add_channel.png" || true
-grep -q "<url><!\[CDATA\[$feed\]\]></url>" "$project"
+# A file below the program folder is stored relative to it: the starter's
+# channel and the new one.
+[ "$(grep -c "<url><!\[CDATA\[file:Samples/welcome-feed.xml\]\]></url>" "$project")" -eq 2 ]
 echo "added; screenshots in $out"

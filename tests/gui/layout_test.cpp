@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -84,7 +85,10 @@ TEST(Layout, MovingTheDividers) {
   p = panes(w);
   EXPECT_EQ(p.tree, afterVertical.tree);
   EXPECT_EQ(p.list.left(), afterVertical.list.left());
-  EXPECT_EQ(p.list.height(), twipsToPixels(3000, 96));
+  // The filter field heads the list's part of the divider's height.
+  EXPECT_EQ(w.filterField()->parentWidget()->geometry().top(), w.horizontalSplitter()->y());
+  EXPECT_EQ(p.list.top(), w.filterField()->parentWidget()->geometry().bottom() + 1);
+  EXPECT_EQ(p.list.bottom() + 1 - w.horizontalSplitter()->y(), twipsToPixels(3000, 96));
   EXPECT_EQ(p.pane.bottom(), afterVertical.pane.bottom());
 }
 

@@ -89,12 +89,18 @@ TEST(MainWindow, TreeEventsShowSelectAndOfferCommands) {
   };
   QTreeWidgetItem* channel = tree->topLevelItem(1);
   QPoint onChannel = tree->visualItemRect(channel).center();
-  // Moving the selection does not show the item; Enter does.
+  // Moving the selection shows the item, once the move has been handled.
   tree->setCurrentItem(channel);
   EXPECT_EQ(w.header()->Caption(), "F");
-  key(Qt::Key_Return);
-  EXPECT_EQ(w.header()->Caption(), "C");
+  EXPECT_TRUE(f.waitFor([&] { return w.header()->Caption() == "C"; }));
   EXPECT_EQ(w.newsList()->Count(), 2);
+  // Enter shows the selected node (here one selected without showing it).
+  {
+    const QSignalBlocker quiet(tree);
+    tree->setCurrentItem(tree->topLevelItem(0));
+  }
+  key(Qt::Key_Return);
+  EXPECT_EQ(w.header()->Caption(), "F");
   // The right button on a node leaves the selection as it was; on empty space it clears it.
   tree->setCurrentItem(tree->topLevelItem(0));
   mouse(QEvent::MouseButtonPress, Qt::RightButton, onChannel);

@@ -72,15 +72,17 @@ CaptionFont ItemList::FontCaption() const { return row() ? row()->FontCaption : 
 void ItemList::setFontCaption(const CaptionFont& value) {
   if (!row()) return;
   row()->FontCaption = value;
-  if (list_->observer_) list_->observer_->rowRepaint(index_);
+  list_->notifyRowRepaint(index_);
 }
 
-uint32_t ItemList::ForeColorCaption() const { return row() ? list_->rowColors(index_).caption : 0; }
+uint32_t ItemList::ForeColorCaption() const {
+  return row() ? list_->rowColorsById(index_).caption : 0;
+}
 void ItemList::setForeColorCaption(uint32_t value) {
   if (!row()) return;
   row()->captionColor = value;
   list_->queueRedraw(index_);
-  if (list_->observer_) list_->observer_->rowRepaint(index_);
+  list_->notifyRowRepaint(index_);
 }
 
 void ItemList::Redraw() {

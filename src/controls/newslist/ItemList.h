@@ -17,6 +17,7 @@ class ItemList {
  public:
   ItemList(ListMultipleModel& list, std::size_t index) : list_(&list), index_(index) {}
 
+  // The row's place among the rows in the order they were added.
   std::size_t Index() const { return index_; }
 
   // Key, texts and Selected: a write stores the value; the screen follows at

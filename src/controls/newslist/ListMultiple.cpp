@@ -100,10 +100,26 @@ QFont ListMultiple::subCaptionFont() const {
   return f;
 }
 
-double ListMultiple::subCaptionWidth(std::size_t index) const {
+void ListMultiple::setSubCaptionText(SubCaptionText shown) {
+  subCaptionText_ = std::move(shown);
+  shownSubCaptions_.clear();
+  update();
+}
+
+QString ListMultiple::shownSubCaption(std::size_t index) const {
   const std::string& text = model_.row(index).shownSubCaption();
-  if (text.empty()) return 0;
-  return toTwipsX(QFontMetricsF(subCaptionFont()).horizontalAdvance(qstr(text)));
+  if (!subCaptionText_ || text.empty()) return qstr(text);
+  auto it = shownSubCaptions_.find(text);
+  if (it != shownSubCaptions_.end()) return it->second;
+  constexpr std::size_t kKept = 20000;  // a few screens of long lists
+  if (shownSubCaptions_.size() >= kKept) shownSubCaptions_.clear();
+  return shownSubCaptions_.emplace(text, subCaptionText_(text)).first->second;
+}
+
+double ListMultiple::subCaptionWidth(std::size_t index) const {
+  const QString text = shownSubCaption(index);
+  if (text.isEmpty()) return 0;
+  return toTwipsX(QFontMetricsF(subCaptionFont()).horizontalAdvance(text));
 }
 
 ItemListArrangement ListMultiple::arrangementOf(std::size_t index) const {
@@ -158,7 +174,7 @@ void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
   painter.setPen(toQColor(colors.subCaption));
   painter.drawText(partRect(rect, a.lblSubCaption),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                   qstr(row.shownSubCaption()));
+                   shownSubCaption(index));
 
   painter.setFont(font());
   painter.setPen(toQColor(colors.description));
@@ -296,6 +312,11 @@ void ListMultiple::rowRepaint(std::size_t index) {
 }
 
 void ListMultiple::rowsCleared() {
+  focusRow_ = -1;
+  capture_ = {};
+}
+
+void ListMultiple::viewChanged() {
   focusRow_ = -1;
   capture_ = {};
 }

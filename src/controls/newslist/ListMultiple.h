@@ -8,7 +8,9 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 
 #include "controls/newslist/ItemList.h"
 #include "controls/newslist/ItemListLayout.h"
@@ -88,6 +90,13 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   QIcon IconUnChecked() const { return iconUnChecked_; }
   void setIconUnChecked(const QIcon& icon);
 
+  // How a sub-caption reads on screen (the window shows dates in the user's
+  // own form); the row keeps the text it was given. None shows it as given.
+  using SubCaptionText = std::function<QString(const std::string&)>;
+  void setSubCaptionText(SubCaptionText shown);
+  // The sub-caption of the row at index as it is drawn.
+  QString shownSubCaption(std::size_t index) const;
+
   // Rows drawn by the last paint; shows that a paint touches only rows in view.
   int lastPaintedRows() const { return lastPaintedRows_; }
   QScrollBar* scrollBar() const { return scrollBar_; }
@@ -129,6 +138,7 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   void rowRepaint(std::size_t index) override;
   void scrollBarChanged() override;
   void rowsCleared() override;
+  void viewChanged() override;
 
   Hit hitAt(const QPointF& pos) const;
   Hit hitOnPart(int row, RowPart part, const QPointF& pos) const;
@@ -152,6 +162,10 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   int focusRow_ = -1;  // the row keys go to: the last one pressed
   Hit capture_;        // the part that took the press, while buttons are down
   int lastPaintedRows_ = 0;
+  SubCaptionText subCaptionText_;
+  // Sub-captions as shown, by the text given: turning a date into the user's
+  // form costs far more than a look-up, and a paint asks for every row in view.
+  mutable std::unordered_map<std::string, QString> shownSubCaptions_;
 };
 
 }  // namespace zp

@@ -24,6 +24,10 @@ bool ListMultipleModel::Add(const std::string& strCaption, const std::string& st
   try {
     if (!empty_) rows_.emplace_back();
     const std::size_t index = rows_.size() - 1;
+    if (viewActive_ && !empty_) {  // a row added under a view shows last
+      viewPosition_.push_back(view_.size());
+      view_.push_back(index);
+    }
     {
       ItemListRow& row = rows_[index];
       row.Width = innerWidth_;
@@ -93,6 +97,10 @@ void ListMultipleModel::setRowKey(std::size_t index, const std::string& key) {
 
 void ListMultipleModel::Clear() {
   empty_ = true;
+  ++textRevision_;
+  viewActive_ = false;
+  view_.clear();
+  viewPosition_.clear();
   while (rows_.size() > 1) rows_.pop_back();
   keyIndex_.clear();
   if (rows_[0].keyIndexed) keyIndex_.emplace(rows_[0].Key, 0);
@@ -106,8 +114,8 @@ void ListMultipleModel::Clear() {
 }
 
 std::optional<ItemList> ListMultipleModel::Item(int lngIndex) {
-  if (lngIndex < 0 || static_cast<std::size_t>(lngIndex) >= rows_.size()) return std::nullopt;
-  return ItemList(*this, static_cast<std::size_t>(lngIndex));
+  if (lngIndex < 0 || static_cast<std::size_t>(lngIndex) >= shownRows()) return std::nullopt;
+  return ItemList(*this, rowId(static_cast<std::size_t>(lngIndex)));
 }
 
 void ListMultipleModel::adjustScrollBar() {
@@ -116,7 +124,7 @@ void ListMultipleModel::adjustScrollBar() {
     positionRows();  // the scroll bar's change notification
   }
   scroll_.Min = 0;
-  scroll_.Max = static_cast<int>(rows_.size()) - 1;
+  scroll_.Max = static_cast<int>(std::max<std::size_t>(shownRows(), 1)) - 1;
   scroll_.SmallChange = 1;
   // A list lower than one row would need a large step of 0, which a scroll
   // bar refuses; the previous step stays.
@@ -129,8 +137,7 @@ void ListMultipleModel::adjustScrollBar() {
 void ListMultipleModel::Resize() {
   const double width = innerWidth_ - ListScrollBar::kWidth;
   if (width >= 0) {
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-      if (isRowShown(i)) rows_[i].Width = width;
+    for (std::size_t i = empty_ ? 1 : 0; i < rows_.size(); ++i) rows_[i].Width = width;
   }
   layoutTop_ = kResizeTop;
   layoutFirst_ = 0;
@@ -149,7 +156,8 @@ void ListMultipleModel::positionRows() {
   std::vector<std::size_t> still;
   for (std::size_t index : awaitingRedraw_) {
     if (index >= rows_.size() || !rows_[index].awaitingRedraw) continue;
-    if (index >= layoutFirst_)
+    const std::size_t position = positionOf(index);
+    if (position != kNotInView && position >= layoutFirst_)
       redrawRow(index);
     else
       still.push_back(index);
@@ -169,7 +177,12 @@ void ListMultipleModel::redrawRow(std::size_t index) {
 
 void ListMultipleModel::redrawRowNow(std::size_t index) {
   redrawRow(index);
-  if (observer_) observer_->rowRepaint(index);
+  notifyRowRepaint(index);
+}
+
+void ListMultipleModel::notifyRowRepaint(std::size_t id) {
+  const std::size_t position = positionOf(id);
+  if (observer_ && position != kNotInView) observer_->rowRepaint(position);
 }
 
 void ListMultipleModel::queueRedraw(std::size_t index) {
@@ -180,6 +193,7 @@ void ListMultipleModel::queueRedraw(std::size_t index) {
 }
 
 void ListMultipleModel::rememberShownTexts(std::size_t index) {
+  ++textRevision_;
   ItemListRow& row = rows_[index];
   if (!row.staleTexts)
     row.staleTexts.reset(new ItemListRow::ShownTexts{row.Caption, row.SubCaption, row.Description});
@@ -203,9 +217,57 @@ ItemListRow* ListMultipleModel::find(const std::string& strKey) {
   return it == keyIndex_.end() ? nullptr : &rows_[it->second];
 }
 
-int ListMultipleModel::indexOfKey(const std::string& strKey) const {
+int ListMultipleModel::idOfKey(const std::string& strKey) const {
   auto it = keyIndex_.find(strKey);
   return it == keyIndex_.end() ? -1 : static_cast<int>(it->second);
+}
+
+int ListMultipleModel::indexOfKey(const std::string& strKey) const {
+  const int id = idOfKey(strKey);
+  if (id < 0) return -1;
+  const std::size_t position = positionOf(static_cast<std::size_t>(id));
+  return position == kNotInView ? -1 : static_cast<int>(position);
+}
+
+void ListMultipleModel::setView(const std::vector<std::size_t>& rowIds) {
+  if (empty_) {
+    clearView();
+    return;
+  }
+  view_.clear();
+  view_.reserve(rowIds.size());
+  viewPosition_.assign(rows_.size(), kNotInView);
+  for (std::size_t id : rowIds) {
+    if (id >= rows_.size() || viewPosition_[id] != kNotInView) continue;
+    viewPosition_[id] = view_.size();
+    view_.push_back(id);
+  }
+  viewActive_ = true;
+  viewReplaced();
+}
+
+void ListMultipleModel::clearView() {
+  if (!viewActive_) return;
+  viewActive_ = false;
+  view_.clear();
+  viewPosition_.clear();
+  viewReplaced();
+}
+
+void ListMultipleModel::viewReplaced() {
+  if (observer_) observer_->viewChanged();
+  adjustScrollBar();
+  positionRows();
+}
+
+void ListMultipleModel::ensureVisible(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= shownRows()) return;
+  const int first = scroll_.Value;
+  const int fit = std::max(scroll_.LargeChange, 1);
+  if (index < first)
+    scrollTo(index);
+  else if (index >= first + fit)
+    scrollTo(index - fit + 1);
 }
 
 std::string ListMultipleModel::Caption(const std::string& strKey) const {
@@ -214,7 +276,7 @@ std::string ListMultipleModel::Caption(const std::string& strKey) const {
 }
 
 void ListMultipleModel::setCaption(const std::string& strKey, const std::string& value) {
-  int index = indexOfKey(strKey);
+  int index = idOfKey(strKey);
   if (index < 0) return;
   rememberShownTexts(static_cast<std::size_t>(index));
   rows_[static_cast<std::size_t>(index)].Caption = value;
@@ -226,7 +288,7 @@ std::string ListMultipleModel::Description(const std::string& strKey) const {
 }
 
 void ListMultipleModel::setDescription(const std::string& strKey, const std::string& value) {
-  int index = indexOfKey(strKey);
+  int index = idOfKey(strKey);
   if (index < 0) return;
   rememberShownTexts(static_cast<std::size_t>(index));
   rows_[static_cast<std::size_t>(index)].Description = value;
@@ -247,7 +309,7 @@ bool ListMultipleModel::Checked(const std::string& strKey) const {
 }
 
 void ListMultipleModel::setChecked(const std::string& strKey, bool value) {
-  int index = indexOfKey(strKey);
+  int index = idOfKey(strKey);
   if (index < 0) return;
   rows_[static_cast<std::size_t>(index)].Checked = value;
   redrawRowNow(static_cast<std::size_t>(index));
@@ -259,7 +321,7 @@ bool ListMultipleModel::Selected(const std::string& strKey) const {
 }
 
 void ListMultipleModel::setSelected(const std::string& strKey, bool value) {
-  int index = indexOfKey(strKey);
+  int index = idOfKey(strKey);
   if (index >= 0) setRowSelected(static_cast<std::size_t>(index), value);
 }
 
@@ -269,7 +331,7 @@ int ListMultipleModel::Icon(const std::string& strKey) const {
 }
 
 void ListMultipleModel::setIcon(const std::string& strKey, int value) {
-  int index = indexOfKey(strKey);
+  int index = idOfKey(strKey);
   if (index < 0) return;
   rows_[static_cast<std::size_t>(index)].IconMain = value;
   redrawRowNow(static_cast<std::size_t>(index));
@@ -281,24 +343,24 @@ CaptionFont ListMultipleModel::FontCaption(const std::string& strKey) const {
 }
 
 void ListMultipleModel::setFontCaption(const std::string& strKey, const CaptionFont& value) {
-  int index = indexOfKey(strKey);
+  int index = idOfKey(strKey);
   if (index < 0) return;
   rows_[static_cast<std::size_t>(index)].FontCaption = value;
-  if (observer_) observer_->rowRepaint(static_cast<std::size_t>(index));
+  notifyRowRepaint(static_cast<std::size_t>(index));
 }
 
 uint32_t ListMultipleModel::ForeColorCaptionItem(const std::string& strKey) const {
-  int index = indexOfKey(strKey);
-  return index < 0 ? 0 : rowColors(static_cast<std::size_t>(index)).caption;
+  int index = idOfKey(strKey);
+  return index < 0 ? 0 : rowColorsById(static_cast<std::size_t>(index)).caption;
 }
 
 void ListMultipleModel::setForeColorCaptionItem(const std::string& strKey, uint32_t value) {
-  int index = indexOfKey(strKey);
+  int index = idOfKey(strKey);
   if (index < 0) return;
   const auto i = static_cast<std::size_t>(index);
   rows_[i].captionColor = value;
   queueRedraw(i);  // the next positioning brings the fixed colour back
-  if (observer_) observer_->rowRepaint(i);
+  notifyRowRepaint(i);
 }
 
 void ListMultipleModel::setColor(ListColor c, uint32_t value) {
@@ -312,14 +374,15 @@ void ListMultipleModel::setEnabled(bool value) {
 }
 
 int ListMultipleModel::SelectedIndex() const {
-  for (std::size_t i = rows_.size(); i-- > 0;)
-    if (rows_[i].Selected) return static_cast<int>(i);
+  for (std::size_t i = shownRows(); i-- > 0;)
+    if (rows_[rowId(i)].Selected) return static_cast<int>(i);
   return -1;
 }
 
 void ListMultipleModel::setSelectedIndex(int value) {
-  for (std::size_t i = 0; i < rows_.size(); ++i)
-    setRowSelected(i, value >= 0 && i == static_cast<std::size_t>(value));
+  const bool inRange = value >= 0 && static_cast<std::size_t>(value) < shownRows();
+  const std::size_t chosen = inRange ? rowId(static_cast<std::size_t>(value)) : kNotInView;
+  for (std::size_t i = 0; i < rows_.size(); ++i) setRowSelected(i, i == chosen);
   positionRows();
 }
 
@@ -336,9 +399,10 @@ void ListMultipleModel::toggleSelection(const std::string& strKey) {
 }
 
 void ListMultipleModel::pressCheck(std::size_t index) {
-  if (index >= rows_.size()) return;
-  rows_[index].Checked = !rows_[index].Checked;
-  redrawRowNow(index);
+  if (index >= shownRows()) return;
+  const std::size_t id = rowId(index);
+  rows_[id].Checked = !rows_[id].Checked;
+  redrawRowNow(id);
 }
 
 void ListMultipleModel::scrollTo(int value) {
@@ -353,11 +417,11 @@ double ListMultipleModel::rowTop(std::size_t index) const {
 }
 
 std::pair<std::size_t, std::size_t> ListMultipleModel::rowsInView(double viewHeight) const {
-  const std::size_t first = std::min(layoutFirst_, rows_.size());
+  const std::size_t first = std::min(layoutFirst_, shownRows());
   if (viewHeight <= layoutTop_) return {first, first};
   const auto fit =
       static_cast<std::size_t>(std::ceil((viewHeight - layoutTop_) / ItemListRow::kHeight));
-  return {first, std::min(rows_.size(), first + fit)};
+  return {first, std::min(shownRows(), first + fit)};
 }
 
 int ListMultipleModel::rowAt(double x, double y) const {
@@ -365,12 +429,16 @@ int ListMultipleModel::rowAt(double x, double y) const {
   const std::size_t index =
       layoutFirst_ + static_cast<std::size_t>(std::floor((y - layoutTop_) / ItemListRow::kHeight));
   if (!isRowShown(index)) return -1;
-  if (x < 0 || x >= rows_[index].Width) return -1;
+  if (x < 0 || x >= row(index).Width) return -1;
   return static_cast<int>(index);
 }
 
 ItemListColors ListMultipleModel::rowColors(std::size_t index) const {
-  const ItemListRow& row = rows_[index];
+  return rowColorsById(rowId(index));
+}
+
+ItemListColors ListMultipleModel::rowColorsById(std::size_t id) const {
+  const ItemListRow& row = rows_[id];
   return itemListColors(appearance_, row.shownSelected, row.shownOver, row.captionColor);
 }
 

@@ -6,6 +6,11 @@
 // Rows are kept in a vector of plain structs. Layout is not stored per row:
 // after a row positioning every row's top follows from the scroll value, so
 // adding a row costs the same whether the list holds ten rows or 100,000.
+//
+// A view may show a subset of the rows in another order (a search, a sort)
+// without touching the rows themselves. Every index the model takes or
+// gives - Count, Item, SelectedIndex, scrolling, layout - is then a position
+// in the view; keys still address the rows. Clear drops the view.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -49,6 +54,8 @@ class ListMultipleModel {
     virtual void scrollBarChanged() = 0;
     // Every row but row 0 is gone; indexes held elsewhere are stale.
     virtual void rowsCleared() = 0;
+    // The view changed: positions held elsewhere are stale.
+    virtual void viewChanged() {}
   };
 
   ListMultipleModel();
@@ -73,8 +80,8 @@ class ListMultipleModel {
            int iconMain, const std::string& strKey);
   // Destroys every row but row 0, which is hidden and keeps its fields.
   void Clear();
-  // Index of the last row; -1 when empty.
-  int Count() const { return empty_ ? -1 : static_cast<int>(rows_.size()) - 1; }
+  // Index of the last row shown; -1 when empty.
+  int Count() const { return empty_ ? -1 : static_cast<int>(shownRows()) - 1; }
   // A handle to row lngIndex, or none. Row 0 is returned even while hidden.
   // The handle is valid until Clear destroys the row.
   std::optional<ItemList> Item(int lngIndex);
@@ -108,8 +115,29 @@ class ListMultipleModel {
   // row is next redrawn.
   uint32_t ForeColorCaptionItem(const std::string& strKey) const;
   void setForeColorCaptionItem(const std::string& strKey, uint32_t value);
-  // Index of the last row with that key, or -1.
+  // Index of the last row with that key, or -1 (also while the view hides it).
   int indexOfKey(const std::string& strKey) const;
+
+  // The view: the rows to show, by their index in the order they were added
+  // (row ids), in the order to show them. Rows left out keep their fields
+  // and selection and come back when the view changes. The scroll value
+  // returns to 0. Ids out of range are ignored; on an empty list the view is
+  // dropped.
+  void setView(const std::vector<std::size_t>& rowIds);
+  // Shows every row in the order added again.
+  void clearView();
+  bool hasView() const { return viewActive_; }
+  // True from creation and after Clear until the next Add.
+  bool isEmpty() const { return empty_; }
+  // Row objects in the order added (row 0 included), whatever the view shows.
+  std::size_t rowIdCount() const { return rows_.size(); }
+  const ItemListRow& rowById(std::size_t id) const { return rows_[id]; }
+  // Changes whenever Clear runs or a row's caption, sub-caption or
+  // description is written; Add only appends. Lets a search tell whether
+  // what it derived from the rows still holds.
+  std::uint64_t textRevision() const { return textRevision_; }
+  // Scrolls the least that brings the row at index into view.
+  void ensureVisible(int index);
 
   // Whole-list properties. Colour and Enabled writes position the rows;
   // MultiSelect only stores.
@@ -137,11 +165,11 @@ class ListMultipleModel {
 
   // Layout and drawing queries.
   const ListScrollBar& scrollBar() const { return scroll_; }
-  std::size_t rowCount() const { return rows_.size(); }  // row objects, row 0 included
+  std::size_t rowCount() const { return shownRows(); }  // rows in the view, row 0 included
   bool isRowShown(std::size_t index) const {
-    return index < rows_.size() && (index > 0 || !empty_);
+    return index < shownRows() && (rowId(index) > 0 || !empty_);
   }
-  const ItemListRow& row(std::size_t index) const { return rows_[index]; }
+  const ItemListRow& row(std::size_t index) const { return rows_[rowId(index)]; }
   double rowTop(std::size_t index) const;
   double rowHeight() const { return ItemListRow::kHeight; }
   // Rows that may intersect [0, viewHeight): first index and one past the last.
@@ -153,6 +181,14 @@ class ListMultipleModel {
  private:
   friend class ItemList;
 
+  static constexpr std::size_t kNotInView = static_cast<std::size_t>(-1);
+  std::size_t shownRows() const { return viewActive_ ? view_.size() : rows_.size(); }
+  std::size_t rowId(std::size_t position) const { return viewActive_ ? view_[position] : position; }
+  std::size_t positionOf(std::size_t id) const { return viewActive_ ? viewPosition_[id] : id; }
+  int idOfKey(const std::string& strKey) const;
+  ItemListColors rowColorsById(std::size_t id) const;
+  void notifyRowRepaint(std::size_t id);
+  void viewReplaced();
   const ItemListRow* find(const std::string& strKey) const;
   ItemListRow* find(const std::string& strKey);
   // A free "LSI" key; low receives the start of the run of taken numbers
@@ -182,6 +218,10 @@ class ListMultipleModel {
   double layoutTop_ = 0;
   std::size_t layoutFirst_ = 0;
   Observer* observer_ = nullptr;
+  bool viewActive_ = false;
+  std::vector<std::size_t> view_;          // position -> row id
+  std::vector<std::size_t> viewPosition_;  // row id -> position, or kNotInView
+  std::uint64_t textRevision_ = 0;
 };
 
 }  // namespace zp

@@ -2,6 +2,7 @@
 // A main window on a program folder of its own, with every message box
 // answered by the test and recorded.
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
@@ -65,6 +66,17 @@ class WindowFixture {
   static void settle() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+  }
+  // Lets events run until done() holds; false if it still does not after
+  // ten seconds (work of a worker thread comes back through the event loop).
+  template <class Condition>
+  static bool waitFor(Condition done) {
+    QDeadlineTimer deadline(10000);
+    while (!done()) {
+      if (deadline.hasExpired()) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
   }
   // "text|picture" for every node, indented two blanks per level.
   QStringList treeLines() const {

@@ -1,0 +1,112 @@
+#pragma once
+// The news list's search and order: which rows show, and in which order,
+// worked out over a ListMultipleModel and handed to it as its view. The rows
+// and the order of the cache file stay as they are.
+//
+// A search looks in each row's caption and description, folded so that case
+// does not count and with the description's markup and entities read as text.
+// Making those texts costs far more than a search through them (an HTML parse
+// per description), so they are made once per filling of the list, on a
+// thread of their own if the caller likes (searchSource, buildSearchTexts and
+// takeSearchTexts), and every keystroke after that only scans them: one block
+// of memory read straight through, and while the user adds letters only the
+// rows the last words left.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zp {
+
+class ListMultipleModel;
+
+enum class ListOrder {
+  Feed,         // as the feed and the cache file hold them
+  NewestFirst,  // by date; rows whose date cannot be read come last, in feed order
+  OldestFirst,
+  Title,  // by caption, as the user's language sorts words
+};
+
+// What making the search texts needs, copied from the rows so that another
+// thread can work on it.
+struct SearchSource {
+  std::uint64_t revision = 0;  // the model's textRevision when copied
+  std::vector<std::string> captions, descriptions;
+};
+
+// The folded search text of every row, one after the other in one block.
+struct SearchTexts {
+  std::uint64_t revision = 0;
+  std::string block;
+  std::vector<std::size_t> starts;  // row id -> start in block; one more at the end
+  std::size_t rows() const { return starts.empty() ? 0 : starts.size() - 1; }
+};
+
+class ListFilter {
+ public:
+  // Rows whose main picture is newPicture are the new ones ("only new").
+  explicit ListFilter(int newPicture) : newPicture_(newPicture) {}
+
+  // The words typed; a row shows when its caption or description contains
+  // every one of them.
+  void setText(std::string_view text);
+  const std::string& text() const { return text_; }
+  bool hasWords() const { return !words_.empty(); }
+  void setOnlyNew(bool onlyNew) { onlyNew_ = onlyNew; }
+  bool onlyNew() const { return onlyNew_; }
+  void setOrder(ListOrder order) { order_ = order; }
+  ListOrder order() const { return order_; }
+
+  // Whether apply has what it needs for the model's rows as they are now.
+  bool searchTextsReady(const ListMultipleModel& model) const;
+  static SearchSource searchSource(const ListMultipleModel& model);
+  // Thread-safe: touches nothing but its argument.
+  static SearchTexts buildSearchTexts(const SearchSource& source);
+  // Keeps texts made earlier; texts of rows that have changed since are
+  // not used.
+  void takeSearchTexts(SearchTexts texts) {
+    texts_ = std::move(texts);
+    matchedValid_ = false;
+  }
+
+  // Gives the model the view of the rows that pass, in the chosen order, and
+  // returns true. While words are set and the search texts are not ready it
+  // leaves the model alone and returns false.
+  bool apply(ListMultipleModel& model);
+
+  // The text folded as searches compare it.
+  static std::string fold(std::string_view text);
+
+ private:
+  const std::vector<std::size_t>& orderedRows(const ListMultipleModel& model);
+  std::int64_t dateOf(const std::string& text);
+  const char* find(const char* from, const char* to, std::size_t word) const;
+  bool matches(std::size_t id) const;
+  // Flags by row id: whether the row's text holds every word.
+  std::vector<char> rowsWithEveryWord() const;
+  // Whether every row that has the current words had the words matched last.
+  bool narrowsLastWords() const;
+
+  int newPicture_;
+  std::string text_;
+  std::vector<std::string> words_;
+  bool onlyNew_ = false;
+  ListOrder order_ = ListOrder::NewestFirst;
+  SearchTexts texts_;
+  // Every row in the chosen order, kept while the rows and the order stay.
+  std::vector<std::size_t> ordered_;
+  bool orderedValid_ = false;
+  ListOrder orderedBy_ = ListOrder::Feed;
+  std::uint64_t orderedRevision_ = 0;
+  std::size_t orderedRows_ = 0;
+  // The rows, in order, that had the words last matched (before "only new").
+  std::vector<std::size_t> matched_;
+  std::vector<std::string> matchedWords_;
+  bool matchedValid_ = false;
+  // Dates read so far, by their text: a channel shown again reads none anew.
+  std::unordered_map<std::string, std::int64_t> dates_;
+};
+
+}  // namespace zp

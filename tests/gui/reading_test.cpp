@@ -1,0 +1,290 @@
+// Reading in the window: marking read in bulk and unread again, the filter
+// field and "only new", the orders and the dates shown, the keyboard, and a
+// view that follows edits of the project.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "base/FileHelpers.h"
+#include "controls/header/InfoHeader.h"
+#include "controls/newslist/ListMultiple.h"
+#include "gui/support/WindowFixture.h"
+#include "mainwindow/PropertyDialog.h"
+#include "mainwindow/ReadingPane.h"
+#include "project/clsItem.h"
+
+namespace zp {
+namespace {
+
+using test::WindowFixture;
+
+std::string item(const std::string& title, const std::string& date, const std::string& more = "") {
+  return "<item><title>" + title + "</title><link>http://n/" + title + "</link><pubDate>" + date +
+         "</pubDate>" + more + "</item>";
+}
+
+class Reading : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string alpha = f.writeFeed(
+        "alpha.xml",
+        item("Storm", "Mon, 14 Dec 2026 08:00:00 GMT",
+             "<description>&lt;p&gt;Heavy &lt;b&gt;rain&lt;/b&gt; "
+             "expected&lt;/p&gt;</description>") +
+            item("Market", "2026-12-16T10:00:00Z", "<description>Prices rise</description>") +
+            item("Elections", "Tue, 15 Dec 2026 12:00:00 +0100",
+                 "<description>Results tonight</description>"));
+    const std::string beta = f.writeFeed(
+        "beta.xml", item("Beta one", "Tue, 15 Dec 2026 08:00:00 GMT") + item("Beta two", "later"));
+    f.writeProject("<folder><title>News</title><items><rss><title>Alpha</title><url>" + alpha +
+                   "</url></rss><rss><title>Beta</title><url>" + beta +
+                   "</url></rss></items></folder>");
+    w = &f.start();
+    list = w->newsList();
+  }
+  void TearDown() override {
+    EXPECT_TRUE(f.waitFor([this] { return !w->markingInBulk() && !w->newsFilterPending(); }));
+  }
+  QTreeWidgetItem* node(const QString& title) {
+    for (QTreeWidgetItemIterator it(w->tree()); *it; ++it)
+      if ((*it)->text(0) == title || (*it)->text(0).startsWith(title + " (")) return *it;
+    return nullptr;
+  }
+  // Selects the node as the user would and waits until it is shown.
+  void show(const QString& title) {
+    QTreeWidgetItem* n = node(title);
+    ASSERT_NE(n, nullptr) << title.toStdString();
+    w->tree()->setCurrentItem(n);
+    ASSERT_TRUE(f.waitFor([&] { return w->header()->Caption() == n->text(0); }));
+  }
+  std::string rows() const {
+    std::string out;
+    for (int i = 0; i <= list->Count(); ++i)
+      out += (out.empty() ? "" : ",") + list->Item(i)->Caption();
+    return out;
+  }
+  std::string icons() const {
+    std::string out;
+    for (int i = 0; i <= list->Count(); ++i) out += std::to_string(list->Item(i)->IconMain());
+    return out;
+  }
+  // The read states in the channel's cache file, in feed order.
+  std::string stored(const QString& title) {
+    clsItem* channel = w->project()->objColItems.Search(frmMain::nodeKey(node(title)));
+    clsItem again;
+    again.intType = kChannel;
+    again.strURL = channel->strURL;
+    if (!fileExists(again.localPath()) || !again.Load(false)) return "none";
+    std::string out;
+    for (const clsRSSItem& it : again.objRSS.objColChannels.Item(1)->objColItems)
+      out += std::to_string(it.intStatus);
+    return out;
+  }
+  void key(QWidget* to, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, qtKey, modifiers);
+    QCoreApplication::sendEvent(to, &event);
+  }
+  void filter(const QString& words) {
+    w->filterField()->setText(words);
+    ASSERT_TRUE(f.waitFor([this] { return !w->newsFilterPending(); }));
+  }
+  std::string shownUrl() const { return w->readingPane()->requestedUrl().toString().toStdString(); }
+
+  WindowFixture f;
+  frmMain* w = nullptr;
+  ListMultiple* list = nullptr;
+};
+
+TEST_F(Reading, MarkAllReadForAFolderOrTheShownChannelAndUnreadAgain) {
+  show("Alpha");  // each shown once: their cache files exist
+  show("Beta");
+  w->refreshCounts();
+  EXPECT_EQ(f.treeLines(), (QStringList{"News|4", "  Alpha (3)|5", "  Beta (2)|5"}));
+  // The tree's menu on the folder.
+  show("News");
+  w->setFocusState(0);
+  w->projectMenuEntry("mnuMarkAllRead")->trigger();
+  EXPECT_EQ(f.treeLines(), (QStringList{"News|4", "  Alpha|3", "  Beta|3"}));  // at once
+  ASSERT_TRUE(f.waitFor([this] { return !w->markingInBulk(); }));
+  EXPECT_EQ(stored("Alpha"), "111");
+  EXPECT_EQ(stored("Beta"), "11");
+  show("Alpha");
+  EXPECT_EQ(icons(), "222");
+  // One news new again, from the list.
+  w->markNewsUnread(list->Item(1)->Key());
+  EXPECT_EQ(icons(), "212");
+  EXPECT_EQ(stored("Alpha"), "110");  // the second row shown is the third in the feed
+  EXPECT_EQ(node("Alpha")->text(0), "Alpha (1)");
+  // Ctrl+Shift+A while the list has the focus: the channel shown.
+  EXPECT_EQ(w->projectMenuEntry("mnuMarkAllRead")->shortcut(), QKeySequence("Ctrl+Shift+A"));
+  w->setFocusState(1);
+  w->projectMenuEntry("mnuMarkAllRead")->trigger();
+  EXPECT_EQ(icons(), "222");
+  ASSERT_TRUE(f.waitFor([this] { return !w->markingInBulk(); }));
+  EXPECT_EQ(stored("Alpha"), "111");
+  EXPECT_EQ(node("Alpha")->text(0), "Alpha");
+}
+
+TEST_F(Reading, FilterNarrowsAsYouTypeAndOnlyNew) {
+  show("Alpha");
+  EXPECT_EQ(rows(), "Market,Elections,Storm");
+  const struct {
+    const char* words;
+    const char* rows;
+  } cases[] = {
+      {"rain", "Storm"},                   // in the description's text, not its markup
+      {"HEAVY rain", "Storm"},             // every word, any case
+      {"pri", "Market"},       {"b", ""},  // the only "b" is markup
+      {"tonight storm", ""},   {"", "Market,Elections,Storm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    filter(c.words);
+    EXPECT_EQ(rows(), c.rows);
+  }
+  w->selectNewsIndex(0);  // Market read
+  w->onlyNewButton()->click();
+  EXPECT_EQ(rows(), "Elections,Storm");
+  EXPECT_TRUE(w->projectMenuEntry("mnuOnlyNew")->isChecked());
+  w->projectMenuEntry("mnuOnlyNew")->trigger();
+  EXPECT_EQ(rows(), "Market,Elections,Storm");
+  EXPECT_FALSE(w->onlyNewButton()->isChecked());
+  // Another item starts without search words.
+  filter("storm");
+  EXPECT_EQ(rows(), "Storm");
+  show("Beta");
+  EXPECT_EQ(w->filterField()->text(), "");
+  EXPECT_EQ(rows(), "Beta one,Beta two");
+}
+
+TEST_F(Reading, OrdersAndDatesAsTheUserReadsThem) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  qputenv("TZ", "Europe/Berlin");
+  show("Alpha");
+  EXPECT_EQ(rows(), "Market,Elections,Storm");  // newest first
+  EXPECT_EQ(list->shownSubCaption(0), "16.12.26 11:00");
+  EXPECT_EQ(list->shownSubCaption(1), "15.12.26 12:00");
+  EXPECT_NE(test::readFile(newsPagePath()).find("&nbsp;16.12.26 11:00<BR>"), std::string::npos)
+      << "the news page too";
+  const char* cycle[] = {"Storm,Elections,Market", "Elections,Market,Storm",
+                         "Storm,Market,Elections", "Market,Elections,Storm"};
+  for (const char* expected : cycle) {
+    w->orderButton()->click();
+    EXPECT_EQ(rows(), expected);
+  }
+  w->orderEntry(ListOrder::Title)->trigger();
+  EXPECT_EQ(rows(), "Elections,Market,Storm");
+  EXPECT_EQ(w->orderButton()->text(), "Por título");
+  // The order stays from one item to the next; a date that cannot be read
+  // shows as written and sorts last.
+  w->orderEntry(ListOrder::NewestFirst)->trigger();
+  show("Beta");
+  EXPECT_EQ(rows(), "Beta one,Beta two");
+  EXPECT_EQ(list->shownSubCaption(1), "later");
+  QLocale::setDefault(QLocale::c());
+  qunsetenv("TZ");
+}
+
+TEST_F(Reading, KeysMoveThroughTheListAndOnToTheNextNewNews) {
+  show("Alpha");
+  key(list, Qt::Key_Down);
+  EXPECT_EQ(list->SelectedIndex(), 0);
+  EXPECT_EQ(shownUrl(), "http://n/Market");
+  // The list's menu offers to make the news the keys reached new again.
+  w->setFocusState(0);
+  EXPECT_FALSE(w->projectMenuEntry("mnuMarkUnread")->isVisible());
+  EXPECT_FALSE(w->projectMenuEntry("mnuOrder")->isVisible());
+  w->setFocusState(1);
+  ASSERT_TRUE(w->projectMenuEntry("mnuMarkUnread")->isVisible());
+  EXPECT_TRUE(w->projectMenuEntry("mnuOrder")->isVisible());
+  EXPECT_EQ(icons(), "211");
+  w->projectMenuEntry("mnuMarkUnread")->trigger();
+  EXPECT_EQ(icons(), "111");
+  key(list, Qt::Key_End);
+  EXPECT_EQ(shownUrl(), "http://n/Storm");
+  // The row shown lies inside the list.
+  const auto& model = list->model();
+  const double top = model.rowTop(2);
+  EXPECT_GE(top, 0);
+  EXPECT_LE(top + model.rowHeight(), model.innerHeight());
+  key(list, Qt::Key_Home);
+  EXPECT_EQ(shownUrl(), "http://n/Market");
+  key(list, Qt::Key_Up);  // stays at the top
+  EXPECT_EQ(list->SelectedIndex(), 0);
+  key(list, Qt::Key_PageDown);
+  EXPECT_GT(list->SelectedIndex(), 0);
+  // Space: the next new news, here Elections; then none left in Alpha, so Beta's.
+  key(list, Qt::Key_Home);
+  key(list, Qt::Key_Space);
+  EXPECT_EQ(shownUrl(), "http://n/Elections");
+  key(list, Qt::Key_Space);
+  EXPECT_EQ(w->header()->Caption().left(4), "Beta");
+  EXPECT_EQ(w->tree()->currentItem(), node("Beta"));
+  EXPECT_EQ(shownUrl(), "http://n/Beta one");
+  // Enter shows the selected row's news again; Delete asks to delete it.
+  w->readingPane()->navigate("about:blank");
+  key(list, Qt::Key_Return);
+  EXPECT_EQ(shownUrl(), "http://n/Beta one");
+  f.answerYes = false;
+  key(list, Qt::Key_Delete);
+  EXPECT_EQ(f.messages.back(), test::catalogueText(26, "¿Realmente desea eliminar esta noticia?"));
+  // The navigation buttons bring the row they select into view.
+  show("Alpha");
+  w->onToolbarButton(8);
+  EXPECT_LE(model.rowTop(2) + model.rowHeight(), model.innerHeight());
+  w->onToolbarButton(5);
+  EXPECT_EQ(model.rowTop(0), 0);
+}
+
+TEST_F(Reading, TabGoesFromTreeToListToPane) {
+  QApplication::setActiveWindow(w);
+  w->tree()->setFocus();
+  ASSERT_TRUE(f.waitFor([this] { return QApplication::focusWidget() == w->tree(); }));
+  key(w->tree(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), list);
+  key(list, Qt::Key_Tab);
+  QWidget* focused = QApplication::focusWidget();
+  EXPECT_TRUE(focused == w->readingPane() || w->readingPane()->isAncestorOf(focused));
+}
+
+TEST_F(Reading, TheViewFollowsEditsOfTheProject) {
+  QString name;
+  w->setDialogRunner([&name](PropertyDialog& dialog) {
+    dialog.show();
+    dialog.findChild<QLineEdit*>("txtName")->setText(name);
+    dialog.acceptData();
+  });
+  // Adding to the folder shown lists the new child at once.
+  show("News");
+  name = "Added";
+  w->newFolder();
+  EXPECT_EQ(rows(), "Alpha,Beta,Added");
+  // Renaming the channel shown: header and list follow, the row stays selected.
+  show("Alpha");
+  list->setSelectedIndex(1);
+  name = "Renamed";
+  w->modifyItem();
+  EXPECT_EQ(w->header()->Caption(), "Renamed (3)");
+  EXPECT_EQ(rows(), "Market,Elections,Storm");
+  EXPECT_EQ(list->SelectedIndex(), 1);
+  EXPECT_NE(test::readFile(newsPagePath()).find("<title>Renamed</title>"), std::string::npos);
+  show("Beta");
+  const std::string betaCache =
+      w->project()->objColItems.Search(frmMain::nodeKey(node("Beta")))->localPath();
+  ASSERT_TRUE(fileExists(betaCache));
+  // Deleting the channel shown empties the view and deletes its cache file.
+  w->deleteItem();
+  EXPECT_EQ(w->header()->Caption(), "Seleccione el canal en la lista de la izquierda");
+  EXPECT_EQ(list->Count(), -1);
+  EXPECT_EQ(w->readingPane()->requestedUrl().toString(), "about:blank");
+  EXPECT_FALSE(fileExists(betaCache));
+}
+
+}  // namespace
+}  // namespace zp
