@@ -44,13 +44,20 @@ TEST(Corpus, EveryFeedLoadsAndSurvivesTheCacheFile) {
     std::cout << why << std::endl;  // shows in the ctest log too
     GTEST_SKIP() << why;
   }
-  int files = 0, wellFormed = 0;
+  int files = 0, wellFormed = 0, atomChannels = 0;
   for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
     ++files;
+    const std::string bytes = test::readFile(entry.path());
+    // As a download: read leniently, so broken files give what they can.
+    clsRSS fetched;
+    Status asFetched = readFeed(bytes, fetched, {.fetched = true, .address = "http://example.org/"});
+    EXPECT_NE(asFetched.failure(), Failure::contentError) << entry.path();
+    if (entry.path().string().find("atom") != std::string::npos && asFetched)
+      atomChannels += fetched.objColChannels.Count();
+    // As the cache file is read: strictly, and what it gives survives the file.
     clsRSS rss;
-    Status read = readFeedFile(entry.path().string(), rss);
-    EXPECT_NE(read.failure(), Failure::missingFile) << entry.path();
+    Status read = readFeed(bytes, rss);
     if (read.failure() != Failure::notWellFormed && read.failure() != Failure::empty) {
       ++wellFormed;
       EXPECT_TRUE(read.resultCode() == 0 || read.resultCode() == 3) << entry.path();
@@ -64,6 +71,7 @@ TEST(Corpus, EveryFeedLoadsAndSurvivesTheCacheFile) {
   }
   EXPECT_GT(files, 0);
   EXPECT_GT(wellFormed, 0);
+  EXPECT_GT(atomChannels, 0);  // Atom feeds are read, not passed over
 }
 
 }  // namespace

@@ -139,6 +139,8 @@ TEST(RealWorldFeeds, FetchedFeedsReadAsTheirSitesMeantThem) {
       {"windows-1252-declared-latin1.xml",
        "channel.title=“Quoted” € café\n"
        "item1.title=It’s – fine… \u0081\n"},
+      {"wrong-declared-encoding.xml",
+       "channel.title=Labelled UTF-16, café in windows-1252\n"},
       {"invalid-utf8.xml", "channel.title=Broken café “UTF-8”\n"},
       {"not-well-formed.xml",
        "channel.title=Tom & Jerry & friends\n"
@@ -174,6 +176,22 @@ TEST(RealWorldFeeds, TheCacheFileIsReadStrictly) {
         Failure::notWellFormed)
         << name;
     EXPECT_EQ(rss.objColChannels.Count(), 0) << name;
+  }
+}
+
+TEST(RealWorldFeeds, AnElementWithThousandsOfAttributesIsRefusedUnread) {
+  // libxml2 2.9 compares every pair of attributes: 50,000 take seconds.
+  auto withAttributes = [](int n) {
+    std::string doc = "<rss><channel><title>T</title><item";
+    for (int i = 0; i < n; ++i) doc += " a" + std::to_string(i) + "='v>'";
+    return doc + "><title>I</title></item></channel></rss>";
+  };
+  for (bool fetched : {false, true}) {
+    clsRSS rss;
+    EXPECT_TRUE(readFeed(withAttributes(1024), rss, {.fetched = fetched, .address = {}}).isOk());
+    EXPECT_EQ(readFeed(withAttributes(50'000), rss, {.fetched = fetched, .address = {}}).failure(),
+              Failure::tooManyAttributes);
+    EXPECT_EQ(rss.objColChannels.Count(), 1);
   }
 }
 
