@@ -1,19 +1,54 @@
 // Writing a channel's feed document as its cache file, and the files a channel keeps.
+#include "base/FileHelpers.h"
+#include "feed/FeedReader.h"
 #include "feed/clsRSS.h"
+#include "project/CacheFileLock.h"
 #include "project/clsItem.h"
 
 namespace zp {
+namespace {
+
+// Gives the items of to the read states of the items of from at the same
+// place, where the place holds the same news in both.
+void takeReadStates(const clsRSS& from, clsRSS& to) {
+  for (int c = 1; c <= from.objColChannels.Count() && c <= to.objColChannels.Count(); ++c) {
+    const colRSSItems& src = from.objColChannels.Item(c)->objColItems;
+    const colRSSItems& dst = to.objColChannels.Item(c)->objColItems;
+    for (int i = 1; i <= src.Count() && i <= dst.Count(); ++i) {
+      const clsRSSItem& a = *src.Item(i);
+      clsRSSItem& b = *dst.Item(i);
+      if (a.strLink == b.strLink && a.strGuid == b.strGuid) b.intStatus = a.intStatus;
+    }
+  }
+}
+
+}  // namespace
 
 Status clsItem::writeXML() const {
   std::string text = "<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n";
   text += " <!-- generator='Zorvik Pelrin/" ZP_VERSION "' -->\r\n";
   if (intType == kChannel) text += objRSS.getXML();
   if (!writeLocalFile(text)) return {Failure::writeFailed, 0, localPath()};
+  loadedStamp_ = FileStamp::of(localPath());
   saveState(nullptr, nullptr, true);  // the counts follow the file
   return Status::ok();
 }
 
-Status clsItem::saveReadState() const { return writeXML(); }
+Status clsItem::saveReadState() {
+  const std::string path = localPath();
+  CacheFileLock lock(path);
+  if (intType == kChannel && fileExists(path) && loadedStamp_.size >= 0 &&
+      !(FileStamp::of(path) == loadedStamp_)) {
+    // A merge only appends news and never moves one: what stands at a place
+    // in this document stands there in the file too.
+    clsRSS current;
+    if (readFeedFile(path, current)) {
+      takeReadStates(objRSS, current);
+      objRSS = std::move(current);
+    }
+  }
+  return writeXML();
+}
 
 std::vector<std::string> clsItem::storedFiles() const {
   if (intType != kChannel) return {};

@@ -6,6 +6,7 @@
 #include "base/FileHelpers.h"
 #include "base/TextEncoding.h"
 #include "feed/FeedReader.h"
+#include "project/CacheFileLock.h"
 #include "project/TemporaryFiles.h"
 #include "project/clsItem.h"
 #include "retrieval/Download.h"
@@ -32,6 +33,17 @@ int countListed(const clsRSS& rss) {
 }  // namespace
 
 std::string clsItem::localPath() const { return cacheFolder() + LocalFile(); }
+
+Status clsItem::loadCacheFile() {
+  Clear();
+  Status status = readFeedFile(localPath(), objRSS);
+  loadedStamp_ = status ? FileStamp::of(localPath()) : FileStamp{};
+  if (!status) {
+    Clear();
+    deleteFile(localPath());  // fetched afresh next time
+  }
+  return status;
+}
 
 std::string clsItem::statePath() const { return localPath() + ".state"; }
 
@@ -73,7 +85,7 @@ bool clsItem::Load(bool blnFromWeb) {
   try {
     Clear();
     if (fileExists(path) && !blnFromWeb) {
-      status = readFeedFile(path, objRSS);
+      status = loadCacheFile();
     } else {
       fetched = true;
       FetchedDocument document = fetchDocument(strURL, strUser, strPassword);
@@ -84,6 +96,7 @@ bool clsItem::Load(bool blnFromWeb) {
             readFeed(document.bytes, intType == kChannel ? objRSS : ignored, fetchedFeed(*this));
       // The first fetch is stored in our own format; every later load reads it.
       if (status && intType == kChannel && !fileExists(path)) {
+        CacheFileLock lock(path);
         status = writeXML();
         if (status) validators = document.validators;
       }
@@ -97,44 +110,50 @@ bool clsItem::Load(bool blnFromWeb) {
   return status.isOk();
 }
 
+Validators clsItem::currentValidators() const {
+  std::optional<ChannelState> state = readState();
+  if (!state || !state->describes(localPath())) return {};
+  return {state->etag, state->lastModified};
+}
+
 bool clsItem::Merge() {
-  if (!fileExists(localPath())) {
-    Load(false);  // the first fetch stores the cache file; it brings no news
-    lastFetchStatus_ = lastStatus_;
-    return false;
-  }
   removeOrphanedCacheFiles(cacheFolder(), LocalFile());
   while (Transfer::shared().stillExecuting()) letEventsRun();
-
   // The copy we have is current when the server says so: nothing is read.
-  Validators known;
-  if (std::optional<ChannelState> state = readState(); state && state->describes(localPath()))
-    known = {state->etag, state->lastModified};
-  FetchedDocument document = fetchDocument(strURL, strUser, strPassword, known);
+  return mergeFetched(fetchDocument(strURL, strUser, strPassword, currentValidators()));
+}
+
+bool clsItem::mergeFetched(FetchedDocument document) {
+  const std::string path = localPath();
+  CacheFileLock lock(path);
+  const bool firstFetch = !fileExists(path);
   lastFetchStatus_ = document.status;
-  if (document.notModified || !document.status) {
-    saveState(&lastFetchStatus_, nullptr, false);
-    return false;
-  }
   bool changed = false;
   try {
-    clsRSS fresh;
-    lastFetchStatus_ = readFeed(document.bytes, fresh, fetchedFeed(*this));
-    if (lastFetchStatus_) {
-      Load(false);  // a damaged cache file is gone now: everything counts as news
-      changed = objRSS.Merge(fresh);
-      if (Status written = writeXML(); !written) {
-        lastFetchStatus_ = written;
-        changed = false;  // nothing new was kept
+    if (document.status && !document.notModified) {
+      clsRSS fresh;
+      lastFetchStatus_ = readFeed(document.bytes, fresh, fetchedFeed(*this));
+      if (lastFetchStatus_) {
+        if (firstFetch) {
+          objRSS = std::move(fresh);  // the first fetch is stored as it is; it brings no news
+        } else {
+          loadCacheFile();  // a damaged cache file is gone now: everything counts as news
+          changed = objRSS.Merge(fresh);
+        }
+        if (Status written = writeXML(); !written) {
+          lastFetchStatus_ = written;
+          changed = false;  // nothing new was kept
+        }
       }
     }
   } catch (const std::exception& e) {
     lastFetchStatus_ = {Failure::contentError, 0, e.what()};
     changed = false;
   }
+  if (firstFetch) lastStatus_ = lastFetchStatus_;
   // Once written, objRSS is the cache file's document.
-  saveState(&lastFetchStatus_, lastFetchStatus_ ? &document.validators : nullptr,
-            lastFetchStatus_.isOk());
+  const bool stored = lastFetchStatus_ && !document.notModified;
+  saveState(&lastFetchStatus_, stored ? &document.validators : nullptr, stored);
   Clear();
   return changed;
 }

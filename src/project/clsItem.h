@@ -10,6 +10,7 @@
 #include "project/ChannelState.h"
 #include "project/ItemType.h"
 #include "project/colItems.h"
+#include "retrieval/Download.h"
 #include "retrieval/TransferRequest.h"
 
 namespace zp {
@@ -72,6 +73,13 @@ class clsItem {
   // cache file. True when news were added or changed and stored; the first
   // fetch of a channel never counts. The item is cleared afterwards.
   bool Merge();
+  // Merge, once the feed has been fetched (with currentValidators()). Safe on
+  // any thread for an item of its own: other writers of the same cache file
+  // in this process wait (CacheFileLock).
+  bool mergeFetched(FetchedDocument document);
+  // What a conditional fetch sends: the side file's validators while it
+  // describes the cache file, else none.
+  Validators currentValidators() const;
   // Replaces the cache file with text + CR LF in ISO-8859-1; false when it
   // could not be written (the old file is then unchanged).
   bool writeLocalFile(const std::string& text) const;
@@ -80,7 +88,10 @@ class clsItem {
   Status writeXML() const;
   // Stores a changed read state of the loaded document. Every change of read
   // state goes through here, so that the counts in the side file follow.
-  Status saveReadState() const;
+  // When the cache file changed since the document was read (a refresh on
+  // another thread appended news), the document takes the file's news first
+  // and keeps its own read states.
+  Status saveReadState();
   // The files the program keeps for this channel below the program folder
   // (cache file and side file); deleting the channel deletes them unless
   // another channel shares them.
@@ -101,9 +112,13 @@ class clsItem {
   // objRSS when it holds the cache file's document, the outcome and the
   // validators when given; what is not given is kept while it still holds.
   void saveState(const Status* outcome, const Validators* validators, bool documentLoaded) const;
+  // Reads the cache file into objRSS; a damaged one is deleted.
+  Status loadCacheFile();
 
   Status lastStatus_;
   Status lastFetchStatus_;
+  // The cache file as objRSS was read from or written to it.
+  mutable FileStamp loadedStamp_;
 };
 
 }  // namespace zp

@@ -20,33 +20,40 @@ bool downloadFile(std::string_view address, const std::string& targetPath, std::
   }
 }
 
+FetchedDocument documentOf(TransferResponse response) {
+  FetchedDocument doc;
+  doc.validators = {std::move(response.etag), std::move(response.lastModified)};
+  if (!response.completed) {
+    doc.status = response.failure;
+  } else if (response.notModified()) {
+    doc.notModified = true;
+  } else if (response.status != 200 && response.status != 206) {
+    doc.status = {Failure::httpStatus, response.status, response.statusText};
+  } else if (response.body.empty()) {
+    doc.status = Failure::empty;
+  } else {
+    doc.bytes = std::move(response.body);
+  }
+  return doc;
+}
+
 FetchedDocument fetchDocument(std::string_view address, std::string_view user,
                               std::string_view password, const Validators& validators) {
-  FetchedDocument fetched;
   try {
-    if (isFileUrl(address)) {
-      if (!readFile(pathFromFileUrl(address), fetched.bytes)) fetched.status = Failure::missingFile;
-    } else {
-      TransferResponse response = Transfer::shared().fetch(address, user, password, validators);
-      fetched.validators = {response.etag, response.lastModified};
-      if (!response.completed) {
-        fetched.status = response.failure;
-      } else if (response.notModified()) {
-        fetched.notModified = true;
-        return fetched;
-      } else if (response.status != 200 && response.status != 206) {
-        fetched.status = {Failure::httpStatus, response.status,
-                          Transfer::shared().lastStatusText()};
-      } else {
-        fetched.bytes = std::move(response.body);
-      }
+    if (!isFileUrl(address))
+      return documentOf(Transfer::shared().fetch(address, user, password, validators));
+    FetchedDocument fetched;
+    if (!readFile(pathFromFileUrl(address), fetched.bytes)) {
+      fetched.status = Failure::missingFile;
+    } else if (fetched.bytes.empty()) {
+      fetched.status = Failure::empty;
     }
-    if (fetched.status.isOk() && fetched.bytes.empty()) fetched.status = Failure::empty;
+    return fetched;
   } catch (const std::exception& e) {
-    fetched.status = {Failure::contentError, 0, e.what()};
+    FetchedDocument failed;
+    failed.status = {Failure::contentError, 0, e.what()};
+    return failed;
   }
-  if (!fetched.status.isOk()) fetched.bytes.clear();
-  return fetched;
 }
 
 }  // namespace zp

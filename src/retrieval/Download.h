@@ -41,4 +41,7 @@ struct FetchedDocument {
 FetchedDocument fetchDocument(std::string_view address, std::string_view user,
                               std::string_view password, const Validators& validators = {});
 
+// The document a finished transfer gives, as fetchDocument describes it.
+FetchedDocument documentOf(TransferResponse response);
+
 }  // namespace zp

@@ -1,0 +1,65 @@
+#include "project/ChannelRefresh.h"
+
+#include "base/DataLocations.h"
+#include "base/FileHelpers.h"
+#include "project/TemporaryFiles.h"
+#include "project/clsItem.h"
+
+namespace zp {
+namespace {
+
+void itemOf(const ChannelSpec& spec, clsItem& item) {
+  item.intType = kChannel;
+  item.strKey = spec.key;
+  item.strTitle = spec.title;
+  item.strURL = spec.url;
+  item.strUser = spec.user;
+  item.strPassword = spec.password;
+}
+
+void collect(const colItems& items, bool withoutCacheOnly, std::vector<ChannelSpec>& out) {
+  for (const clsItem& item : items) {
+    if (item.strKey.empty()) continue;
+    if (item.intType == kFolder) {
+      collect(item.objColItems, withoutCacheOnly, out);
+    } else if (item.intType == kChannel && (!withoutCacheOnly || !fileExists(item.localPath()))) {
+      out.push_back(specOf(item));
+    }
+  }
+}
+
+}  // namespace
+
+ChannelSpec specOf(const clsItem& channel) {
+  return {channel.strKey, channel.strTitle, channel.strURL, channel.strUser, channel.strPassword};
+}
+
+std::vector<ChannelSpec> channelsBelow(const colItems& items, bool withoutCacheOnly) {
+  std::vector<ChannelSpec> out;
+  collect(items, withoutCacheOnly, out);
+  return out;
+}
+
+FetchJob refreshJob(const ChannelSpec& channel, std::size_t id) {
+  clsItem item;
+  itemOf(channel, item);
+  return {id, channel.url, channel.user, channel.password, item.currentValidators()};
+}
+
+RefreshOutcome finishRefresh(const ChannelSpec& channel, FetchedDocument document) {
+  clsItem item;
+  itemOf(channel, item);
+  removeOrphanedCacheFiles(cacheFolder(), item.LocalFile());
+  RefreshOutcome outcome;
+  outcome.key = channel.key;
+  outcome.changed = item.mergeFetched(std::move(document));
+  outcome.status = item.LastFetchStatus();
+  if (std::optional<ChannelState> state = item.readState();
+      state && state->describes(item.localPath())) {
+    outcome.newCount = state->newCount;
+    outcome.count = state->count;
+  }
+  return outcome;
+}
+
+}  // namespace zp

@@ -1,0 +1,46 @@
+#pragma once
+// The refresh of many channels at once: what to fetch for each, and what to
+// do with what came, on a worker thread with objects of its own. The window
+// only hands over the channels' particulars and takes the outcomes back.
+#include <string>
+#include <vector>
+
+#include "base/Status.h"
+#include "retrieval/ParallelFetcher.h"
+
+namespace zp {
+
+class clsItem;
+class colItems;
+
+// What a refresh needs to know of a channel; a copy, so that the project's
+// own items are never touched off the window's thread.
+struct ChannelSpec {
+  std::string key;
+  std::string title;
+  std::string url;
+  std::string user;
+  std::string password;
+};
+
+struct RefreshOutcome {
+  std::string key;
+  bool changed = false;  // news were added or updated (never on a first fetch)
+  Status status;         // why it failed, or success (also for "unchanged")
+  int newCount = -1;     // after the refresh; -1 when there is no cache file
+  int count = -1;
+};
+
+ChannelSpec specOf(const clsItem& channel);
+// Every channel at or below items, in tree order; withoutCacheOnly keeps
+// only those that were never fetched.
+std::vector<ChannelSpec> channelsBelow(const colItems& items, bool withoutCacheOnly = false);
+
+// The fetch of a channel's refresh: conditional when its cache file is
+// described by its side file.
+FetchJob refreshJob(const ChannelSpec& channel, std::size_t id);
+
+// Reads, merges and stores what the fetch brought, as clsItem::Merge does.
+RefreshOutcome finishRefresh(const ChannelSpec& channel, FetchedDocument document);
+
+}  // namespace zp
