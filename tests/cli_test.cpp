@@ -1,11 +1,15 @@
 // The command-line companion, run as a separate process in a program folder
 // of its own.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "base/DataLocations.h"
+#include "base/ProgramLock.h"
 #include "support/FeedServer.h"
 #include "support/TestSupport.h"
 
@@ -149,6 +153,39 @@ TEST_F(Cli, DiscoverPrintsTheFeedsAPageAnnounces) {
   Outcome missing = run("discover '" + server.url("/gone") + "'");
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "HTTP 404\n");
+}
+
+TEST_F(Cli, WritingCommandsWaitForNoOtherProgramOnTheFolder) {
+  writeProject("");
+  // Another process holds the folder, as a running window does; it then dies
+  // without a chance to let go, as a crashed one does.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t holder = fork();
+  if (holder == 0) {
+    setProgramFolder(dir.str());
+    std::unique_ptr<ProgramLock> lock = ProgramLock::tryTake();
+    char byte = lock ? '1' : '0';
+    if (write(ready[1], &byte, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, '1');
+  for (const char* command : {"refresh", "page RSS1"}) {
+    Outcome refused = run(command);
+    EXPECT_EQ(refused.status, 3) << command;
+    EXPECT_EQ(refused.err,
+              "Zorvik Pelrin is open on this folder: close it before using this command\n")
+        << command;
+  }
+  EXPECT_EQ(run("tree").status, 0);  // reading is fine
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(run("refresh").status, 0);  // the dead holder's lock is taken over
+  close(ready[0]);
+  close(ready[1]);
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 // merges its feed into the cache file.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "base/DataLocations.h"
 #include "base/FileHelpers.h"
 #include "base/XmlDocument.h"
 #include "feed/FeedReader.h"
+#include "project/ChannelRefresh.h"
 #include "project/ChannelState.h"
 #include "project/clsItem.h"
+#include "retrieval/Download.h"
 #include "retrieval/EventPump.h"
 #include "support/FeedServer.h"
 #include "support/TestSupport.h"
@@ -244,6 +248,26 @@ TEST_F(LoadCycle, OrphanedTemporaryFilesOfTheChannelGoBeforeItsRefresh) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{channel.LocalFile(), channel.LocalFile() + ".state",
                                              "other.RSS.a1B2c3"}));
+}
+
+TEST_F(LoadCycle, ReadStatesWrittenOverARefreshedFileKeepItsNews) {
+  writeFile(source, feed({{"a", "1"}, {"b", "1"}}));
+  ASSERT_TRUE(channel.Load(false));  // the window shows the channel
+  // Meanwhile a refresh on another thread, on an item of its own, adds news.
+  writeFile(source, feed({{"a", "1"}, {"b", "1"}, {"c", "1"}}));
+  RefreshOutcome outcome;
+  std::thread worker([&] {
+    ChannelSpec spec = specOf(channel);
+    outcome = finishRefresh(spec, fetchDocument(spec.url, "", ""));
+  });
+  worker.join();
+  EXPECT_TRUE(outcome.changed);
+  EXPECT_EQ(outcome.newCount, 3);
+  // Then the user reads a news of the document the window holds.
+  ASSERT_TRUE(channel.objRSS.markReadRSS("A"));
+  ASSERT_TRUE(channel.saveReadState());
+  EXPECT_EQ(cached(), "a/1,b/0,c/0");
+  EXPECT_EQ(channel.readState()->newCount, 2);
 }
 
 }  // namespace

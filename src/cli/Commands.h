@@ -1,8 +1,13 @@
 #pragma once
 // The commands of zorvik-pelrin-cli. Each returns the process's exit status.
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace zp {
+class ProgramLock;
+}
 
 namespace zp::cli {
 
@@ -19,5 +24,11 @@ int page(const std::string& key, std::ostream& out, std::ostream& err);
 
 // Opens the language file of the program folder.
 void openCatalogue();
+
+// A command that writes holds the program folder's lock while it runs; when
+// the window (or another command) holds it, the command is refused with a
+// message and this exit status.
+constexpr int kRefusedWhileRunning = 3;
+std::unique_ptr<ProgramLock> lockProgramFolder(std::ostream& err);
 
 }  // namespace zp::cli

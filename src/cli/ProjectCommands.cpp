@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "base/DataLocations.h"
+#include "base/ProgramLock.h"
 #include "cli/Commands.h"
 #include "language/colLanguage.h"
 #include "project/Browser.h"
@@ -64,6 +65,17 @@ class RecordingBrowser : public Browser {
 
 void openCatalogue() { objLanguage().initLanguage(languageFilePath(), "Velmora", "1.0.0"); }
 
+std::unique_ptr<ProgramLock> lockProgramFolder(std::ostream& err) {
+  std::unique_ptr<ProgramLock> lock = ProgramLock::tryTake();
+  if (!lock) {
+    err << objLanguage().searchItem("Failures", 19,
+                                    "Zorvik Pelrin está abierto en esta carpeta: ciérrelo antes de "
+                                    "usar esta orden")
+        << "\n";
+  }
+  return lock;
+}
+
 int tree(std::ostream& out, std::ostream& err) {
   clsProject project;
   bool loaded = loadProject(project, err);
@@ -72,6 +84,8 @@ int tree(std::ostream& out, std::ostream& err) {
 }
 
 int refresh(std::ostream& out, std::ostream& err) {
+  std::unique_ptr<ProgramLock> lock = lockProgramFolder(err);
+  if (!lock) return kRefusedWhileRunning;
   removeOrphanedTemporaryFiles();
   clsProject project;
   bool loaded = loadProject(project, err);
@@ -80,6 +94,8 @@ int refresh(std::ostream& out, std::ostream& err) {
 }
 
 int page(const std::string& key, std::ostream& out, std::ostream& err) {
+  std::unique_ptr<ProgramLock> lock = lockProgramFolder(err);  // the window shows the page file
+  if (!lock) return kRefusedWhileRunning;
   clsProject project;
   if (!loadProject(project, err)) return 1;
   clsItem* item = project.objColItems.Search(key);
