@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/DataLocations.h"
+#include "base/FileHelpers.h"
 #include "feed/NewsPageLabels.h"
 #include "project/clsItem.h"
 #include "support/TestSupport.h"
@@ -250,8 +251,9 @@ TEST(NewsPage, EveryCharacterSurvivesAsUtf8) {
 }
 
 // A folder's page shows each of its own channels in turn, read from their
-// feeds; other children, a channel one level deeper and a channel whose feed
-// cannot be read add nothing.
+// cache files; other children, a channel one level deeper, a channel whose
+// feed cannot be read and a channel never fetched add nothing: a page never
+// waits on the network.
 TEST(NewsPage, FolderPageHasABannerPerChannelChild) {
   test::TempDir dir;
   std::filesystem::create_directory(dir / "RSS");
@@ -272,6 +274,12 @@ TEST(NewsPage, FolderPageHasABannerPerChannelChild) {
       .objColItems.Add(kChannel, "Deeper", feed("deeper", "Deeper news"), "", "");
   folder.objColItems.Add(kChannel, "Gone", "file://" + (dir / "gone.xml").string(), "", "");
   folder.objColItems.Add(kChannel, "Two", feed("two", "Second news"), "", "");
+  folder.objColItems.Add(kChannel, "Unfetched", feed("unfetched", "Unfetched news"), "", "");
+  for (clsItem& child : folder.objColItems) {
+    if (child.intType == kChannel && child.strTitle != "Unfetched") child.Merge();  // first fetch
+    child.Clear();
+  }
+  folder.objColItems.Item(1)->Load(false);  // one already shown: no reading again
 
   std::ostringstream out;
   ASSERT_TRUE(folder.writeHTML(out, "RSS1"));
@@ -290,6 +298,8 @@ TEST(NewsPage, FolderPageHasABannerPerChannelChild) {
   EXPECT_LT(page.find("First news"), page.find("Second news"));
   EXPECT_NE(page.find("Second news"), std::string::npos);
   EXPECT_EQ(page.find("Deeper news"), std::string::npos);
+  EXPECT_EQ(page.find("Unfetched news"), std::string::npos);
+  EXPECT_FALSE(fileExists(folder.objColItems.Item(6)->localPath()));
 }
 
 }  // namespace

@@ -147,6 +147,10 @@ void writeNewsPageStart(std::ostream& out, std::string_view title) {
   line(out, "<body>");
 }
 
+void writeNewsPageNotice(std::ostream& out, std::string_view text) {
+  out << "<DIV class='notice'>" << escapeHtml(text) << "</DIV>" << kEol;
+}
+
 void writeNewsPageEnd(std::ostream& out) {
   line(out, "</body>");
   line(out, "</html>");

@@ -11,5 +11,8 @@ namespace zp {
 void writeNewsPageStart(std::ostream& out, std::string_view title);
 // "</body>" and "</html>".
 void writeNewsPageEnd(std::ostream& out);
+// A notice at the top of the page (why a channel could not be refreshed),
+// as escaped text.
+void writeNewsPageNotice(std::ostream& out, std::string_view text);
 
 }  // namespace zp

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "base/TextEncoding.h"
 #include "controls/Colors.h"
 #include "controls/Twips.h"
-#include "base/TextEncoding.h"
 #include "language/colLanguage.h"
 #include "mainwindow/AddressScheme.h"
 

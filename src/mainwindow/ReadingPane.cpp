@@ -3,8 +3,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
-#include "mainwindow/NewsPageScheme.h"
 #include "base/DataLocations.h"
+#include "mainwindow/NewsPageScheme.h"
 
 namespace zp {
 

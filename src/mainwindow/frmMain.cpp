@@ -23,7 +23,7 @@
 #include "language/colLanguage.h"
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
-#include "base/DataLocations.h"
+#include "mainwindow/RefreshAllRun.h"
 #include "project/TemporaryFiles.h"
 #include "retrieval/EventPump.h"
 #include "retrieval/Transfer.h"
@@ -63,6 +63,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   buildControls();
   buildToolbar();
   buildMenus();
+  buildRefreshControls();
   connectEvents();
   buildReadingControls();
   resize(twipsToPixels(8490, logicalDpiX()), twipsToPixels(7155, logicalDpiY()));
@@ -111,6 +112,7 @@ void frmMain::initApplication() {
   lblHeader_->setPicture(windowIcon().pixmap(16, 16));
   removeOrphanedTemporaryFiles();  // what a killed run left behind
   loadProject();
+  fetchNeverFetchedChannels();  // a new project fills itself without clicks
   enableRefresh(true);
   showStatus("");
 }
@@ -144,6 +146,11 @@ void frmMain::saveProject() {
     message(text(16, "Error al grabar el archivo de proyecto"));
 }
 
+void frmMain::setStatusText(const QString& status) {
+  QString shown = status.isEmpty() ? text(8, "Preparado ...") : status;
+  lblStatus_->setText("  " + shown);
+}
+
 void frmMain::showStatus(const QString& status) {
   QString shown = status.isEmpty() ? text(8, "Preparado ...") : status;
   lblStatus_->setText("  " + shown);
@@ -163,6 +170,7 @@ void frmMain::closeApplication() {
   // which that channel belongs to, is released with the window, once that
   // stack has unwound.
   Transfer::shared().cancel();
+  if (refreshAll_) refreshAll_->cancel();
   objSysTray_.reset();
   close();
   emit applicationClosed();

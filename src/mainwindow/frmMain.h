@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include "feed/NewsListView.h"
 #include "mainwindow/QtEventPump.h"
 #include "mainwindow/WindowMemory.h"
+#include "project/ChannelRefresh.h"
 #include "project/clsProject.h"
 
 class QKeyEvent;
@@ -41,6 +43,7 @@ class ReadingPane;
 class SpliterHorizontal;
 class SpliterVertical;
 class clsSysTray;
+class RefreshAllRun;
 
 class frmMain : public QWidget {
   Q_OBJECT
@@ -131,6 +134,26 @@ class frmMain : public QWidget {
   // Writes the place, the dividers, the expanded folders and the item shown.
   void saveWindowMemory();
 
+  // --- Refresh now (frmMainRefreshAll.cpp) ---------------------------------------
+  // F5: the selected channel, or every channel of the selected folder.
+  void refreshSelected();
+  // Ctrl+F5, the toolbar button and the menu entry: every channel; while a
+  // refresh runs, the button stops it (as Esc does).
+  void refreshAll();
+  // At start-up: the channels that were never fetched, without a pop-up.
+  void fetchNeverFetchedChannels();
+  bool refreshingAll() const { return refreshAll_ != nullptr; }
+  QAction* refreshAllAction() const { return actRefreshAll_; }
+  QAction* refreshNowAction() const { return actRefreshNow_; }
+  // Transfer limits for the refreshes started afterwards; for tests.
+  void setRefreshLimits(const TransferLimits& limits) { refreshLimits_ = limits; }
+  // The last outcome of loading or refreshing a channel, as its node shows it.
+  Status lastOutcome(const std::string& key) const;
+  // Whether counts are still being read from cache files off this thread.
+  bool countingInBackground() const { return countsPending_ > 0; }
+  // The status line's text without letting events run.
+  void setStatusText(const QString& text);
+
   // --- Refresh, layout, texts, pictures -----------------------------------------
   void refreshNextChannel();
   void showAlert(const QString& message);
@@ -203,7 +226,17 @@ class frmMain : public QWidget {
   // The channel's new news: from memory while its document is what its cache
   // file holds, else read from the file again; without a cache file it is
   // fetched only when mayFetch. -1 when it cannot be counted.
-  int countChannel(clsItem& item, bool mayFetch);
+  int countChannel(clsItem& item, bool mayFetch = false);
+  // Counts the channels from their cache files on a worker thread; their
+  // nodes follow when it is done.
+  void countInBackground(std::vector<ChannelSpec> channels);
+  // Refresh now.
+  void buildRefreshControls();
+  void loadRefreshTexts();
+  void startRefreshAll(std::vector<ChannelSpec> channels, bool announce);
+  void onChannelRefreshed(const RefreshOutcome& outcome);
+  void onRefreshAllFinished();
+  QIcon failedPicture(int picture) const;
   // Reading (frmMainReading.cpp).
   void buildReadingControls();
   void loadReadingTexts();
@@ -230,12 +263,6 @@ class frmMain : public QWidget {
   // Expands the remembered folders and gives the node to show first, or null.
   QTreeWidgetItem* restoreTreeState();
   QTreeWidgetItem* selectedNode() const;
-  struct FileStamp {
-    long long size = -1;
-    long long mtimeNs = 0;
-    bool operator==(const FileStamp&) const = default;
-  };
-  static FileStamp stampOf(const std::string& path);
   double twipsX() const;
   double twipsY() const;
 
@@ -277,7 +304,16 @@ class frmMain : public QWidget {
   QList<QIcon> imlButtons_;
   std::unordered_map<std::string, QTreeWidgetItem*> nodes_;
   std::vector<QTreeWidgetItem*> nodeOrder_;
-  std::unordered_map<const clsItem*, FileStamp> countStamps_;  // channels counted from their file
+  // Refresh now and counts.
+  RefreshAllRun* refreshAll_ = nullptr;
+  bool announceRefresh_ = true;
+  std::optional<TransferLimits> refreshLimits_;
+  QAction* actRefreshAll_ = nullptr;
+  QAction* actRefreshNow_ = nullptr;
+  std::unordered_map<std::string, Status> lastOutcome_;  // by channel key
+  std::set<std::string> counting_;  // channel keys being counted off this thread
+  int countsPending_ = 0;
+  int displayGeneration_ = 0;  // the latest click wins
   QtEventPump pump_;
   // Reading.
   QWidget* filterBar_ = nullptr;

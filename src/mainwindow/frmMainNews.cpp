@@ -4,27 +4,58 @@
 #include <QMenu>
 #include <exception>
 
+#include "base/FileHelpers.h"
 #include "base/TextEncoding.h"
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsKey.h"
 #include "feed/NewsListView.h"
+#include "language/colLanguage.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
 #include "project/ItemType.h"
+#include "project/clsItem.h"
 
 namespace zp {
 
 void frmMain::showItem(const std::string& key, const QString& caption) {
   if (!key.empty() && key != strLastItem_) {
+    const int generation = ++displayGeneration_;
     enableRefresh(false);
-    bool listed =
-        project_ && project_->loadList(key, *lsmRSS_, picture::kFolder, picture::kChannel,
-                                       picture::kNewNews, picture::kReadNews, picture::kWebPage);
+    clsItem* item = project_ ? project_->objColItems.Search(key) : nullptr;
+    bool fetchFailed = false;
+    if (item && item->intType == kChannel && !fileExists(item->localPath())) {
+      // Never fetched: it comes from the network while the window goes on.
+      setStatusText(QString::fromStdString(
+          objLanguage().searchItemValue("RefreshAll", 6, "Obteniendo '%1'…", {item->strTitle})));
+      fetchFailed = !item->Load(false);
+      // Another item was chosen meanwhile: it is the one shown, not this.
+      if (generation != displayGeneration_ || closing_ || !project_) {
+        if (!closing_) enableRefresh(true);
+        return;
+      }
+      item = project_->objColItems.Search(key);  // it may have been deleted meanwhile
+      if (item) {
+        lastOutcome_[key] = item->LastStatus();
+        if (QTreeWidgetItem* node = nodeByKey(key))
+          setChannelNode(node, *item, std::max(countChannel(*item), 0), true);
+      }
+    }
+    bool listed = false;
+    if (item && fetchFailed) {
+      lsmRSS_->Clear();  // nothing to list: the page says why
+      listed = true;
+    } else {
+      listed =
+          project_ && project_->loadList(key, *lsmRSS_, picture::kFolder, picture::kChannel,
+                                         picture::kNewNews, picture::kReadNews, picture::kWebPage);
+    }
     if (listed) {
       afterListFilled(key);
       showPage(key, caption);
+      const Status last = lastOutcome(key);
+      if (!last) setStatusText(QString::fromStdString(describeFailure(last)));
     } else {
       enableRefresh(true);
       message(text(31, "No se pueden encontrar los datos de este elemento"));

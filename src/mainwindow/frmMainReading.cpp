@@ -186,12 +186,6 @@ void frmMain::setOnlyNew(bool onlyNew) {
 }
 
 void frmMain::afterListFilled(const std::string& key) {
-  // The list was just loaded from the channel's cache file.
-  if (clsItem* item = project_ ? project_->objColItems.Search(key) : nullptr;
-      item && item->intType == kChannel) {
-    const FileStamp stamp = stampOf(item->localPath());
-    if (stamp.size >= 0) countStamps_[item] = stamp;
-  }
   if (key != filteredItem_) {  // another item starts without search words
     filteredItem_ = key;
     const QSignalBlocker blocker(txtFilter_);
@@ -259,14 +253,8 @@ void frmMain::onBulkMarkDone(const std::set<std::string>& keys) {
     // The window may have loaded the file before the worker wrote it: then
     // the document is marked and stored again.
     if (item->objRSS.markAllRead() > 0) item->saveReadState();
-    // A document in memory is what its file held when it was loaded (a
-    // refresh leaves none loaded), so now it holds what the file holds: a
-    // count needs no reading of the file on this thread. One not loaded
-    // counts no new news, as its file now has none.
-    const FileStamp stamp = stampOf(item->localPath());
-    if (stamp.size >= 0) countStamps_[item] = stamp;
-    if (QTreeWidgetItem* node = nodeByKey(key))
-      setChannelNode(node, *item, item->countNewItems(), true);
+    // Its file now has no new news, whether or not a document is loaded.
+    if (QTreeWidgetItem* node = nodeByKey(key)) setChannelNode(node, *item, 0, true);
   }
   showRowsRead(lsmRSS_->model(), keys);
   if (filter_.onlyNew()) applyNewsFilter();
@@ -280,9 +268,6 @@ void frmMain::markNewsUnread(const std::string& newsKey) {
   lsmRSS_->model().setIcon(newsKey, picture::kNewNews);
   lsmRSS_->setCaptionColor(newsKey, kRed);
   clsItem* item = project_->objColItems.Search(parts[0]);
-  // The whole document was just written: the file holds what memory holds.
-  const FileStamp stamp = stampOf(item->localPath());
-  if (stamp.size >= 0) countStamps_[item] = stamp;
   if (QTreeWidgetItem* node = nodeByKey(item->strKey))
     setChannelNode(node, *item, item->countNewItems(), true);
 }

@@ -10,6 +10,7 @@
 namespace zp {
 
 void frmMain::refreshNextChannel() {
+  if (refreshAll_) return;  // the walk pauses while everything is refreshed
   enableRefresh(false);
   // Cache files being marked read on a worker thread are left alone.
   if (project_ && bulkMarks_ == 0) {
@@ -33,6 +34,9 @@ void frmMain::refreshNextChannel() {
       // The merge emptied the channel's document: the rows shown for it would
       // lead nowhere, so its list is filled again, keeping the selected row.
       if (channel->strKey == strLastItem_) reloadShownChannel();
+      lastOutcome_[channel->strKey] = channel->LastFetchStatus();
+      if (QTreeWidgetItem* node = nodeByKey(channel->strKey))
+        setChannelNode(node, *channel, std::max(countChannel(*channel), 0), true);
       if (channel->LastFetchStatus().failure() == Failure::writeFailed) {
         // The news could not be kept: say so rather than going back to idle.
         showStatus(QString::fromStdString(describeFailure(channel->LastFetchStatus())));

@@ -1,14 +1,17 @@
 // The project tree pane: building it, counts of new news, focus state, events.
-#include <sys/stat.h>
-
+#include <QFutureWatcher>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QtConcurrent>
 #include <functional>
 
+#include "base/FileHelpers.h"
 #include "feed/NewsListView.h"
 #include "mainwindow/frmMain.h"
+#include "project/FailureText.h"
 #include "project/clsItem.h"
 
 namespace zp {
@@ -41,7 +44,7 @@ void frmMain::loadTree() {
   trvProjects_->clear();
   nodes_.clear();
   nodeOrder_.clear();
-  countStamps_.clear();
+  lastOutcome_.clear();
   trvProjects_->setIndentation(16);
   trvProjects_->setRootIsDecorated(true);
   trvProjects_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -72,6 +75,7 @@ QTreeWidgetItem* frmMain::addNode(QTreeWidgetItem* parent, const std::string& ke
 }
 
 void frmMain::addItemNodes(QTreeWidgetItem* parent, const colItems& items) {
+  std::vector<ChannelSpec> uncounted;
   for (const clsItem& item : items) {
     if (item.strKey.empty()) continue;
     QString title = QString::fromStdString(item.strTitle);
@@ -83,9 +87,18 @@ void frmMain::addItemNodes(QTreeWidgetItem* parent, const colItems& items) {
         break;
       }
       case kChannel: {
-        int n = item.countNewItems();
         QTreeWidgetItem* node = addNode(parent, item.strKey, title, picture::kChannel);
-        if (n > 0) setChannelNode(node, item, n, false);
+        // The side file says how it went last and, while it describes the
+        // cache file, how many news are new; otherwise they are counted off
+        // this thread. A channel never fetched shows no count.
+        std::optional<ChannelState> state = item.readState();
+        if (state && !state->last) lastOutcome_[item.strKey] = state->last;
+        int n = -1;
+        if (state && state->describes(item.localPath()))
+          n = state->newCount;
+        else if (fileExists(item.localPath()))
+          uncounted.push_back(specOf(item));
+        setChannelNode(node, item, std::max(n, 0), false);
         break;
       }
       case kWebPage:
@@ -93,6 +106,7 @@ void frmMain::addItemNodes(QTreeWidgetItem* parent, const colItems& items) {
         break;
     }
   }
+  countInBackground(std::move(uncounted));
 }
 
 void frmMain::setChannelNode(QTreeWidgetItem* node, const clsItem& item, int newNews,
@@ -102,7 +116,13 @@ void frmMain::setChannelNode(QTreeWidgetItem* node, const clsItem& item, int new
   node->setFont(0, font);
   int pic = newNews > 0 ? picture::kChannelWithNews : picture::kChannel;
   node->setData(0, kPictureRole, pic);
-  node->setIcon(0, picture(pic));
+  const Status last = lastOutcome(item.strKey);
+  node->setIcon(0, last ? picture(pic) : failedPicture(pic));
+  // Tooltips read markup: the reason, which quotes servers, is escaped.
+  node->setToolTip(0, last ? QString()
+                           : "<p style='white-space:pre'>" +
+                                 QString::fromStdString(describeFailure(last)).toHtmlEscaped() +
+                                 "</p>");
   if (newNews > 0) {
     node->setText(0, titleWithCount(item.strTitle, newNews));
     node->setForeground(0, kBlue);
@@ -112,29 +132,62 @@ void frmMain::setChannelNode(QTreeWidgetItem* node, const clsItem& item, int new
   }
 }
 
-// A cache file's size and modification time: while they stay the same, the
-// document loaded from it is what the file holds.
-frmMain::FileStamp frmMain::stampOf(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return {};
-  return {static_cast<long long>(st.st_size),
-          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+Status frmMain::lastOutcome(const std::string& key) const {
+  auto it = lastOutcome_.find(key);
+  return it == lastOutcome_.end() ? Status::ok() : it->second;
 }
 
-int frmMain::countChannel(clsItem& item, bool mayFetch) {
-  // A channel loaded from an unchanged cache file is counted in memory;
-  // otherwise its cache file is read again.
-  FileStamp stamp = stampOf(item.localPath());
-  auto known = countStamps_.find(&item);
-  if (stamp.size < 0 || known == countStamps_.end() || !(known->second == stamp)) {
-    if (stamp.size < 0 && !mayFetch) return -1;
-    if (!item.Load(false)) {
-      countStamps_.erase(&item);
-      return -1;
+// The picture with a small warning sign over its lower right corner.
+QIcon frmMain::failedPicture(int index) const {
+  const int size = iconSet_ == 1 ? 16 : 32;
+  QPixmap pixmap = picture(index).pixmap(size, size);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double s = size * 0.6, x = size - s, y = size - s;
+  QPolygonF sign({QPointF(x + s / 2, y), QPointF(x + s, y + s), QPointF(x, y + s)});
+  painter.setPen(QPen(QColor(120, 60, 0), 1));
+  painter.setBrush(QColor(255, 200, 0));
+  painter.drawPolygon(sign);
+  painter.setPen(QPen(Qt::black, std::max(1.0, s / 8)));
+  painter.drawLine(QPointF(x + s / 2, y + s * 0.35), QPointF(x + s / 2, y + s * 0.7));
+  painter.drawPoint(QPointF(x + s / 2, y + s * 0.85));
+  return QIcon(pixmap);
+}
+
+int frmMain::countChannel(clsItem& item, bool) {
+  // Counting never downloads and never reads a cache file on this thread:
+  // the document in memory while it is what the file holds, else the side
+  // file while it describes the file, else a count off this thread.
+  if (item.documentIsCurrent()) return item.countNewItems();
+  if (std::optional<ChannelState> state = item.readState();
+      state && state->describes(item.localPath()) && state->newCount >= 0)
+    return state->newCount;
+  if (fileExists(item.localPath())) countInBackground({specOf(item)});
+  return -1;
+}
+
+void frmMain::countInBackground(std::vector<ChannelSpec> channels) {
+  std::erase_if(channels, [this](const ChannelSpec& c) { return counting_.count(c.key) > 0; });
+  if (channels.empty()) return;
+  for (const ChannelSpec& c : channels) counting_.insert(c.key);
+  ++countsPending_;
+  auto* job = new QFutureWatcher<std::vector<RefreshOutcome>>(this);
+  connect(job, &QFutureWatcher<std::vector<RefreshOutcome>>::finished, this, [this, job] {
+    job->deleteLater();
+    --countsPending_;
+    for (const RefreshOutcome& counted : job->result()) {
+      counting_.erase(counted.key);
+      clsItem* item = project_ ? project_->objColItems.Search(counted.key) : nullptr;
+      QTreeWidgetItem* node = nodeByKey(counted.key);
+      if (item && node && counted.newCount >= 0)
+        setChannelNode(node, *item, counted.newCount, true);
     }
-    countStamps_[&item] = stampOf(item.localPath());
-  }
-  return item.countNewItems();
+  });
+  job->setFuture(QtConcurrent::run([channels = std::move(channels)] {
+    std::vector<RefreshOutcome> counted;
+    for (const ChannelSpec& c : channels) counted.push_back(countFromCacheFile(c));
+    return counted;
+  }));
 }
 
 void frmMain::refreshCounts() {
@@ -143,7 +196,7 @@ void frmMain::refreshCounts() {
     QTreeWidgetItem* node = *it;
     clsItem* item = project_->objColItems.Search(nodeKey(node));
     if (!item || item->intType != kChannel) continue;
-    const int n = countChannel(*item, true);
+    const int n = countChannel(*item);
     if (n >= 0) setChannelNode(node, *item, n, true);
   }
 }

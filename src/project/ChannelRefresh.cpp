@@ -2,7 +2,6 @@
 
 #include "base/DataLocations.h"
 #include "base/FileHelpers.h"
-#include "project/TemporaryFiles.h"
 #include "project/clsItem.h"
 
 namespace zp {
@@ -49,7 +48,6 @@ FetchJob refreshJob(const ChannelSpec& channel, std::size_t id) {
 RefreshOutcome finishRefresh(const ChannelSpec& channel, FetchedDocument document) {
   clsItem item;
   itemOf(channel, item);
-  removeOrphanedCacheFiles(cacheFolder(), item.LocalFile());
   RefreshOutcome outcome;
   outcome.key = channel.key;
   outcome.changed = item.mergeFetched(std::move(document));
@@ -59,6 +57,21 @@ RefreshOutcome finishRefresh(const ChannelSpec& channel, FetchedDocument documen
     outcome.newCount = state->newCount;
     outcome.count = state->count;
   }
+  return outcome;
+}
+
+RefreshOutcome countFromCacheFile(const ChannelSpec& channel) {
+  clsItem item;
+  itemOf(channel, item);
+  RefreshOutcome outcome;
+  outcome.key = channel.key;
+  if (std::optional<ChannelState> state = item.readState()) outcome.status = state->last;
+  if (!fileExists(item.localPath()) || !item.Load(false)) return outcome;
+  outcome.newCount = item.objRSS.countNewItems();
+  outcome.count = 0;
+  for (const clsRSSChannel& ch : item.objRSS.objColChannels)
+    for (const clsRSSItem& it : ch.objColItems) outcome.count += it.intStatus != Deleted;
+  item.storeCounts();
   return outcome;
 }
 

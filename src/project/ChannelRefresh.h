@@ -43,4 +43,8 @@ FetchJob refreshJob(const ChannelSpec& channel, std::size_t id);
 // Reads, merges and stores what the fetch brought, as clsItem::Merge does.
 RefreshOutcome finishRefresh(const ChannelSpec& channel, FetchedDocument document);
 
+// The counts of a channel read from its cache file, and written to its side
+// file for the next time; never fetches. count -1 when there is no cache file.
+RefreshOutcome countFromCacheFile(const ChannelSpec& channel);
+
 }  // namespace zp

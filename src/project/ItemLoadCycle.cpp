@@ -116,8 +116,15 @@ Validators clsItem::currentValidators() const {
   return {state->etag, state->lastModified};
 }
 
+bool clsItem::documentIsCurrent() const {
+  return loadedStamp_.size >= 0 && FileStamp::of(localPath()) == loadedStamp_;
+}
+
+void clsItem::storeCounts() const {
+  if (documentIsCurrent()) saveState(nullptr, nullptr, true);
+}
+
 bool clsItem::Merge() {
-  removeOrphanedCacheFiles(cacheFolder(), LocalFile());
   while (Transfer::shared().stillExecuting()) letEventsRun();
   // The copy we have is current when the server says so: nothing is read.
   return mergeFetched(fetchDocument(strURL, strUser, strPassword, currentValidators()));
@@ -126,6 +133,7 @@ bool clsItem::Merge() {
 bool clsItem::mergeFetched(FetchedDocument document) {
   const std::string path = localPath();
   CacheFileLock lock(path);
+  removeOrphanedCacheFiles(cacheFolder(), LocalFile());  // what a killed run left of it
   const bool firstFetch = !fileExists(path);
   lastFetchStatus_ = document.status;
   bool changed = false;
@@ -151,6 +159,7 @@ bool clsItem::mergeFetched(FetchedDocument document) {
     changed = false;
   }
   if (firstFetch) lastStatus_ = lastFetchStatus_;
+  if (!lastFetchStatus_) loadedStamp_ = {};
   // Once written, objRSS is the cache file's document.
   const bool stored = lastFetchStatus_ && !document.notModified;
   saveState(&lastFetchStatus_, stored ? &document.validators : nullptr, stored);

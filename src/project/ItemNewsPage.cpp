@@ -2,9 +2,11 @@
 // channel of a folder.
 #include <ostream>
 
+#include "base/FileHelpers.h"
 #include "feed/NewsPage.h"
 #include "feed/NewsPageLabels.h"
 #include "language/colLanguage.h"
+#include "project/FailureText.h"
 #include "project/clsItem.h"
 
 namespace zp {
@@ -40,10 +42,17 @@ bool clsItem::writeHTML(std::ostream& out, const std::string& strKey) {
     if (intType == kFolder) {
       for (clsItem& child : objColItems) {
         if (child.intType != kChannel || child.strKey.empty()) continue;
-        child.Load(false);
+        // A page never waits on the network: a channel never fetched shows nothing.
+        if (!child.documentIsCurrent() && (!fileExists(child.localPath()) || !child.Load(false)))
+          continue;
         child.objRSS.writeHTML(out, strKey, labels);
       }
     } else if (intType == kChannel) {
+      if (std::optional<ChannelState> state = readState(); state && !state->last) {
+        writeNewsPageNotice(out, objLanguage().searchItemValue(
+                                     "Failures", 20, "No se ha podido actualizar este canal: %1",
+                                     {describeFailure(state->last)}));
+      }
       objRSS.writeHTML(out, strKey, labels);
     }
     writeNewsPageEnd(out);

@@ -48,7 +48,9 @@ bool clsItem::loadList(NewsListView& lsmRSS, int imgFolder, int imgRSS, int imgN
       break;
     case kChannel:
       if (!strKey.empty()) {
-        Load(false);  // a failed load leaves an empty list
+        // A document that is what the file holds is not read again; a
+        // failed load leaves an empty list.
+        if (!documentIsCurrent()) Load(false);
         objRSS.loadList(strKey, lsmRSS, imgNew, imgRead);
       }
       break;

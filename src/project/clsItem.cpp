@@ -7,6 +7,7 @@ clsItem::~clsItem() { Clear(); }
 void clsItem::Clear() {
   objColItems.Clear();
   objRSS.Clear();
+  loadedStamp_ = {};  // no document: nothing to be current
 }
 
 int clsItem::countNewItems() const { return intType == kChannel ? objRSS.countNewItems() : 0; }

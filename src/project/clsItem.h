@@ -80,6 +80,11 @@ class clsItem {
   // What a conditional fetch sends: the side file's validators while it
   // describes the cache file, else none.
   Validators currentValidators() const;
+  // True when objRSS holds what the cache file holds now: it was read from or
+  // written to the file, and nobody has written the file since.
+  bool documentIsCurrent() const;
+  // Writes the counts of the document into the side file, when it is current.
+  void storeCounts() const;
   // Replaces the cache file with text + CR LF in ISO-8859-1; false when it
   // could not be written (the old file is then unchanged).
   bool writeLocalFile(const std::string& text) const;

@@ -6,7 +6,10 @@ set -euo pipefail
 built=$1 grab=$2 out=$3
 source "$(dirname "$0")/support/program-folder.sh"
 start_reader first_start.log
-grep -q "Zorvik Pelrin news" "$work/prog/tempRSS.html"
+# The starter channel is fetched in the background at the first start; the
+# folder's page then shows its news.
+welcome_shown() { grep -q "Zorvik Pelrin news" "$work/prog/tempRSS.html"; }
+wait_until welcome_shown || { echo "the starter channel's news never showed"; exit 1; }
 # The grabber succeeds once the window is drawn and the reading pane shows the
 # news page: its banner's colour is on the screen.
 drawn() { "$grab" "$out/first_start.png" '#993300' >/dev/null; }

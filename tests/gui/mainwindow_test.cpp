@@ -54,8 +54,9 @@ TEST(MainWindow, StartUpWithShippedLanguageFileAndNestedFolders) {
   frmMain& w = f.start();
   EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join("|").toStdString();
   EXPECT_EQ(w.statusLabel()->text(), "  Ready ...");
+  // Never fetched, both channels were fetched at start-up: their news are new.
   EXPECT_EQ(f.treeLines(),
-            (QStringList{"Outer|4", "  Inner|4", "    Deep|3", "  Page|6", "Top|3"}));
+            (QStringList{"Outer|4", "  Inner|4", "    Deep (3)|5", "  Page|6", "Top (3)|5"}));
   // The first item is shown at start-up: its children listed, its page written.
   EXPECT_EQ(w.newsList()->Count(), 1);
   EXPECT_EQ(w.header()->Caption(), "Outer");
@@ -92,7 +93,8 @@ TEST(MainWindow, TreeEventsShowSelectAndOfferCommands) {
   // Moving the selection shows the item, once the move has been handled.
   tree->setCurrentItem(channel);
   EXPECT_EQ(w.header()->Caption(), "F");
-  EXPECT_TRUE(f.waitFor([&] { return w.header()->Caption() == "C"; }));
+  EXPECT_TRUE(
+      f.waitFor([&] { return w.header()->Caption() == "C (3)"; }));  // fetched at start-up: 3 new
   EXPECT_EQ(w.newsList()->Count(), 2);
   // Enter shows the selected node (here one selected without showing it).
   {

@@ -1,9 +1,9 @@
 // What the reading pane agrees to show.
 #include <gtest/gtest.h>
 
+#include "base/DataLocations.h"
 #include "mainwindow/NewsPageScheme.h"
 #include "mainwindow/ReadingPane.h"
-#include "base/DataLocations.h"
 
 namespace zp {
 namespace {

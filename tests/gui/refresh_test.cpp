@@ -112,11 +112,14 @@ TEST_F(Refresh, ClosingWhileAChannelDownloadsEndsCleanly) {
         },
         Qt::QueuedConnection);
   });
+  // A was fetched at start-up; what the held answer would bring is never kept.
+  server.serve("/a", feed("Alpha", 5));
   const std::string cacheOfA = w->project()->objColItems.Item(2)->localPath();
+  const std::string before = test::readFile(cacheOfA);
   int closed = 0;
   QObject::connect(w, &frmMain::applicationClosed, [&] { ++closed; });
   EXPECT_EQ(tick(), std::vector<std::string>{"/a"});  // returns once the window has closed
-  EXPECT_FALSE(std::filesystem::exists(cacheOfA)) << "the download ended at the close";
+  EXPECT_EQ(test::readFile(cacheOfA), before) << "the download ended at the close";
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(w->refreshTimer()->isActive());
   EXPECT_FALSE(w->isVisible());

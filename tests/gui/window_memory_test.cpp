@@ -80,7 +80,7 @@ TEST(WindowMemory, TheNextStartRestoresPlaceDividersFoldersAndTheItemShown) {
     QTreeWidgetItem* outer = w.tree()->topLevelItem(1);
     outer->setExpanded(true);
     w.tree()->setCurrentItem(outer->child(0)->child(0));  // Deep, Inner left closed
-    ASSERT_TRUE(f.waitFor([&] { return w.header()->Caption() == "Deep"; }));
+    ASSERT_TRUE(f.waitFor([&] { return w.header()->Caption() == "Deep (1)"; }));
     w.closeApplication();
   }
   ASSERT_TRUE(fileExists(windowMemoryPath()));
@@ -89,7 +89,7 @@ TEST(WindowMemory, TheNextStartRestoresPlaceDividersFoldersAndTheItemShown) {
   EXPECT_EQ(w.size(), QSize(700, 520));
   EXPECT_EQ(w.verticalSplitter()->SpliterLeft(), 3300);
   EXPECT_EQ(w.horizontalSplitter()->SpliterTop(), 2900);
-  EXPECT_EQ(w.header()->Caption(), "Deep");
+  EXPECT_EQ(w.header()->Caption(), "Deep (1)");  // fetched at the first start
   QTreeWidgetItem* outer = w.tree()->topLevelItem(1);
   EXPECT_TRUE(outer->isExpanded());
   EXPECT_TRUE(outer->child(0)->isExpanded()) << "opened to show the item";

@@ -59,8 +59,13 @@ class WindowFixture {
     });
     window->show();
     window->initApplication();
+    // Channels never fetched are fetched at start-up, and counts the side
+    // files cannot give are read off the window's thread: tests begin after.
+    EXPECT_TRUE(waitFor([this] { return idle(); }));
     return *window;
   }
+  // No refresh of many channels runs and no count is being read.
+  bool idle() const { return !window->refreshingAll() && !window->countingInBackground(); }
   // Handles the events queued now (posted events, zero-time timers, the window
   // system's) and returns without waiting for new ones.
   static void settle() {
