@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/DataLocations.h"
+#include "base/FileHelpers.h"
 #include "feed/NewsListView.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
@@ -89,6 +90,13 @@ TEST(NewsListFilling, ProjectItemsListTheirChildrenOrThemselves) {
   EXPECT_EQ(list.adds(), std::vector<std::string>{"Page|http://p/|0|6|" + page.strKey});
   ASSERT_TRUE(project.loadList(ch.strKey, list, 4, 3, 1, 2, 6));  // a failed load lists nothing
   EXPECT_TRUE(list.adds().empty());
+  // A reachable channel never fetched lists nothing either: listing never downloads.
+  test::writeFile(dir / "feed.xml", "<rss><channel><item><title>N</title></item></channel></rss>");
+  clsItem& unfetched =
+      project.objColItems.Add(kChannel, "U", "file://" + (dir / "feed.xml").string(), "", "");
+  ASSERT_TRUE(project.loadList(unfetched.strKey, list, 4, 3, 1, 2, 6));
+  EXPECT_TRUE(list.adds().empty());
+  EXPECT_FALSE(fileExists(unfetched.localPath()));
   clsItem& empty = project.objColItems.Add(kFolder, "E", "", "", "");
   ASSERT_TRUE(project.loadList(empty.strKey, list, 4, 3, 1, 2, 6));
   EXPECT_TRUE(list.adds().empty());

@@ -36,8 +36,9 @@ class ProjectOperations : public ::testing::Test {
     channel =
         &folder->objColItems.Add(kChannel, "C", "file://" + (dir / "feed.xml").string(), "", "");
     page = &project.objColItems.Add(kWebPage, "P", "http://p/", "", "");
+    ASSERT_TRUE(channel->Load(true));  // listing never fetches: the window fetches first
     test::RecordingList list;
-    ASSERT_TRUE(project.loadList(channel->strKey, list, 4, 3, 1, 2, 6));  // loads the channel
+    ASSERT_TRUE(project.loadList(channel->strKey, list, 4, 3, 1, 2, 6));
   }
   std::string newsKey(int item) const {
     return channel->strKey + kSep + "RSSChannel1" + kSep + "RSSItem" + std::to_string(item);
@@ -147,8 +148,7 @@ TEST_F(ProjectOperations, RemovingChannelsDeletesTheirFilesUnlessShared) {
   test::writeFile(dir / "other.xml", "<rss><channel><title>O</title></channel></rss>");
   clsItem& other =
       folder->objColItems.Add(kChannel, "O", "file://" + (dir / "other.xml").string(), "", "");
-  test::RecordingList list;
-  ASSERT_TRUE(project.loadList(other.strKey, list, 4, 3, 1, 2, 6));
+  ASSERT_TRUE(other.Load(true));
   const std::string shared = channel->localPath(), own = other.localPath();
   ASSERT_TRUE(fileExists(shared) && fileExists(own));
   // The same address elsewhere in the tree reads the same cache file.

@@ -54,7 +54,10 @@ void RefreshAllRun::step() {
 
 void RefreshAllRun::take(RefreshOutcome outcome) {
   ++done_;
-  if (outcome.changed) ++withNews_;
+  if (outcome.changed && withNews_++ == 0) {
+    for (const ChannelSpec& c : channels_)
+      if (c.key == outcome.key) firstWithNews_ = c.title;
+  }
   emit channelDone(outcome);
   emit progress(static_cast<int>(done_), static_cast<int>(channels_.size()));
   finishIfDone();

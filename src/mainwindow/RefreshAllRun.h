@@ -30,6 +30,8 @@ class RefreshAllRun : public QObject {
   std::size_t done() const { return done_; }
   // Channels whose refresh brought news.
   int withNews() const { return withNews_; }
+  // The title of the first of them.
+  const std::string& firstWithNews() const { return firstWithNews_; }
 
  signals:
   void channelDone(const zp::RefreshOutcome& outcome);
@@ -47,6 +49,7 @@ class RefreshAllRun : public QObject {
   std::size_t done_ = 0;
   std::size_t merging_ = 0;
   int withNews_ = 0;
+  std::string firstWithNews_;
   bool cancelled_ = false;
   bool over_ = false;
 };

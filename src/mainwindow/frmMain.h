@@ -61,6 +61,8 @@ class frmMain : public QWidget {
   // --- Start-up and shutdown -------------------------------------------------
   void initApplication();
   void closeApplication();
+  // Shows the window in front, from the tray or minimised as it may be.
+  void bringToFront();
   void enableRefresh(bool enabled);
   void loadLanguage(const std::string& path);
   void loadProject();

@@ -107,6 +107,15 @@ void frmMain::onTrayDblClick(int) {
   show();
 }
 
+void frmMain::bringToFront() {
+  if (closing_) return;
+  if (!isVisible() && objSysTray_) objSysTray_->RemoveFromSysTray();
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
 // Some desktops never report a double click on a tray icon: there a single
 // left click is the only way back to a window hidden in the tray.
 void frmMain::onTrayMouseUp(int button) {

@@ -22,6 +22,7 @@ namespace zp {
 void frmMain::showItem(const std::string& key, const QString& caption) {
   if (!key.empty() && key != strLastItem_) {
     const int generation = ++displayGeneration_;
+    strLastItem_ = key;  // the item being shown: a click on it meanwhile changes nothing
     enableRefresh(false);
     clsItem* item = project_ ? project_->objColItems.Search(key) : nullptr;
     bool fetchFailed = false;
@@ -30,16 +31,17 @@ void frmMain::showItem(const std::string& key, const QString& caption) {
       setStatusText(QString::fromStdString(
           objLanguage().searchItemValue("RefreshAll", 6, "Obteniendo '%1'…", {item->strTitle})));
       fetchFailed = !item->Load(false);
-      // Another item was chosen meanwhile: it is the one shown, not this.
-      if (generation != displayGeneration_ || closing_ || !project_) {
-        if (!closing_) enableRefresh(true);
-        return;
-      }
+      if (closing_ || !project_) return;
       item = project_->objColItems.Search(key);  // it may have been deleted meanwhile
       if (item) {
         lastOutcome_[key] = item->LastStatus();
         if (QTreeWidgetItem* node = nodeByKey(key))
           setChannelNode(node, *item, std::max(countChannel(*item), 0), true);
+      }
+      // Another item was chosen meanwhile: it is the one shown, not this.
+      if (generation != displayGeneration_) {
+        enableRefresh(true);
+        return;
       }
     }
     bool listed = false;

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "controls/header/InfoHeader.h"
+#include "controls/newslist/ListMultiple.h"
 #include "controls/popup/frmAlert.h"
 #include "language/colLanguage.h"
 #include "mainwindow/RefreshAllRun.h"
@@ -112,8 +113,13 @@ void frmMain::onChannelRefreshed(const RefreshOutcome& outcome) {
   lastOutcome_[outcome.key] = outcome.status;
   if (QTreeWidgetItem* node = nodeByKey(outcome.key))
     setChannelNode(node, *item, outcome.newCount, true);
-  // Its cache file changed on a worker: the rows shown for it are read again.
-  if (outcome.key == strLastItem_ && !closing_) reloadShownChannel();
+  // Its cache file changed on a worker: the rows shown for it are read again,
+  // and its page when the pane shows the page rather than a news item.
+  if (outcome.key == strLastItem_ && !closing_) {
+    const bool pageShown = lsmRSS_->SelectedIndex() < 0;
+    reloadShownChannel();
+    if (pageShown) showPage(strLastItem_, lblHeader_->Caption());
+  }
 }
 
 void frmMain::onRefreshAllFinished() {
@@ -133,9 +139,12 @@ void frmMain::onRefreshAllFinished() {
   } else {
     setStatusText({});
   }
-  if (announceRefresh_ && run->withNews() > 0)
+  if (announceRefresh_ && run->withNews() == 1) {
+    showAlert(objLanguageText(21, "Se han obtenido nuevas noticias de '%1'", run->firstWithNews()));
+  } else if (announceRefresh_ && run->withNews() > 1) {
     showAlert(refreshText(5, "Se han obtenido noticias de %1 canales",
                           {std::to_string(run->withNews())}));
+  }
 }
 
 }  // namespace zp

@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include "mainwindow/NewsPageScheme.h"
+#include "mainwindow/SingleInstance.h"
 #include "mainwindow/frmMain.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +17,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Zorvik Pelrin");
   QApplication::setQuitOnLastWindowClosed(false);  // minimised to the tray, the window is hidden
+  // One window per program folder: a second start brings the first forward.
+  zp::SingleInstance instance;
+  if (!instance.start()) return 0;
   zp::frmMain window;
+  QObject::connect(&instance, &zp::SingleInstance::activationRequested, &window,
+                   &zp::frmMain::bringToFront);
   window.setWindowIcon(QIcon(":/pictures/program-icon.png"));
   QApplication::setWindowIcon(window.windowIcon());
   QObject::connect(&window, &zp::frmMain::applicationClosed, &app, &QCoreApplication::quit);

@@ -49,8 +49,14 @@ bool clsItem::loadList(NewsListView& lsmRSS, int imgFolder, int imgRSS, int imgN
     case kChannel:
       if (!strKey.empty()) {
         // A document that is what the file holds is not read again; a
-        // failed load leaves an empty list.
-        if (!documentIsCurrent()) Load(false);
+        // channel never fetched lists nothing: listing never downloads (the
+        // window fetches it first, where it can show that it waits).
+        if (!documentIsCurrent()) {
+          if (fileExists(localPath()))
+            Load(false);
+          else
+            Clear();
+        }
         objRSS.loadList(strKey, lsmRSS, imgNew, imgRead);
       }
       break;

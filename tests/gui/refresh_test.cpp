@@ -16,21 +16,14 @@ namespace zp {
 namespace {
 
 using test::FeedServer;
+using test::numberedFeed;
 using test::WindowFixture;
-
-std::string feed(const std::string& title, int items) {
-  std::string out = "<rss version='2.0'><channel><title>" + title + "</title>";
-  for (int i = 1; i <= items; ++i)
-    out += "<item><title>" + title + std::to_string(i) + "</title><link>http://n/" + title +
-           std::to_string(i) + "</link></item>";
-  return out + "</channel></rss>";
-}
 
 class Refresh : public ::testing::Test {
  protected:
   void SetUp() override {
-    server.serve("/a", feed("Alpha", 1));
-    server.serve("/b", feed("Beta", 1));
+    server.serve("/a", numberedFeed("Alpha", 1));
+    server.serve("/b", numberedFeed("Beta", 1));
     f.writeProject(
         "<folder><title>F</title><items/></folder>"
         "<rss><title>Channel A</title><url>" +
@@ -72,7 +65,7 @@ TEST_F(Refresh, PopUpOnlyWhenNewsArrive) {
   EXPECT_EQ(frmAlert::existingInstance(), nullptr);
   tick();  // B
   tick();  // nothing
-  server.serve("/a", feed("Alpha", 2));
+  server.serve("/a", numberedFeed("Alpha", 2));
   tick();  // A with news
   ASSERT_NE(frmAlert::existingInstance(), nullptr);
   EXPECT_TRUE(frmAlert::existingInstance()->shownMessage().contains("Channel A"));
@@ -89,7 +82,7 @@ TEST_F(Refresh, TheShownChannelIsListedAgainAfterItsRefresh) {
   w->showItem(keyA, "Channel A");
   ASSERT_EQ(w->newsList()->Count(), 0);
   w->newsList()->setSelectedIndex(0);
-  server.serve("/a", feed("Alpha", 3));
+  server.serve("/a", numberedFeed("Alpha", 3));
   tick();
   tick();
   tick();  // A again, with two news more
@@ -113,7 +106,7 @@ TEST_F(Refresh, ClosingWhileAChannelDownloadsEndsCleanly) {
         Qt::QueuedConnection);
   });
   // A was fetched at start-up; what the held answer would bring is never kept.
-  server.serve("/a", feed("Alpha", 5));
+  server.serve("/a", numberedFeed("Alpha", 5));
   const std::string cacheOfA = w->project()->objColItems.Item(2)->localPath();
   const std::string before = test::readFile(cacheOfA);
   int closed = 0;

@@ -264,4 +264,13 @@ class FeedServer {
   size_t taken_ = 0;
 };
 
+// An RSS 2.0 feed of `items` news titled and linked after `title`.
+inline std::string numberedFeed(const std::string& title, int items) {
+  std::string out = "<rss version='2.0'><channel><title>" + title + "</title>";
+  for (int i = 1; i <= items; ++i)
+    out += "<item><title>" + title + std::to_string(i) + "</title><link>http://n/" + title +
+           std::to_string(i) + "</link></item>";
+  return out + "</channel></rss>";
+}
+
 }  // namespace zp::test

@@ -7,7 +7,8 @@ work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$out" "$work/config"
 cp -r "$built" "$work/prog"
-rm -f "$work/prog/Data/Velmora.xml" "$work/prog/tempRSS.html" "$work/prog/RSS/"*
+rm -f "$work/prog/Data/Velmora.xml" "$work/prog/Data/window.json" "$work/prog/tempRSS.html" \
+  "$work/prog/zorvik-pelrin.lock" "$work/prog/RSS/"*
 cmake -DSOURCE_DIR="$(dirname "${BASH_SOURCE[0]}")/../../.." -DPROGRAM_DIR="$work/prog" \
   -P "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/install-starter.cmake"
 
