@@ -1,0 +1,33 @@
+// Reading XML: any bytes, with the encoding they declare. The text of every
+// node must be valid UTF-8, and the serialised document must load again.
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "base/XmlDocument.h"
+#include "support/Utf8Check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  zp::XmlDocument doc;
+  if (!doc.loadBytes(zp::fuzz::asText(data, size))) return 0;
+
+  // Entity expansion is capped per text() call, not per document; stop asking
+  // once a bomb has produced enough to be slow, which is no finding.
+  constexpr size_t kEnoughText = 16 * 1024 * 1024;
+  size_t produced = 0;
+  std::vector<zp::XmlNode> pending(doc.childNodes().begin(), doc.childNodes().end());
+  while (!pending.empty() && produced < kEnoughText) {
+    zp::XmlNode node = pending.back();
+    pending.pop_back();
+    std::string text = node.text();
+    produced += text.size();
+    if (!zp::test::isValidUtf8(text)) zp::fuzz::fail("node text is not UTF-8", text);
+    (void)node.baseName();
+    (void)node.prefix();
+    for (const zp::XmlNode& child : node.childNodes()) pending.push_back(child);
+  }
+
+  std::string xml = doc.xml();
+  zp::XmlDocument again;
+  if (!again.loadXML(xml)) zp::fuzz::fail("the serialised document does not load again", xml);
+  return 0;
+}
