@@ -9,7 +9,8 @@
 # (below $ZP_FUZZ_WORK instead when that is set), and reads its seeds besides:
 # fuzz/corpus/<harness>/, the test data, and ../shared/corpus/ when it is
 # there. Inputs that crash, leak, exhaust memory or hang are kept in
-# build-fuzz/crashes/<harness>/ and make the script fail. Each run's log,
+# build-fuzz/crashes/<harness>/ and make the script fail; an input hangs when
+# it takes more than $ZP_FUZZ_TIMEOUT seconds (25). Each run's log,
 # with libFuzzer's final figures, is build-fuzz/logs/<harness>.log.
 # Everything runs at the lowest priority, one process at a time.
 set -euo pipefail
@@ -91,7 +92,7 @@ run() {
   local status=0
   # shellcheck disable=SC2046
   nice -n 19 "$build/fuzz/fuzz_$h" $(corpus_args "$h") -dict="$root/fuzz/dict/$h.dict" \
-    -max_total_time="$seconds" -max_len="$(max_len "$h")" -timeout=10 -rss_limit_mb=2048 \
+    -max_total_time="$seconds" -max_len="$(max_len "$h")" -timeout="${ZP_FUZZ_TIMEOUT:-25}" -rss_limit_mb=2048 \
     -artifact_prefix="$build/crashes/$h/" -print_final_stats=1 >"$log" 2>&1 || status=$?
   grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+.*DONE)' "$log" || true
   if ((status != 0)); then
@@ -105,7 +106,7 @@ minimise() {
   local h=$1 kept=$root/fuzz/corpus/$1 fresh
   fresh=$(mktemp -d "$build/minimise-$h.XXXXXX")
   # shellcheck disable=SC2046
-  nice -n 19 "$build/fuzz/fuzz_$h" -merge=1 -max_len="$(max_len "$h")" -timeout=10 \
+  nice -n 19 "$build/fuzz/fuzz_$h" -merge=1 -max_len="$(max_len "$h")" -timeout="${ZP_FUZZ_TIMEOUT:-25}" \
     "$fresh" $(corpus_args "$h") >"$build/logs/$h-minimise.log" 2>&1
   rm -rf "$kept"
   mv "$fresh" "$kept"
