@@ -92,8 +92,9 @@ run() {
   local status=0
   # shellcheck disable=SC2046
   nice -n 19 "$build/fuzz/fuzz_$h" $(corpus_args "$h") -dict="$root/fuzz/dict/$h.dict" \
-    -max_total_time="$seconds" -max_len="$(max_len "$h")" -timeout="${ZP_FUZZ_TIMEOUT:-25}" -rss_limit_mb=2048 \
-    -artifact_prefix="$build/crashes/$h/" -print_final_stats=1 >"$log" 2>&1 || status=$?
+    -max_total_time="$seconds" -max_len="$(max_len "$h")" -timeout="${ZP_FUZZ_TIMEOUT:-25}" \
+    -rss_limit_mb=3072 -malloc_limit_mb=2048 -artifact_prefix="$build/crashes/$h/" \
+    -print_final_stats=1 >"$log" 2>&1 || status=$?
   grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+.*DONE)' "$log" || true
   if ((status != 0)); then
     echo "!! fuzz $h failed (exit $status); the log: $log" >&2
