@@ -12,13 +12,16 @@
 # build-fuzz/crashes/<harness>/ and make the script fail; an input hangs when
 # it takes more than $ZP_FUZZ_TIMEOUT seconds (25). Each run's log,
 # with libFuzzer's final figures, is build-fuzz/logs/<harness>.log.
-# Everything runs at the lowest priority, one process at a time.
+# Everything runs one process at a time, at the lowest priority
+# ($ZP_FUZZ_NICE, 19): a long run then takes what the machine leaves, but a
+# starved input may then pass the time limit (.ci/run uses 0).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-fuzz
 work=${ZP_FUZZ_WORK:-$build/corpus}
 shared=$root/../shared/corpus
 harnesses=(sanitizer url xml_document project_file language_file)
+niceness=${ZP_FUZZ_NICE:-19}
 
 usage() {
   echo "usage: $0 [${harnesses[*]// /|}|all] [seconds]" >&2
@@ -39,10 +42,10 @@ selected() {
 build_harnesses() {
   local targets=()
   for h in "$@"; do targets+=("fuzz_$h"); done
-  nice -n 19 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 \
+  nice -n "$niceness" cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZP_FUZZ=ON -DZP_BUILD_GUI=OFF -DZP_BUILD_TESTS=OFF \
     -DZP_BUILD_BENCH=OFF >/dev/null
-  nice -n 19 cmake --build "$build" -j2 --target "${targets[@]}"
+  nice -n "$niceness" cmake --build "$build" -j2 --target "${targets[@]}"
 }
 
 # Seed files and folders of a harness (folders are read recursively).
@@ -91,7 +94,7 @@ run() {
   echo "== fuzz $h: ${seconds} s"
   local status=0
   # shellcheck disable=SC2046
-  nice -n 19 "$build/fuzz/fuzz_$h" $(corpus_args "$h") -dict="$root/fuzz/dict/$h.dict" \
+  nice -n "$niceness" "$build/fuzz/fuzz_$h" $(corpus_args "$h") -dict="$root/fuzz/dict/$h.dict" \
     -max_total_time="$seconds" -max_len="$(max_len "$h")" -timeout="${ZP_FUZZ_TIMEOUT:-25}" \
     -rss_limit_mb=3072 -malloc_limit_mb=2048 -artifact_prefix="$build/crashes/$h/" \
     -print_final_stats=1 >"$log" 2>&1 || status=$?
@@ -107,7 +110,8 @@ minimise() {
   local h=$1 kept=$root/fuzz/corpus/$1 fresh
   fresh=$(mktemp -d "$build/minimise-$h.XXXXXX")
   # shellcheck disable=SC2046
-  nice -n 19 "$build/fuzz/fuzz_$h" -merge=1 -max_len="$(max_len "$h")" -timeout="${ZP_FUZZ_TIMEOUT:-25}" \
+  nice -n "$niceness" "$build/fuzz/fuzz_$h" -merge=1 -max_len="$(max_len "$h")" \
+    -timeout="${ZP_FUZZ_TIMEOUT:-25}" \
     "$fresh" $(corpus_args "$h") >"$build/logs/$h-minimise.log" 2>&1
   rm -rf "$kept"
   mv "$fresh" "$kept"
