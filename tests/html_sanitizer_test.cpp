@@ -335,9 +335,8 @@ const std::vector<BenignCase>& benignCases() {
        "<img src=\"https://example.com/news/a%2Fb%00c%25zz.png\">"},
       // A second reading would turn these into U+FFFD or a line feed.
       {"characters_html_cannot_carry_dropped",
-       "<p "
-       "title=\"a&#8;b&#13;c\">a&#8;b&#13;c&#x7F;d&#x81;e&#xFFFE;f&#xFDD0;g&#x1FFFF;h\x01i&#0;j</"
-       "p>",
+       "<p title=\"a&#8;b&#13;c\">"
+       "a&#8;b&#13;c&#x7F;d&#x81;e&#xFFFE;f&#xFDD0;g&#x1FFFF;h\x01i&#0;j</p>",
        "<p title=\"ab\nc\">ab\ncdefgh\uFFFDi\uFFFDj</p>"},
       {"empty_input", "", ""},
   };
@@ -365,8 +364,8 @@ const std::vector<BenignCase>& nestingCases() {
       {"definition_in_definition", "<dl><dt>a<menu><dd>b</menu></dl>",
        "<dl><dt>a</dt><dd>b</dd></dl>"},
       {"link_in_link",
-       "<a href=\"https://a.example/\">1<marquee><a "
-       "href=\"https://b.example/\">2</a></marquee>3</a>",
+       "<a href=\"https://a.example/\">1<marquee>"
+       "<a href=\"https://b.example/\">2</a></marquee>3</a>",
        "<a href=\"https://a.example/\">1</a><a href=\"https://b.example/\">2</a>3"},
       {"link_in_link_in_cell_is_fine",
        "<a href=\"https://a.example/\"><table><tr><td><a href=\"https://b.example/\">x</a>"

@@ -35,10 +35,12 @@ namespace zp {
 //   which schemes they accept.
 //
 // "" when the result would have no scheme (a relative reference with an empty
-// or relative base), or when reference or base cannot be read as a URI even
-// so (a port that is not a number, a "[" host that does not close).
-// Resolving the result again gives the result: resolveUrl(r, b) is a fixed
-// point of resolveUrl(., anything).
+// or relative base), when reference or base cannot be read as a URI even so
+// (a port that is not a number, a "[" host that does not close), or when the
+// result would not read back as itself (libxml2 writes a few degenerate
+// forms, such as an empty user and host, in a way it cannot read).
+// So a result is final: resolveUrl(resolveUrl(r, b), anything) gives
+// resolveUrl(r, b) whenever that is not "".
 std::string resolveUrl(std::string_view reference, std::string_view base);
 
 }  // namespace zp

@@ -204,7 +204,7 @@ bool stopsListItemSearch(std::string_view name) {
 
 // Start tags that close an open <p> in scope.
 bool closesParagraph(std::string_view name) {
-  // <table> does so in standards mode, which the news page is in.
+  // <table> among them, as gumbo reads a fragment in standards mode.
   return isHeading(name) ||
          isOneOf(name,
                  {"address", "article", "aside",   "blockquote", "center", "dd",       "details",
@@ -272,9 +272,8 @@ class Writer {
           text(node->v.text.text);
           break;
         case GUMBO_NODE_ELEMENT:
-          if (auto children = element(node->v.element)) {
-            stack.push_back({*children, 0, open_.empty() || !opened_ ? 0 : open_.back().serial});
-          }
+          if (auto visit = element(node->v.element))
+            stack.push_back({visit->children, 0, visit->serial});
           break;
         default:  // comments, templates, the document
           break;
@@ -292,11 +291,14 @@ class Writer {
     appendEscapedHtml(out_, clean);
   }
 
+  struct Visit {
+    const GumboVector* children;
+    unsigned serial;  // of the element opened for them; 0 when it was unwrapped
+  };
+
   // Writes the start tag of a kept element and returns the children to visit;
-  // nothing for a dropped or void element. opened_ tells whether the children
-  // go into a newly opened element (else the element was unwrapped).
-  std::optional<const GumboVector*> element(const GumboElement& e) {
-    opened_ = false;
+  // nothing for a dropped or void element.
+  std::optional<Visit> element(const GumboElement& e) {
     // Foreign content (SVG, MathML) only ever arrives inside dropped elements,
     // but whatever the parser puts there is never safe to pass on.
     if (e.tag_namespace != GUMBO_NAMESPACE_HTML) return std::nullopt;
@@ -305,10 +307,10 @@ class Writer {
     auto found = treatments.find(name);
     Treatment treatment = found == treatments.end() ? Treatment::Unwrap : found->second;
     if (treatment == Treatment::Drop) return std::nullopt;
-    if (treatment == Treatment::Unwrap) return &e.children;
+    if (treatment == Treatment::Unwrap) return Visit{&e.children, 0};
     name = found->first;  // outlives scratch_, which the children reuse
 
-    std::string& tag = tag_;
+    std::string& tag = tag_;  // kept for its capacity
     tag.assign(1, '<');
     tag += name;
     bool hasSource = false;
@@ -340,8 +342,7 @@ class Writer {
     if (treatment == Treatment::KeepVoid) return std::nullopt;
     push(name);
     if (name == "pre") preContentAt_ = out_.size();
-    opened_ = true;
-    return &e.children;
+    return Visit{&e.children, open_.back().serial};
   }
 
   // The index of the first open element that the start tag of name would
@@ -396,7 +397,6 @@ class Writer {
   std::string tag_;  // the start tag being built
   std::vector<OpenElement> open_;
   unsigned serials_ = 0;
-  bool opened_ = false;
   size_t preContentAt_ = std::string::npos;  // where the content of the last <pre> starts
 };
 
