@@ -23,7 +23,6 @@
 #include "language/colLanguage.h"
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
-#include "base/DataLocations.h"
 #include "project/TemporaryFiles.h"
 #include "retrieval/EventPump.h"
 #include "retrieval/Transfer.h"
@@ -50,12 +49,11 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   setPalette(pal);
   setFont(QFont("Tahoma", 8));
   messageBox_ = [this](const QString& text, bool yesNo) {
-    if (!yesNo) {
-      QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
-      return true;
-    }
-    return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    // Titles and addresses from feeds and files go into messages: never as markup.
+    QMessageBox box(yesNo ? QMessageBox::Question : QMessageBox::Information, windowTitle(), text,
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() != QMessageBox::No;
   };
   dialogRunner_ = [this](PropertyDialog& dialog) { dialog.showModal(this); };
   tmrMergeRSS_ = new QTimer(this);
@@ -65,6 +63,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   buildMenus();
   connectEvents();
   buildReadingControls();
+  buildOrganiseControls();
   resize(twipsToPixels(8490, logicalDpiX()), twipsToPixels(7155, logicalDpiY()));
   // The dividers start where the tree and the list are comfortable to read.
   layoutWindow();
@@ -140,7 +139,9 @@ void frmMain::loadProject() {
 }
 
 void frmMain::saveProject() {
-  if (!project_->Save(projectFilePath()))
+  if (project_->Save(projectFilePath()))
+    emit projectSaved();
+  else
     message(text(16, "Error al grabar el archivo de proyecto"));
 }
 

@@ -49,6 +49,7 @@ void frmMain::loadTexts() {
   buttons_[2]->setToolTip(translated(6, buttons_[2]->toolTip()));
   buttons_[3]->setToolTip(translated(7, buttons_[3]->toolTip()));
   loadReadingTexts();
+  loadOrganiseTexts();
 }
 
 void frmMain::loadImages() {

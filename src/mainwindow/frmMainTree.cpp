@@ -66,32 +66,36 @@ QTreeWidgetItem* frmMain::addNode(QTreeWidgetItem* parent, const std::string& ke
   node->setData(0, kKeyRole, QString::fromStdString(key));
   node->setData(0, kPictureRole, picture);
   node->setIcon(0, this->picture(picture));
+  // Dragged nodes are dropped into folders only, or beside any node.
+  if (picture != picture::kFolder) node->setFlags(node->flags() & ~Qt::ItemIsDropEnabled);
   nodes_[key] = node;
   nodeOrder_.push_back(node);
   return node;
 }
 
 void frmMain::addItemNodes(QTreeWidgetItem* parent, const colItems& items) {
-  for (const clsItem& item : items) {
-    if (item.strKey.empty()) continue;
-    QString title = QString::fromStdString(item.strTitle);
-    switch (item.intType) {
-      case kFolder: {
-        QTreeWidgetItem* node = addNode(parent, item.strKey, title, picture::kFolder);
-        node->setForeground(0, kRed);
-        addItemNodes(node, item.objColItems);
-        break;
-      }
-      case kChannel: {
-        int n = item.countNewItems();
-        QTreeWidgetItem* node = addNode(parent, item.strKey, title, picture::kChannel);
-        if (n > 0) setChannelNode(node, item, n, false);
-        break;
-      }
-      case kWebPage:
-        addNode(parent, item.strKey, title, picture::kWebPage)->setForeground(0, kBlue);
-        break;
+  for (const clsItem& item : items)
+    if (!item.strKey.empty()) addItemNode(parent, item);
+}
+
+void frmMain::addItemNode(QTreeWidgetItem* parent, const clsItem& item) {
+  QString title = QString::fromStdString(item.strTitle);
+  switch (item.intType) {
+    case kFolder: {
+      QTreeWidgetItem* node = addNode(parent, item.strKey, title, picture::kFolder);
+      node->setForeground(0, kRed);
+      addItemNodes(node, item.objColItems);
+      break;
     }
+    case kChannel: {
+      int n = item.countNewItems();
+      QTreeWidgetItem* node = addNode(parent, item.strKey, title, picture::kChannel);
+      if (n > 0) setChannelNode(node, item, n, false);
+      break;
+    }
+    case kWebPage:
+      addNode(parent, item.strKey, title, picture::kWebPage)->setForeground(0, kBlue);
+      break;
   }
 }
 
@@ -157,6 +161,7 @@ void frmMain::setFocusState(int state) {
   mnuProjectNewAction_->setVisible(tree);
   mnuProjectUpdate_->setVisible(tree);
   updateReadingMenus();
+  updateOrganiseMenus();
 }
 
 void frmMain::removeNode(QTreeWidgetItem* node) {
