@@ -112,8 +112,8 @@ void frmMain::deleteNews(const std::string& key) {
 }
 
 void frmMain::onNewsMouseDown(const std::string& key, int button) {
+  strCurrentNews_ = key;  // before the menus are fitted to it
   setFocusState(1);
-  strCurrentNews_ = key;
   if (button == 4) {  // the middle button: the user's own browser, not the pane
     middleClicked_ = true;
     const QString link = QString::fromStdString(linkOf(key));

@@ -132,9 +132,9 @@ void frmMain::updateOrganiseMenus() {
   newExport_->setEnabled(!organisePending());
   mnuCut_->setVisible(tree && selectedNode());
   mnuPaste_->setVisible(tree && !cutKey_.empty());
-  const bool link = !tree && !linkOf(strCurrentNews_).empty();
-  mnuOpenInBrowser_->setVisible(link);
-  mnuCopyLink_->setVisible(link);
+  const QString link = tree ? QString() : QString::fromStdString(linkOf(strCurrentNews_));
+  mnuOpenInBrowser_->setVisible(isWebAddress(QUrl(link)));
+  mnuCopyLink_->setVisible(!link.isEmpty());
 }
 
 // --- Subscriptions in -----------------------------------------------------------
