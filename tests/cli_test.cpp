@@ -173,7 +173,9 @@ TEST_F(Cli, WritingCommandsWaitForNoOtherProgramOnTheFolder) {
   char byte = 0;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   ASSERT_EQ(byte, '1');
-  for (const char* command : {"refresh", "page RSS1"}) {
+  const std::string importing =
+      "import-opml '" + test::dataFile("opml/nested-folders.opml").string() + "'";
+  for (const std::string& command : {std::string("refresh"), std::string("page RSS1"), importing}) {
     Outcome refused = run(command);
     EXPECT_EQ(refused.status, 3) << command;
     EXPECT_EQ(refused.err,
@@ -186,6 +188,76 @@ TEST_F(Cli, WritingCommandsWaitForNoOtherProgramOnTheFolder) {
   EXPECT_EQ(run("refresh").status, 0);  // the dead holder's lock is taken over
   close(ready[0]);
   close(ready[1]);
+}
+
+TEST_F(Cli, ImportOpmlReportsAndSavesOnce) {
+  writeProject(
+      "<folder><title>Reading</title><items/></folder>"
+      "<rss><title>Mine</title><url>https://kept.example/feed</url></rss>");
+  const std::string file = test::dataFile("opml/missing-addresses.opml").string();
+  Outcome r = run("import-opml '" + file + "' RSS1");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "added\tfolder\tEmpty folder\t\n"
+            "skipped\tLost feed\t\tHas no feed address\n"
+            "skipped\tJust a site\thttps://site.example/\tHas no feed address\n"
+            "skipped\tLink without url\t\tHas no feed address\n"
+            "skipped\tOther list\thttps://lists.example/other.opml\tHas no feed address\n"
+            "skipped\tScript\tjavascript:alert(1)\tNot a web address\n"
+            "skipped\tLocal page\tfile:///etc/passwd\tNot a web address\n"
+            "skipped\tAlso lost\t\tHas no feed address\n"
+            "skipped\tKept\thttps://kept.example/feed\tAlready in the project\n");
+  EXPECT_EQ(run("tree").out,
+            "folder\tReading\t\tRSS1\n"
+            "  folder\tEmpty folder\t\tRSS2\n"
+            "rss\tMine\thttps://kept.example/feed\tRSS3\n");
+
+  // Nothing to add the second time: the project file is left as it was.
+  const auto written = fs::last_write_time(dir / "Data/Velmora.xml");
+  EXPECT_EQ(run("import-opml '" + file + "' RSS1").status, 0);
+  EXPECT_EQ(fs::last_write_time(dir / "Data/Velmora.xml"), written);
+
+  const struct {
+    const char* args;
+    const char* err;
+  } refused[] = {
+      {"import-opml '" ZP_TEST_DATA "/opml/not-opml.xml'", "Not a subscription list (OPML)"},
+      {"import-opml '" ZP_TEST_DATA "/opml/nested-folders.opml' RSS3",
+       "The data of this item cannot be found: RSS3"},  // a channel, not a folder
+      {"import-opml '" ZP_TEST_DATA "/opml/nested-folders.opml' RSS99",
+       "The data of this item cannot be found: RSS99"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.args);
+    Outcome bad = run(c.args);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find(c.err), std::string::npos) << bad.err;
+    EXPECT_EQ(fs::last_write_time(dir / "Data/Velmora.xml"), written);
+  }
+}
+
+TEST_F(Cli, ExportOpmlThenImportGivesTheSameTree) {
+  writeProject(
+      "<folder><title>News &amp; more</title><items>"
+      "<rss><title>Feed</title><url>http://h/f</url><user>u</user>"
+      "<password>s3cret</password></rss>"
+      "<folder><title>Inner</title><items/></folder></items></folder>"
+      "<webPage><title>Home</title><url>http://h/</url></webPage>");
+  const std::string tree = run("tree").out;
+  Outcome toOut = run("export-opml");
+  EXPECT_EQ(toOut.status, 0) << toOut.err;
+  EXPECT_NE(toOut.out.find("xmlUrl=\"http://h/f\""), std::string::npos);
+  EXPECT_EQ(toOut.out.find("s3cret"), std::string::npos);
+  const std::string file = (dir / "subscriptions.opml").string();
+  Outcome toFile = run("export-opml '" + file + "'");
+  EXPECT_EQ(toFile.status, 0) << toFile.err;
+  EXPECT_EQ(test::readFile(file), toOut.out);
+
+  writeProject("");
+  Outcome imported = run("import-opml '" + file + "'");
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(run("tree").out, tree);
+  EXPECT_EQ(run("export-opml '/nonexistent/folder/x.opml'").status, 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // without regard to letter case, and an element is reached by key or by
 // 1-based position. Elements live on the heap, so a reference or pointer to one
 // stays valid while others are added.
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -69,6 +70,35 @@ class KeyedCollection {
   void Remove(int position) {
     if (position >= 1 && position <= Count()) removeAt(static_cast<size_t>(position - 1));
   }
+  // Takes the element under key out of the store, with its key, and hands it
+  // over; nullptr when there is none. Insert it again with insertAt.
+  std::unique_ptr<T> take(std::string_view key) {
+    auto it = index_.find(fold(key));
+    if (it == index_.end()) return nullptr;
+    const size_t pos = it->second;
+    std::unique_ptr<T> element = std::move(elements_[pos]);
+    elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(pos));
+    reindex();
+    return element;
+  }
+  // Inserts an element under its own strKey before the 1-based position
+  // (Count() + 1 or beyond: at the end) and returns it. Throws
+  // std::invalid_argument when its key is present already.
+  T& insertAt(int position, std::unique_ptr<T> element) {
+    if (index_.count(fold(element->strKey)))
+      throw std::invalid_argument("duplicate key: " + element->strKey);
+    const size_t pos =
+        position < 1 ? 0 : std::min(static_cast<size_t>(position - 1), elements_.size());
+    T& inserted = **elements_.insert(elements_.begin() + static_cast<std::ptrdiff_t>(pos),
+                                     std::move(element));
+    reindex();
+    return inserted;
+  }
+  // The 1-based position of the element under key, or 0.
+  int positionOf(std::string_view key) const {
+    auto it = index_.find(fold(key));
+    return it == index_.end() ? 0 : static_cast<int>(it->second) + 1;
+  }
   // Destroys the elements from the last to the first.
   void Clear() {
     while (!elements_.empty()) elements_.pop_back();
@@ -93,6 +123,9 @@ class KeyedCollection {
   }
   void removeAt(size_t pos) {
     elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(pos));
+    reindex();
+  }
+  void reindex() {
     index_.clear();
     for (size_t i = 0; i < elements_.size(); ++i) index_.emplace(fold(elements_[i]->strKey), i);
   }

@@ -27,6 +27,7 @@ enum class Failure {
   notAFeed,           // a document of another kind; detail kNotAFeedHtmlPage for an HTML page
   contentError,       // an error while the model was filled (out of memory, say)
   tooManyAttributes,  // refused unread: an element with more attributes than any real one
+  notOpml,            // a subscription list was expected: the document is no OPML
   // Not stored.
   writeFailed,  // a file could not be replaced; the old one is unchanged
 };

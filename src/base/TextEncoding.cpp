@@ -166,6 +166,21 @@ std::string cdata(std::string_view value) {
   return out;
 }
 
+std::string xmlCharactersOnly(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size();) {
+    const size_t start = i;
+    const char32_t cp = decode(value, i);
+    if (!isXmlChar(cp)) continue;
+    if (i == start + 1 && cp >= 0x80)
+      appendUtf8(out, cp);  // a byte that is not UTF-8: its ISO-8859-1 character
+    else
+      out.append(value.substr(start, i - start));
+  }
+  return out;
+}
+
 std::string_view trimBlanks(std::string_view s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);

@@ -34,6 +34,11 @@ std::string cdata(std::string_view value);
 // Appends cdata(value) to out; the hot path of the cache file writer.
 void appendCdata(std::string& out, std::string_view value);
 
+// The value without the characters that XML 1.0 cannot carry (control
+// characters, U+FFFE, U+FFFF); bytes that are not valid UTF-8 are taken as
+// ISO-8859-1 characters.
+std::string xmlCharactersOnly(std::string_view value);
+
 // Blanks (space, tab, CR, LF) removed at both ends.
 std::string_view trimBlanks(std::string_view s);
 // Upper case of ASCII and of the ISO-8859-1 letters; other characters as they are.

@@ -1,13 +1,13 @@
 #include "base/XmlDocument.h"
 
-#include "base/XmlLimits.h"
-
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
 #include <fstream>
 #include <iterator>
 #include <mutex>
+
+#include "base/XmlLimits.h"
 
 namespace zp {
 namespace {
@@ -122,6 +122,14 @@ std::optional<std::string> XmlNode::attribute(std::string_view name, std::string
   return std::nullopt;
 }
 
+std::vector<std::string_view> XmlNode::attributeNames() const {
+  std::vector<std::string_view> names;
+  if (node_->type != XML_ELEMENT_NODE) return names;
+  for (xmlAttrPtr a = node_->properties; a; a = a->next)
+    if (a->name) names.emplace_back(reinterpret_cast<const char*>(a->name));
+  return names;
+}
+
 std::string XmlNode::innerXml() const {
   struct BufferFree {
     void operator()(xmlBufferPtr b) const { xmlBufferFree(b); }
@@ -147,23 +155,35 @@ XmlDocument::~XmlDocument() = default;
 
 bool XmlDocument::parse(std::string_view bytes, const char* forcedEncoding) {
   doc_.reset();
-  if (bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
-  if (hasElementWithMoreAttributes(bytes)) return false;
-  xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                forcedEncoding, kParseOptions);
-  doc_.reset(doc);
-  return doc != nullptr;
+  status_ = Status::ok();
+  if (bytes.empty()) status_ = Failure::empty;
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) status_ = Failure::tooLarge;
+  if (hasElementWithMoreAttributes(bytes)) status_ = Failure::tooManyAttributes;
+  if (!status_) return false;
+  struct ContextFree {
+    void operator()(xmlParserCtxtPtr c) const { xmlFreeParserCtxt(c); }
+  };
+  std::unique_ptr<xmlParserCtxt, ContextFree> context(xmlNewParserCtxt());
+  if (!context) throw std::bad_alloc();
+  doc_.reset(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                               forcedEncoding, kParseOptions));
+  if (!doc_ || !context->wellFormed) {
+    doc_.reset();
+    status_ = {Failure::notWellFormed, context->lastError.line};
+  }
+  return doc_ != nullptr;
 }
 
 bool XmlDocument::load(std::string_view pathOrFileUrl) {
+  doc_.reset();
   std::ifstream in(pathFromFileUrl(pathOrFileUrl), std::ios::binary);
   if (!in) {
-    doc_.reset();
+    status_ = Failure::missingFile;
     return false;
   }
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) {
-    doc_.reset();
+    status_ = Failure::missingFile;
     return false;
   }
   return parse(bytes, nullptr);

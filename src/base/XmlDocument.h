@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Status.h"
+
 namespace zp {
 
 class XmlNode;
@@ -73,6 +75,8 @@ class XmlNode {
   // namespace nsUri (empty: an attribute without namespace), entity
   // references resolved as in text(); nullopt when the element has none.
   std::optional<std::string> attribute(std::string_view name, std::string_view nsUri = {}) const;
+  // The local names of the element's attributes, in document order.
+  std::vector<std::string_view> attributeNames() const;
   // The element's content as XML text (UTF-8), without its own tags.
   std::string innerXml() const;
   // The character data of this node and all its descendants joined, CDATA
@@ -107,6 +111,10 @@ class XmlDocument {
   // Parses raw bytes as read from a file or the network, honouring the
   // declared encoding.
   bool loadBytes(std::string_view bytes);
+  // Why the last load failed: Failure::missingFile, empty, tooManyAttributes
+  // or notWellFormed (detail: the line of the error); success after a load
+  // that succeeded.
+  const Status& status() const { return status_; }
   // The whole document as UTF-8 text; loadXML of it gives the same document.
   // Empty when nothing is loaded.
   std::string xml() const;
@@ -121,6 +129,7 @@ class XmlDocument {
     void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
   };
   std::unique_ptr<xmlDoc, DocFree> doc_;
+  Status status_;
 };
 
 // Strips a leading "file://" (any letter case) from an address; other text

@@ -7,7 +7,8 @@
 
 namespace zp {
 class ProgramLock;
-}
+class clsProject;
+}  // namespace zp
 
 namespace zp::cli {
 
@@ -22,6 +23,15 @@ int discover(const std::string& address, std::ostream& out, std::ostream& err);
 // Writes tempRSS.html for a project item key or a news key.
 int page(const std::string& key, std::ostream& out, std::ostream& err);
 
+// Adds the subscriptions of an OPML file into the folder under folderKey
+// (the top level when empty), saves the project once and prints a line for
+// every item added and every outline skipped, with the reason.
+int importOpml(const std::string& file, const std::string& folderKey, std::ostream& out,
+               std::ostream& err);
+// Writes the project's subscriptions as OPML into file, or to out when file
+// is empty.
+int exportOpml(const std::string& file, std::ostream& out, std::ostream& err);
+
 // Opens the language file of the program folder.
 void openCatalogue();
 
@@ -30,5 +40,9 @@ void openCatalogue();
 // message and this exit status.
 constexpr int kRefusedWhileRunning = 3;
 std::unique_ptr<ProgramLock> lockProgramFolder(std::ostream& err);
+// Shared by the commands: the word of an item type as tree prints it, and
+// the project file loaded (on failure reported as the window does, false).
+const char* typeWord(int type);
+bool loadProject(clsProject& project, std::ostream& err);
 
 }  // namespace zp::cli

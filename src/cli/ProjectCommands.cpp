@@ -14,24 +14,6 @@
 namespace zp::cli {
 namespace {
 
-const char* typeWord(int type) {
-  switch (type) {
-    case kChannel:
-      return "rss";
-    case kWebPage:
-      return "webPage";
-    default:
-      return "folder";
-  }
-}
-
-// Loads the project file; on failure reports it as the window does and gives false.
-bool loadProject(clsProject& project, std::ostream& err) {
-  if (project.Load(projectFilePath())) return true;
-  err << objLanguage().searchItem("frmMain", 9, "Error al cargar el archivo de definición") << "\n";
-  return false;
-}
-
 void printItems(const colItems& items, int depth, std::ostream& out) {
   for (const clsItem& item : items) {
     out << std::string(static_cast<size_t>(depth) * 2, ' ') << typeWord(item.intType) << '\t'
@@ -62,6 +44,23 @@ class RecordingBrowser : public Browser {
 };
 
 }  // namespace
+
+const char* typeWord(int type) {
+  switch (type) {
+    case kChannel:
+      return "rss";
+    case kWebPage:
+      return "webPage";
+    default:
+      return "folder";
+  }
+}
+
+bool loadProject(clsProject& project, std::ostream& err) {
+  if (project.Load(projectFilePath())) return true;
+  err << objLanguage().searchItem("frmMain", 9, "Error al cargar el archivo de definición") << "\n";
+  return false;
+}
 
 void openCatalogue() { objLanguage().initLanguage(languageFilePath(), "Velmora", "1.0.0"); }
 

@@ -39,4 +39,9 @@ Status readFeed(std::string_view bytes, clsRSS& rss, const FeedReadOptions& opti
 Status readFeedFile(const std::string& pathOrFileUrl, clsRSS& rss,
                     const FeedReadOptions& options = {});
 
+// The link of the first channel of a cache file (the channel's site), read
+// from the start of the file and no further than needed; "" when the file
+// cannot be read or has none.
+std::string channelLinkOfCacheFile(const std::string& path);
+
 }  // namespace zp

@@ -50,12 +50,11 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   setPalette(pal);
   setFont(QFont("Tahoma", 8));
   messageBox_ = [this](const QString& text, bool yesNo) {
-    if (!yesNo) {
-      QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
-      return true;
-    }
-    return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    // Titles and addresses from feeds and files go into messages: never as markup.
+    QMessageBox box(yesNo ? QMessageBox::Question : QMessageBox::Information, windowTitle(), text,
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() != QMessageBox::No;
   };
   dialogRunner_ = [this](PropertyDialog& dialog) { dialog.showModal(this); };
   tmrMergeRSS_ = new QTimer(this);
@@ -66,6 +65,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   buildRefreshControls();
   connectEvents();
   buildReadingControls();
+  buildOrganiseControls();
   resize(twipsToPixels(8490, logicalDpiX()), twipsToPixels(7155, logicalDpiY()));
   // The dividers start where the tree and the list are comfortable to read.
   layoutWindow();
@@ -142,7 +142,9 @@ void frmMain::loadProject() {
 }
 
 void frmMain::saveProject() {
-  if (!project_->Save(projectFilePath()))
+  if (project_->Save(projectFilePath()))
+    emit projectSaved();
+  else
     message(text(16, "Error al grabar el archivo de proyecto"));
 }
 

@@ -4,6 +4,7 @@
 // tray. The behaviour is split by concern over the frmMain*.cpp files.
 #include <QIcon>
 #include <QList>
+#include <QUrl>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -16,9 +17,11 @@
 
 #include "controls/newslist/ListFilter.h"
 #include "feed/NewsListView.h"
+#include "mainwindow/ProjectTree.h"
 #include "mainwindow/QtEventPump.h"
 #include "mainwindow/WindowMemory.h"
 #include "project/ChannelRefresh.h"
+#include "project/Opml.h"
 #include "project/clsProject.h"
 
 class QKeyEvent;
@@ -54,6 +57,14 @@ class frmMain : public QWidget {
   // Shows a modal dialog and returns when it has closed. Tests replace the
   // default, which runs the dialog's event loop.
   using DialogRunner = std::function<void(PropertyDialog& dialog)>;
+  // Asks for a file to open, or (save) to write; "" when the user cancelled.
+  // Tests replace the default, which shows a QFileDialog.
+  using FileChooser =
+      std::function<QString(bool save, const QString& caption, const QString& filter)>;
+  // Hands an http or https address to the user's own browser; false when it
+  // could not. Tests replace the default, QDesktopServices::openUrl.
+  using ExternalBrowser = std::function<bool(const QUrl& address)>;
+  using DropPlace = ::zp::DropPlace;
 
   explicit frmMain(QWidget* parent = nullptr);
   ~frmMain() override;
@@ -74,6 +85,9 @@ class frmMain : public QWidget {
   QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const std::string& key, const QString& text,
                            int picture);
   void addItemNodes(QTreeWidgetItem* parent, const colItems& items);
+  // The node of one item (with its subtree) as the last child of parent.
+  void addItemNode(QTreeWidgetItem* parent, const clsItem& item,
+                   std::vector<ChannelSpec>& uncounted);
   void refreshCounts();
   void setFocusState(int state);
 
@@ -128,6 +142,39 @@ class frmMain : public QWidget {
   // Shows the next new news after the selected row, else from the top of the
   // list, else in the next channel of the tree that has new news.
   void showNextNewNews();
+
+  // --- Organising: subscriptions in and out, moving items, links to the
+  // --- outside (frmMainOrganise.cpp) -----------------------------------------
+  // Asks for an OPML file and adds its subscriptions into the selected folder
+  // (or the top level): read on a worker thread, then the project is saved
+  // once, the new nodes are added at once, and a message says what was added
+  // and skipped.
+  void importSubscriptions();
+  // Asks for a file and writes the project's subscriptions into it as OPML,
+  // on a worker thread.
+  void exportSubscriptions();
+  bool organisePending() const { return importing_ || exporting_; }
+  // Moves the item under key to the place given by a node and where on it
+  // (targetKey "": the end of the top level), in the project and the tree,
+  // and saves the project once. A folder dropped into itself or below
+  // itself is refused with a message.
+  clsProject::MoveOutcome moveItem(const std::string& key, const std::string& targetKey,
+                                   DropPlace place);
+  // Ctrl+X marks the selected node to be moved; Ctrl+V moves it into the
+  // selected folder, below the selected channel or web page, or to the end
+  // of the top level when nothing is selected.
+  void cutItem();
+  void pasteItem();
+  const std::string& cutKey() const { return cutKey_; }
+  // The address a news row or a web page opens in a browser, or "".
+  std::string linkOf(const std::string& key) const;
+  // Hands an http or https address to the user's browser; other schemes never.
+  bool openInBrowser(const QString& address);
+  void copyLink(const QString& address);
+  // The reading pane's menu for the link under the pointer (empty: the page shown).
+  QMenu* paneMenu(const QUrl& link);
+  void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+  void setExternalBrowser(ExternalBrowser browser) { externalBrowser_ = std::move(browser); }
 
   // --- The window's memory (frmMainMemory.cpp) ---------------------------------
   // Place, size, maximised state and dividers as the last run left them; runs
@@ -193,6 +240,8 @@ class frmMain : public QWidget {
  signals:
   // The process should end (the shutdown sequence has run).
   void applicationClosed();
+  // The project file was written.
+  void projectSaved();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -259,6 +308,16 @@ class frmMain : public QWidget {
   bool onFilterKey(QKeyEvent* event);
   void moveNewsSelection(int index);
   bool selectFirstNewRow(int from, int to);
+  // Organising (frmMainOrganise.cpp).
+  void buildOrganiseControls();
+  void loadOrganiseTexts();
+  void updateOrganiseMenus();
+  bool onTreeOrganiseKey(QKeyEvent* event);
+  void finishImport(const std::string& folderKey, const QString& file, const OpmlDocument& opml);
+  void addImportedNodes(const OpmlImportReport& report);
+  void moveNode(QTreeWidgetItem* node, QTreeWidgetItem* parent, QTreeWidgetItem* before);
+  void markCut(const std::string& key, bool cut);
+  void onPaneMenuRequested(const QPoint& pos);
   // Memory (frmMainMemory.cpp).
   TreePlace placeOf(const QTreeWidgetItem* node) const;
   QTreeWidgetItem* nodeAt(const TreePlace& place) const;
@@ -339,6 +398,25 @@ class frmMain : public QWidget {
   bool treeStateRestored_ = false;
   MessageBox messageBox_;
   DialogRunner dialogRunner_;
+  // Organising.
+  FileChooser fileChooser_;
+  ExternalBrowser externalBrowser_;
+  bool importing_ = false;
+  bool exporting_ = false;
+  std::string cutKey_;
+  bool middleClicked_ = false;    // the click after a middle press shows nothing
+  QAction* newImport_ = nullptr;  // the New button's menu
+  QAction* newExport_ = nullptr;
+  QAction* mnuImport_ = nullptr;
+  QAction* mnuExport_ = nullptr;
+  QAction* mnuCut_ = nullptr;
+  QAction* mnuPaste_ = nullptr;
+  QAction* mnuOpenInBrowser_ = nullptr;
+  QAction* mnuCopyLink_ = nullptr;
+  QMenu* mnuPane_ = nullptr;
+  QAction* mnuPaneOpen_ = nullptr;
+  QAction* mnuPaneCopy_ = nullptr;
+  QUrl paneLink_;
 };
 
 }  // namespace zp

@@ -18,6 +18,7 @@
 #include "controls/newslist/ListMultiple.h"
 #include "controls/splitter/SpliterHorizontal.h"
 #include "controls/splitter/SpliterVertical.h"
+#include "mainwindow/ProjectTree.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
 
@@ -45,7 +46,7 @@ void frmMain::buildControls() {
   splHorizontal_ = new SpliterHorizontal(this);
   splHorizontal_->setBarBackColor(0xFF8080);
 
-  trvProjects_ = new QTreeWidget(this);
+  trvProjects_ = new ProjectTree(this);
   trvProjects_->setHeaderHidden(true);
   trvProjects_->setColumnCount(1);
   trvProjects_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -131,7 +132,13 @@ QAction* frmMain::projectMenuEntry(const char* name) const {
                                                       {"mnuMarkAllRead", mnuMarkAllRead_},
                                                       {"mnuMarkUnread", mnuMarkUnread_},
                                                       {"mnuOnlyNew", mnuOnlyNew_},
-                                                      {"mnuOrder", mnuOrderAction_}};
+                                                      {"mnuOrder", mnuOrderAction_},
+                                                      {"mnuImport", mnuImport_},
+                                                      {"mnuExport", mnuExport_},
+                                                      {"mnuCut", mnuCut_},
+                                                      {"mnuPaste", mnuPaste_},
+                                                      {"mnuOpenInBrowser", mnuOpenInBrowser_},
+                                                      {"mnuCopyLink", mnuCopyLink_}};
   for (const auto& [n, action] : entries)
     if (std::string_view(n) == name) return action;
   return nullptr;
@@ -164,7 +171,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lsmRSS_ && event->type() == QEvent::FocusIn) setFocusState(1);
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if ((watched == lsmRSS_ && onNewsListKey(key)) || (watched == trvProjects_ && onTreeKey(key)) ||
+    if ((watched == lsmRSS_ && onNewsListKey(key)) ||
+        (watched == trvProjects_ && (onTreeKey(key) || onTreeOrganiseKey(key))) ||
         (watched == txtFilter_ && onFilterKey(key)))
       return true;
   }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <exception>
+#include <utility>
 
 #include "base/FileHelpers.h"
 #include "base/TextEncoding.h"
@@ -144,8 +145,14 @@ void frmMain::deleteNews(const std::string& key) {
 }
 
 void frmMain::onNewsMouseDown(const std::string& key, int button) {
+  strCurrentNews_ = key;  // before the menus are fitted to it
   setFocusState(1);
-  strCurrentNews_ = key;
+  if (button == 4) {  // the middle button: the user's own browser, not the pane
+    middleClicked_ = true;
+    const QString link = QString::fromStdString(linkOf(key));
+    if (openInBrowser(link) && isNewsKey(key)) markNewsRead(link);
+    return;
+  }
   if (button == 2) {
     mnuProjectDrop_->setVisible(true);
     if (menusPopUp_) mnuProject_->exec(QCursor::pos());
@@ -154,7 +161,7 @@ void frmMain::onNewsMouseDown(const std::string& key, int button) {
 
 void frmMain::onNewsClick(const std::string& key) {
   setFocusState(1);
-  if (key.empty()) return;
+  if (std::exchange(middleClicked_, false) || key.empty()) return;
   auto index = lsmRSS_->model().indexOfKey(key);
   auto row = lsmRSS_->Item(index);
   QString caption = row ? QString::fromStdString(row->Caption()) : QString();

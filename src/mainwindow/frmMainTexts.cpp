@@ -50,6 +50,7 @@ void frmMain::loadTexts() {
   buttons_[3]->setToolTip(translated(7, buttons_[3]->toolTip()));
   loadReadingTexts();
   loadRefreshTexts();
+  loadOrganiseTexts();
 }
 
 void frmMain::loadImages() {

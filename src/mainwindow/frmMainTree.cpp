@@ -69,6 +69,8 @@ QTreeWidgetItem* frmMain::addNode(QTreeWidgetItem* parent, const std::string& ke
   node->setData(0, kKeyRole, QString::fromStdString(key));
   node->setData(0, kPictureRole, picture);
   node->setIcon(0, this->picture(picture));
+  // Dragged nodes are dropped into folders only, or beside any node.
+  if (picture != picture::kFolder) node->setFlags(node->flags() & ~Qt::ItemIsDropEnabled);
   nodes_[key] = node;
   nodeOrder_.push_back(node);
   return node;
@@ -76,37 +78,41 @@ QTreeWidgetItem* frmMain::addNode(QTreeWidgetItem* parent, const std::string& ke
 
 void frmMain::addItemNodes(QTreeWidgetItem* parent, const colItems& items) {
   std::vector<ChannelSpec> uncounted;
-  for (const clsItem& item : items) {
-    if (item.strKey.empty()) continue;
-    QString title = QString::fromStdString(item.strTitle);
-    switch (item.intType) {
-      case kFolder: {
-        QTreeWidgetItem* node = addNode(parent, item.strKey, title, picture::kFolder);
-        node->setForeground(0, kRed);
-        addItemNodes(node, item.objColItems);
-        break;
-      }
-      case kChannel: {
-        QTreeWidgetItem* node = addNode(parent, item.strKey, title, picture::kChannel);
-        // The side file says how it went last and, while it describes the
-        // cache file, how many news are new; otherwise they are counted off
-        // this thread. A channel never fetched shows no count.
-        std::optional<ChannelState> state = item.readState();
-        if (state && !state->last) lastOutcome_[item.strKey] = state->last;
-        int n = -1;
-        if (state && state->describes(item.localPath()))
-          n = state->newCount;
-        else if (fileExists(item.localPath()))
-          uncounted.push_back(specOf(item));
-        setChannelNode(node, item, std::max(n, 0), false);
-        break;
-      }
-      case kWebPage:
-        addNode(parent, item.strKey, title, picture::kWebPage)->setForeground(0, kBlue);
-        break;
-    }
-  }
+  for (const clsItem& item : items)
+    if (!item.strKey.empty()) addItemNode(parent, item, uncounted);
   countInBackground(std::move(uncounted));
+}
+
+void frmMain::addItemNode(QTreeWidgetItem* parent, const clsItem& item,
+                          std::vector<ChannelSpec>& uncounted) {
+  QString title = QString::fromStdString(item.strTitle);
+  switch (item.intType) {
+    case kFolder: {
+      QTreeWidgetItem* node = addNode(parent, item.strKey, title, picture::kFolder);
+      node->setForeground(0, kRed);
+      for (const clsItem& child : item.objColItems)
+        if (!child.strKey.empty()) addItemNode(node, child, uncounted);
+      break;
+    }
+    case kChannel: {
+      QTreeWidgetItem* node = addNode(parent, item.strKey, title, picture::kChannel);
+      // The side file says how it went last and, while it describes the
+      // cache file, how many news are new; otherwise they are counted off
+      // this thread. A channel never fetched shows no count.
+      std::optional<ChannelState> state = item.readState();
+      if (state && !state->last) lastOutcome_[item.strKey] = state->last;
+      int n = -1;
+      if (state && state->describes(item.localPath()))
+        n = state->newCount;
+      else if (fileExists(item.localPath()))
+        uncounted.push_back(specOf(item));
+      setChannelNode(node, item, std::max(n, 0), false);
+      break;
+    }
+    case kWebPage:
+      addNode(parent, item.strKey, title, picture::kWebPage)->setForeground(0, kBlue);
+      break;
+  }
 }
 
 void frmMain::setChannelNode(QTreeWidgetItem* node, const clsItem& item, int newNews,
@@ -210,6 +216,7 @@ void frmMain::setFocusState(int state) {
   mnuProjectNewAction_->setVisible(tree);
   mnuProjectUpdate_->setVisible(tree);
   updateReadingMenus();
+  updateOrganiseMenus();
 }
 
 void frmMain::removeNode(QTreeWidgetItem* node) {

@@ -31,6 +31,7 @@ constexpr Text kTexts[] = {
     {Failure::contentError, 14, "Error al leer el contenido"},
     {Failure::writeFailed, 15, "No se puede grabar el archivo %1"},
     {Failure::tooManyAttributes, 17, "Un elemento tiene demasiados atributos"},
+    {Failure::notOpml, 21, "No es una lista de suscripciones (OPML)"},
 };
 
 // An HTML page where a feed was expected gets words of its own.

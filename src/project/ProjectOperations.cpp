@@ -146,6 +146,47 @@ Status clsProject::removeRSSItem(std::string_view strKey, std::string_view strCh
   return item->saveReadState();
 }
 
+namespace {
+
+colItems* holderOf(colItems& list, std::string_view key) {
+  for (clsItem& item : list) {
+    if (item.strKey.empty()) continue;  // removed
+    if (item.strKey == key) return &list;
+    if (item.intType == kFolder)
+      if (colItems* found = holderOf(item.objColItems, key)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+colItems* clsProject::listHolding(std::string_view key) {
+  return key.empty() ? nullptr : holderOf(objColItems, key);
+}
+
+clsProject::MoveOutcome clsProject::moveItem(std::string_view key, std::string_view folderKey,
+                                             std::string_view beforeKey) {
+  colItems* from = listHolding(key);
+  clsItem* item = from ? from->Item(key) : nullptr;
+  if (!item) return MoveOutcome::noItem;
+  colItems* to = &objColItems;
+  if (!folderKey.empty()) {
+    clsItem* folder = objColItems.Search(folderKey);
+    if (!folder || folder->intType != kFolder) return MoveOutcome::noFolder;
+    if (folder == item || item->objColItems.Search(folderKey)) return MoveOutcome::intoItself;
+    to = &folder->objColItems;
+  }
+  int before = beforeKey.empty() ? 0 : to->positionOf(beforeKey);
+  if (before == 0) before = to->Count() + 1;
+  if (to == from) {
+    const int at = from->positionOf(key);
+    if (before == at || before == at + 1) return MoveOutcome::unchanged;
+    if (before > at) --before;  // the list closes up behind the item taken out
+  }
+  to->Insert(from->Take(key), before);
+  return MoveOutcome::moved;
+}
+
 Status clsProject::markReadRSS(std::string_view link) {
   return objColItems.markReadRSS(comparable(link));
 }

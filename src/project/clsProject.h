@@ -60,6 +60,18 @@ class clsProject {
   // write's outcome (success when there is no such news).
   Status removeRSSItem(std::string_view strKey, std::string_view strChannel,
                        std::string_view strNew);
+  // What came of a move.
+  enum class MoveOutcome { moved, unchanged, noItem, noFolder, intoItself };
+  // Moves the item under key into the folder under folderKey (empty: the top
+  // level), before the item under beforeKey there (empty, or not in that
+  // list: at the end). The item keeps its key, its children, and with its
+  // address its cache file and read state. A folder never goes into itself
+  // or below itself.
+  MoveOutcome moveItem(std::string_view key, std::string_view folderKey,
+                       std::string_view beforeKey);
+  // The list that holds the item under key: the top level or a folder's
+  // children; nullptr when there is no such item.
+  colItems* listHolding(std::string_view key);
   // Marks read the news with this link in every loaded channel, rewriting
   // their cache files; the first failed write, or success.
   Status markReadRSS(std::string_view link);

@@ -30,6 +30,11 @@ int colItems::Count() const { return store_.Count(); }
 void colItems::Remove(int position) { store_.Remove(position); }
 void colItems::Remove(std::string_view key) { store_.Remove(key); }
 void colItems::Clear() { store_.Clear(); }
+std::unique_ptr<clsItem> colItems::Take(std::string_view key) { return store_.take(key); }
+clsItem& colItems::Insert(std::unique_ptr<clsItem> item, int position) {
+  return store_.insertAt(position, std::move(item));
+}
+int colItems::positionOf(std::string_view key) const { return store_.positionOf(key); }
 KeyedCollection<clsItem>::iterator colItems::begin() const { return store_.begin(); }
 KeyedCollection<clsItem>::iterator colItems::end() const { return store_.end(); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,16 @@ class colItems {
   int Count() const;
   void Remove(int position);
   void Remove(std::string_view key);
+  // Takes the item under key out of this list, keeping its key, children and
+  // feed document (the cache file and read state follow its address), and
+  // hands it over; nullptr when there is none.
+  std::unique_ptr<clsItem> Take(std::string_view key);
+  // Puts a taken item back, into this or another list, before the 1-based
+  // position (Count() + 1: at the end). Throws std::invalid_argument when
+  // its key is in this list already.
+  clsItem& Insert(std::unique_ptr<clsItem> item, int position);
+  // The 1-based position of the item under key, 0 when it is not in this list.
+  int positionOf(std::string_view key) const;
   // Removes the items from the last to the first.
   void Clear();
   KeyedCollection<clsItem>::iterator begin() const;
