@@ -186,11 +186,14 @@ void frmMain::finishImport(const std::string& folderKey, const QString& file,
        std::to_string(report.countAdded(kFolder)), std::to_string(report.skipped.size())});
   for (size_t i = 0; i < report.skipped.size() && i < kSkippedShown; ++i) {
     const OpmlImported& s = report.skipped[i];
-    summary += "\n" + s.title + (s.address.empty() ? "" : " (" + s.address + ")") + ": " +
-               describeSkip(s.skipped);
+    // Appended piece by piece: gcc 12 at -O2 misreads "\n" + string (bug 105329).
+    summary += '\n';
+    summary += s.title;
+    if (!s.address.empty()) summary += " (" + s.address + ")";
+    summary += ": " + describeSkip(s.skipped);
   }
   if (report.skipped.size() > kSkippedShown)
-    summary += "\n" + lang.searchItemValue("frmMain", 59, "... y %1 más",
+    summary += '\n' + lang.searchItemValue("frmMain", 59, "... y %1 más",
                                            {std::to_string(report.skipped.size() - kSkippedShown)});
   message(QString::fromStdString(summary));
 }
