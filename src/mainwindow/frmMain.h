@@ -3,10 +3,13 @@
 // toolbar, the header and the status line, the background refresh and the
 // tray. The behaviour is split by concern over the frmMain*.cpp files.
 #include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QUrl>
 #include <QWidget>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +36,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class QThreadPool;
 class QTreeWidgetItem;
 template <typename T>
 class QFutureWatcher;
@@ -203,6 +207,20 @@ class frmMain : public QWidget {
   // The status line's text without letting events run.
   void setStatusText(const QString& text);
 
+  // --- Channel pictures (frmMainIcons.cpp) ---------------------------------------
+  // The site's icon of each channel: the one kept beside its cache file, or,
+  // when a look is due, looked for on a worker thread with transfers of its
+  // own; the nodes follow when it is done.
+  void lookForIcons(std::vector<ChannelSpec> channels);
+  bool lookingForIcons() const { return iconBatches_ > 0; }
+  bool hasSiteIcon(const std::string& key) const { return siteIconOf_.count(key) > 0; }
+  // Off: channels keep the standard picture and no site is asked. For tests.
+  void setSiteIcons(bool on) { siteIcons_ = on; }
+  // The clock the retry rule of icon looks goes by; for tests.
+  void setIconClock(std::function<std::chrono::system_clock::time_point()> clock) {
+    iconClock_ = std::move(clock);
+  }
+
   // --- Refresh, layout, texts, pictures -----------------------------------------
   void refreshNextChannel();
   void showAlert(const QString& message);
@@ -288,6 +306,16 @@ class frmMain : public QWidget {
   void onChannelRefreshed(const RefreshOutcome& outcome);
   void onRefreshAllFinished();
   QIcon failedPicture(int picture) const;
+  // Channel pictures (frmMainIcons.cpp).
+  void stopIconLooks();
+  // A channel was fetched: its site's icon is looked for once it has none.
+  void afterChannelFetched(const clsItem& channel);
+  void updateChannelPicture(QTreeWidgetItem* node);
+  // The site's icon when there is one, else the standard picture; with the
+  // failure mark, or the new-news mark over a site's icon.
+  QIcon channelPicture(const std::string& key, int picture) const;
+  static void paintFailedMark(QPixmap& pixmap);
+  static void paintNewsMark(QPixmap& pixmap);
   // Reading (frmMainReading.cpp).
   void buildReadingControls();
   void loadReadingTexts();
@@ -375,6 +403,14 @@ class frmMain : public QWidget {
   std::set<std::string> counting_;  // channel keys being counted off this thread
   int countsPending_ = 0;
   int displayGeneration_ = 0;  // the latest click wins
+  // Channel pictures.
+  bool siteIcons_ = true;
+  std::unordered_map<std::string, QImage> siteIconOf_;  // by channel key
+  std::set<std::string> iconLooks_;                     // channel keys looked at now
+  int iconBatches_ = 0;
+  std::shared_ptr<std::atomic<bool>> iconStop_ = std::make_shared<std::atomic<bool>>(false);
+  std::unique_ptr<QThreadPool> iconPool_;
+  std::function<std::chrono::system_clock::time_point()> iconClock_;
   QtEventPump pump_;
   // Reading.
   QWidget* filterBar_ = nullptr;

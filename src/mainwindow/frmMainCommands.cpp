@@ -98,8 +98,12 @@ void frmMain::addItem(int type) {
   clsItem& added =
       target->Add(type, blank.strTitle, blank.strURL, blank.strUser, blank.strPassword, "");
   saveProject();
-  addNode(parentNode, added.strKey, QString::fromStdString(added.strTitle), rulesOf(type).picture);
+  // A channel without a title shows its address until its feed names it.
+  const std::string& shown =
+      type == kChannel && added.strTitle.empty() ? added.strURL : added.strTitle;
+  addNode(parentNode, added.strKey, QString::fromStdString(shown), rulesOf(type).picture);
   if (parentNode && nodeKey(parentNode) == strLastItem_) refreshShownItem();  // lists the child
+  if (type == kChannel) fetchNeverFetchedChannels();  // its news, title and icon at once
 }
 
 void frmMain::newFolder() { addItem(kFolder); }
@@ -113,7 +117,10 @@ void frmMain::modifyItem() {
     return;
   }
   clsItem* item = project_->objColItems.Search(nodeKey(node));
-  if (!item || !editItem(*item)) return;
+  if (!item) return;
+  const std::string oldURL = item->strURL;
+  if (!editItem(*item)) return;
+  if (item->strURL != oldURL) siteIconOf_.erase(item->strKey);  // another site
   saveProject();
   node->setText(0, QString::fromStdString(item->strTitle));
   // A channel keeps its count, read from its cache file (of a new address, none).

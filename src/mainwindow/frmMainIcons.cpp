@@ -1,0 +1,101 @@
+// Channel pictures: the site's icon of a channel in place of the standard
+// picture, looked for off the window's thread with transfers of its own once
+// the channel has been fetched, and the marks painted over it.
+#include <QFutureWatcher>
+#include <QPainter>
+#include <QThreadPool>
+#include <QTreeWidget>
+#include <QtConcurrent>
+
+#include "mainwindow/SiteIcon.h"
+#include "mainwindow/frmMain.h"
+#include "project/ChannelIcon.h"
+#include "project/clsItem.h"
+
+namespace zp {
+namespace {
+
+struct FoundIcon {
+  std::string key;
+  QImage image;
+};
+
+int pictureSize(int iconSet) { return iconSet == 1 ? 16 : 32; }
+
+}  // namespace
+
+void frmMain::lookForIcons(std::vector<ChannelSpec> channels) {
+  if (!siteIcons_ || closing_) return;
+  std::erase_if(channels, [this](const ChannelSpec& c) {
+    return iconLooks_.count(c.key) > 0 || siteIconOf_.count(c.key) > 0;
+  });
+  if (channels.empty()) return;
+  for (const ChannelSpec& c : channels) iconLooks_.insert(c.key);
+  ++iconBatches_;
+  IconLookOptions options;
+  options.limits = refreshLimits_.value_or(TransferLimits{});
+  options.decodes = [](std::string_view bytes) { return !decodeSiteIcon(bytes).isNull(); };
+  options.now = iconClock_;
+  options.stop = iconStop_.get();
+  auto* job = new QFutureWatcher<std::vector<FoundIcon>>(this);
+  connect(job, &QFutureWatcher<std::vector<FoundIcon>>::finished, this, [this, job] {
+    job->deleteLater();
+    --iconBatches_;
+    for (const FoundIcon& found : job->result()) {
+      iconLooks_.erase(found.key);
+      if (found.image.isNull()) continue;
+      siteIconOf_[found.key] = found.image;
+      if (QTreeWidgetItem* node = nodeByKey(found.key)) updateChannelPicture(node);
+    }
+  });
+  // One look at a time, on a pool of its own: a slow site never holds up
+  // the workers that store refreshed news. The stop flag outlives the window.
+  job->setFuture(QtConcurrent::run(iconPool_.get(), [channels = std::move(channels), options,
+                                                     stop = iconStop_] {
+    std::vector<FoundIcon> found;
+    for (const ChannelSpec& c : channels) {
+      if (stop->load()) break;
+      IconOutcome outcome = channelIcon(c, options);
+      found.push_back({c.key, outcome.bytes.empty() ? QImage() : decodeSiteIcon(outcome.bytes)});
+    }
+    return found;
+  }));
+}
+
+void frmMain::stopIconLooks() {
+  iconStop_->store(true);
+  iconPool_->waitForDone();
+}
+
+void frmMain::afterChannelFetched(const clsItem& channel) {
+  if (lastOutcome(channel.strKey) && siteIconOf_.count(channel.strKey) == 0)
+    lookForIcons({specOf(channel)});
+}
+
+QIcon frmMain::channelPicture(const std::string& key, int index) const {
+  const bool failed = !lastOutcome(key);
+  auto site = siteIconOf_.find(key);
+  if (site == siteIconOf_.end()) return failed ? failedPicture(index) : picture(index);
+  const int size = pictureSize(iconSet_);
+  QPixmap pixmap = QPixmap::fromImage(
+      site->second.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  if (failed)
+    paintFailedMark(pixmap);
+  else if (index == picture::kChannelWithNews)
+    paintNewsMark(pixmap);
+  return QIcon(pixmap);
+}
+
+// The standard picture of new news says so by itself; a site's icon gets a
+// small blue dot over its lower right corner.
+void frmMain::paintNewsMark(QPixmap& pixmap) {
+  const double size = pixmap.width();
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double d = size * 0.5;
+  painter.setPen(QPen(Qt::white, std::max(1.0, size / 16)));
+  painter.setBrush(QColor(0, 0, 255));
+  painter.drawEllipse(QRectF(size - d, size - d, d, d).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+}  // namespace zp
