@@ -252,6 +252,9 @@ class frmMain : public QWidget {
   static std::string nodeKey(const QTreeWidgetItem* node);
   void setMessageBox(MessageBox box) { messageBox_ = std::move(box); }
   void setDialogRunner(DialogRunner runner) { dialogRunner_ = std::move(runner); }
+  // Whether the channel dialog looks at a new address before it closes; for
+  // tests whose addresses lead nowhere.
+  void setAddressChecks(bool on) { addressChecks_ = on; }
   // Whether the popup menus would be shown; tests read what they offer.
   void setMenusPopUp(bool popUp) { menusPopUp_ = popUp; }
 
@@ -310,6 +313,9 @@ class frmMain : public QWidget {
   void stopIconLooks();
   // A channel was fetched: its site's icon is looked for once it has none.
   void afterChannelFetched(const clsItem& channel);
+  // A channel added without a title takes its feed's (given, else the one of
+  // its loaded document, else its address); the project is saved.
+  void takeFeedTitle(clsItem& channel, std::string feedTitle = {});
   void updateChannelPicture(QTreeWidgetItem* node);
   // The site's icon when there is one, else the standard picture; with the
   // failure mark, or the new-news mark over a site's icon.
@@ -434,6 +440,7 @@ class frmMain : public QWidget {
   bool treeStateRestored_ = false;
   MessageBox messageBox_;
   DialogRunner dialogRunner_;
+  bool addressChecks_ = true;
   // Organising.
   FileChooser fileChooser_;
   ExternalBrowser externalBrowser_;

@@ -1,6 +1,7 @@
 // Adding, changing and deleting project items, and the toolbar's dispatch.
 #include <QAction>
 #include <QTreeWidget>
+#include <type_traits>
 
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsListView.h"
@@ -51,6 +52,7 @@ bool frmMain::editFolder(clsItem& item) {
 template <class Dialog>
 bool frmMain::editAddressItem(clsItem& item) {
   Dialog dialog(this);
+  if constexpr (std::is_same_v<Dialog, frmUpdateRSS>) dialog.setAddressCheck(addressChecks_);
   dialog.strName = item.strTitle;
   dialog.strURL = item.strURL;
   dialog.strUser = item.strUser;
@@ -103,7 +105,8 @@ void frmMain::addItem(int type) {
       type == kChannel && added.strTitle.empty() ? added.strURL : added.strTitle;
   addNode(parentNode, added.strKey, QString::fromStdString(shown), rulesOf(type).picture);
   if (parentNode && nodeKey(parentNode) == strLastItem_) refreshShownItem();  // lists the child
-  if (type == kChannel) fetchNeverFetchedChannels();  // its news, title and icon at once
+  // Without a title it is fetched at once, for its feed's; others wait their turn.
+  if (type == kChannel && added.strTitle.empty()) fetchNeverFetchedChannels();
 }
 
 void frmMain::newFolder() { addItem(kFolder); }

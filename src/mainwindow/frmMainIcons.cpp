@@ -1,4 +1,5 @@
-// Channel pictures: the site's icon of a channel in place of the standard
+// Channels filled in by their first fetch: the feed's title for a channel
+// added without one, and the site's icon of a channel in place of the standard
 // picture, looked for off the window's thread with transfers of its own once
 // the channel has been fetched, and the marks painted over it.
 #include <QFutureWatcher>
@@ -7,6 +8,7 @@
 #include <QTreeWidget>
 #include <QtConcurrent>
 
+#include "base/TextEncoding.h"
 #include "mainwindow/SiteIcon.h"
 #include "mainwindow/frmMain.h"
 #include "project/ChannelIcon.h"
@@ -70,6 +72,15 @@ void frmMain::stopIconLooks() {
 void frmMain::afterChannelFetched(const clsItem& channel) {
   if (lastOutcome(channel.strKey) && siteIconOf_.count(channel.strKey) == 0)
     lookForIcons({specOf(channel)});
+}
+
+void frmMain::takeFeedTitle(clsItem& channel, std::string feedTitle) {
+  if (feedTitle.empty()) {
+    if (const clsRSSChannel* first = channel.objRSS.objColChannels.Item(1))
+      feedTitle = std::string(trimBlanks(first->strTitle));
+  }
+  channel.strTitle = feedTitle.empty() ? channel.strURL : feedTitle;
+  saveProject();
 }
 
 QIcon frmMain::channelPicture(const std::string& key, int index) const {

@@ -112,10 +112,7 @@ void frmMain::onChannelRefreshed(const RefreshOutcome& outcome) {
   if (!item || item->intType != kChannel) return;  // deleted meanwhile
   lastOutcome_[outcome.key] = outcome.status;
   // A channel added without a title takes its feed's, saved at once.
-  if (item->strTitle.empty() && !outcome.feedTitle.empty()) {
-    item->strTitle = outcome.feedTitle;
-    saveProject();
-  }
+  if (item->strTitle.empty() && !outcome.feedTitle.empty()) takeFeedTitle(*item, outcome.feedTitle);
   if (QTreeWidgetItem* node = nodeByKey(outcome.key))
     setChannelNode(node, *item, outcome.newCount, true);
   if (outcome.count >= 0) afterChannelFetched(*item);

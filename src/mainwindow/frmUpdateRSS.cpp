@@ -88,7 +88,8 @@ bool frmUpdateRSS::readyToAccept() {
     return true;
   }
   const std::string address = typedAddress();
-  if (address == openedWith_ || address == passAsTyped_ || !isCheckableAddress(address))
+  if (!checkAddresses_ || address == openedWith_ || address == passAsTyped_ ||
+      !isCheckableAddress(address))
     return true;
   setChecking(true);
   check_->start(address, box(2)->text().toStdString(), box(3)->text().toStdString());

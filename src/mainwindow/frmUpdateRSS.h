@@ -31,6 +31,9 @@ class frmUpdateRSS : public AddressPropertyDialog {
   // supplies the texts and must outlive the dialog.
   explicit frmUpdateRSS(QWidget* owner = nullptr, colLanguage& catalogue = objLanguage());
 
+  // Whether a new address is looked at before the dialog closes; off unless
+  // the owner turns it on (the window does).
+  void setAddressCheck(bool on) { checkAddresses_ = on; }
   AddressCheck& addressCheck() const { return *check_; }
   bool checking() const;
   // The status line of the look, and the list of feeds to choose from.
@@ -52,6 +55,7 @@ class frmUpdateRSS : public AddressPropertyDialog {
   QString catalogueText(int id, const char* builtIn, std::vector<std::string> values = {}) const;
 
   colLanguage& catalogue_;
+  bool checkAddresses_ = false;
   AddressCheck* check_ = nullptr;
   QLabel* lblCheck_ = nullptr;
   QListWidget* lstFeeds_ = nullptr;
