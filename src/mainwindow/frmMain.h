@@ -317,6 +317,7 @@ class frmMain : public QWidget {
   // its loaded document, else its address); the project is saved.
   void takeFeedTitle(clsItem& channel, std::string feedTitle = {});
   void updateChannelPicture(QTreeWidgetItem* node);
+  void showSiteIcon(const std::string& key, const QImage& image);
   // The site's icon when there is one, else the standard picture; with the
   // failure mark, or the new-news mark over a site's icon.
   QIcon channelPicture(const std::string& key, int picture) const;

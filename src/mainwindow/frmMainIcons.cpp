@@ -17,10 +17,17 @@
 namespace zp {
 namespace {
 
-struct FoundIcon {
-  std::string key;
-  QImage image;
-};
+std::vector<std::string> keysOf(const std::vector<ChannelSpec>& channels) {
+  std::vector<std::string> keys;
+  for (const ChannelSpec& c : channels) keys.push_back(c.key);
+  return keys;
+}
+
+std::vector<const ChannelSpec*> pointersTo(const std::vector<ChannelSpec>& channels) {
+  std::vector<const ChannelSpec*> out;
+  for (const ChannelSpec& c : channels) out.push_back(&c);
+  return out;
+}
 
 int pictureSize(int iconSet) { return iconSet == 1 ? 16 : 32; }
 
@@ -39,29 +46,39 @@ void frmMain::lookForIcons(std::vector<ChannelSpec> channels) {
   options.decodes = [](std::string_view bytes) { return !decodeSiteIcon(bytes).isNull(); };
   options.now = iconClock_;
   options.stop = iconStop_.get();
-  auto* job = new QFutureWatcher<std::vector<FoundIcon>>(this);
-  connect(job, &QFutureWatcher<std::vector<FoundIcon>>::finished, this, [this, job] {
+  auto* job = new QFutureWatcher<void>(this);
+  connect(job, &QFutureWatcher<void>::finished, this, [this, job, keys = keysOf(channels)] {
     job->deleteLater();
     --iconBatches_;
-    for (const FoundIcon& found : job->result()) {
-      iconLooks_.erase(found.key);
-      if (found.image.isNull()) continue;
-      siteIconOf_[found.key] = found.image;
-      if (QTreeWidgetItem* node = nodeByKey(found.key)) updateChannelPicture(node);
-    }
+    for (const std::string& key : keys) iconLooks_.erase(key);
   });
-  // One look at a time, on a pool of its own: a slow site never holds up
-  // the workers that store refreshed news. The stop flag outlives the window.
-  job->setFuture(QtConcurrent::run(iconPool_.get(), [channels = std::move(channels), options,
-                                                     stop = iconStop_] {
-    std::vector<FoundIcon> found;
-    for (const ChannelSpec& c : channels) {
-      if (stop->load()) break;
-      IconOutcome outcome = channelIcon(c, options);
-      found.push_back({c.key, outcome.bytes.empty() ? QImage() : decodeSiteIcon(outcome.bytes)});
+  // One batch at a time, on a pool of its own: a slow site never holds up
+  // the workers that store refreshed news. The icons kept show first, each
+  // as soon as it is read; then the sites due are asked. The window waits
+  // for the pool before it goes, so the icons posted to it find it.
+  job->setFuture(QtConcurrent::run(iconPool_.get(), [this, channels = std::move(channels), options,
+                                                     stop = iconStop_]() mutable {
+    std::vector<const ChannelSpec*> without;
+    for (bool looking : {false, true}) {
+      options.mayLook = looking;
+      for (const ChannelSpec* c : looking ? without : pointersTo(channels)) {
+        if (stop->load()) return;
+        IconOutcome outcome = channelIcon(*c, options);
+        QImage image = outcome.bytes.empty() ? QImage() : decodeSiteIcon(outcome.bytes);
+        if (image.isNull()) {
+          if (!looking) without.push_back(c);
+          continue;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, key = c->key, image] { showSiteIcon(key, image); }, Qt::QueuedConnection);
+      }
     }
-    return found;
   }));
+}
+
+void frmMain::showSiteIcon(const std::string& key, const QImage& image) {
+  siteIconOf_[key] = image;
+  if (QTreeWidgetItem* node = nodeByKey(key)) updateChannelPicture(node);
 }
 
 void frmMain::stopIconLooks() {

@@ -125,7 +125,8 @@ IconOutcome channelIcon(const ChannelSpec& channel, const IconLookOptions& optio
     readFile(iconPath, outcome.bytes);
     return outcome;
   }
-  if (!fileExists(item.localPath())) return outcome;  // never fetched: no site known yet
+  // Never fetched: no site known yet.
+  if (!options.mayLook || !fileExists(item.localPath())) return outcome;
   const auto now = options.now ? options.now() : std::chrono::system_clock::now();
   if (!iconLookDue(state, kept, now)) return outcome;
 

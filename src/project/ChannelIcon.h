@@ -47,6 +47,8 @@ struct IconLookOptions {
   std::function<std::chrono::system_clock::time_point()> now;
   // Turns true when the program is closing: the look ends unrecorded.
   const std::atomic<bool>* stop = nullptr;
+  // False: only the icon kept is read, no site is asked.
+  bool mayLook = true;
 };
 
 struct IconOutcome {

@@ -11,12 +11,7 @@ source "$(dirname "$0")/support/program-folder.sh"
 site="$work/site"
 mkdir -p "$site"
 cp "$(dirname "$0")/../data/site-icon-red-square.png" "$site/icon.png"
-"$serve" "$site" >"$work/port" &
-server=$!
-trap 'kill "$server" "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-has_port() { [ -s "$work/port" ]; }
-wait_until has_port || { echo "the site server did not start"; exit 1; }
-port=$(head -n 1 "$work/port")
+serve_folder "$site" || exit 1
 base="http://127.0.0.1:$port"
 for f in news:Site\ News comments:Site\ Comments; do
   echo "<?xml version='1.0'?><rss version='2.0'><channel><title>${f#*:}</title><link>$base/</link>
@@ -30,20 +25,7 @@ cat >"$site/index.html" <<HTML
 HTML
 project="$work/prog/Data/Velmora.xml"
 start_reader add_by_site.log
-wid=$(xdotool search --sync --onlyvisible --name '^Zorvik Pelrin$' | head -n 1)
-focus "$wid" || { echo "the window does not take the keyboard"; exit 1; }
-
-# The tree's menu, New, RSS: the channel dialog.
-before=$(shown_windows)
-xdotool mousemove --window "$wid" 90 300 click 3
-new_window "$before" >/dev/null || { echo "the project menu did not open"; exit 1; }
-before=$(shown_windows)
-xdotool key Down Right
-new_window "$before" >/dev/null || { echo "the New submenu did not open"; exit 1; }
-xdotool key Down Return
-dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^RSS channel$' | head -n 1) ||
-  { echo "the channel dialog did not open"; exit 1; }
-focus "$dialog" || { echo "the channel dialog does not take the keyboard"; exit 1; }
+open_channel_dialog || exit 1
 
 # No name; the site's address; Enter looks at it and offers its two feeds.
 xdotool key Tab

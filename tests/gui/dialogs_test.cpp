@@ -475,8 +475,9 @@ TEST(PropertyDialogs, TextsComeFromTheDialogsOwnSection) {
   EXPECT_EQ(text(page, "Label1(3)"), q("Contraseña:"));
   EXPECT_EQ(text(page, "cmdAccept"), "&Aceptar");
 
+  // A channel may be nameless: both of its accepts miss the address.
   const std::vector<QString> wantMessages = {
-      "Enter the folder name", "Enter the channel name", "Enter the channel address",
+      "Enter the folder name", "Enter the channel address", "Enter the channel address",
       q("Introduzca el nombre de la página"), q("Introduzca la dirección de la página")};
   EXPECT_EQ(messages, wantMessages);
 }
