@@ -139,6 +139,8 @@ IconOutcome channelIcon(const ChannelSpec& channel, const IconLookOptions& optio
   outcome.looked = true;
   outcome.status = look.status;
   CacheFileLock lock(item.localPath());
+  // The channel was deleted meanwhile: nothing is left behind for it.
+  if (!fileExists(item.localPath())) return outcome;
   const bool stored = !look.bytes.empty() && writeFileAtomically(iconPath, look.bytes);
   if (!stored) deleteFile(iconPath);
   ChannelState updated = item.readState().value_or(ChannelState{});
