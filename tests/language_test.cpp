@@ -344,6 +344,11 @@ const ShippedText kShippedTexts[] = {
     {"colRSSItems", 2, "Subject:"},
     {"colRSSItems", 3, "Author:"},
     {"colRSSItems", 4, "Published:"},
+    {"AddChannel", 1, "Checking the address..."},
+    {"AddChannel", 2, "The page announces several channels; choose one:"},
+    {"AddChannel", 3,
+     "The address could not be checked: %1\r\nPress OK again to keep it as it is."},
+    {"AddChannel", 4, "(the channel's own title)"},
 };
 
 TEST(ShippedLanguageFile, GivesEnglishForEveryText) {

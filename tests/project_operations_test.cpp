@@ -151,13 +151,20 @@ TEST_F(ProjectOperations, RemovingChannelsDeletesTheirFilesUnlessShared) {
   ASSERT_TRUE(other.Load(true));
   const std::string shared = channel->localPath(), own = other.localPath();
   ASSERT_TRUE(fileExists(shared) && fileExists(own));
+  // Their sites' icons go with them.
+  const std::string sharedIcon = channel->iconPath(), ownIcon = other.iconPath();
+  test::writeFile(sharedIcon, "icon");
+  test::writeFile(ownIcon, "icon");
   // The same address elsewhere in the tree reads the same cache file.
   clsItem& twin = project.objColItems.Add(kChannel, "Twin", channel->strURL, "", "");
   project.removeItem(folder->strKey);
   EXPECT_FALSE(fileExists(own));
+  EXPECT_FALSE(fileExists(ownIcon));
   EXPECT_TRUE(fileExists(shared)) << "the twin still reads it";
+  EXPECT_TRUE(fileExists(sharedIcon));
   project.removeItem(twin.strKey);
   EXPECT_FALSE(fileExists(shared));
+  EXPECT_FALSE(fileExists(sharedIcon));
   project.removeItem(page->strKey);  // a web page has no files
   EXPECT_EQ(project.objColItems.Search(page->strKey), nullptr);
 }

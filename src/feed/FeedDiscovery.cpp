@@ -18,8 +18,8 @@ std::string_view attribute(const GumboElement& e, const char* name) {
   return a ? std::string_view(a->value) : std::string_view();
 }
 
-// True when the space-separated list of link types names "alternate".
-bool namesAlternate(std::string_view rel) {
+// True when the space-separated list of link types names the type (upper case).
+bool namesType(std::string_view rel, std::string_view type) {
   std::string upper = upperCase(rel);
   std::string_view rest = upper;
   while (!rest.empty()) {
@@ -27,7 +27,7 @@ bool namesAlternate(std::string_view rel) {
     if (start == std::string_view::npos) break;
     rest.remove_prefix(start);
     std::size_t end = rest.find_first_of(" \t\r\n\f");
-    if (rest.substr(0, end) == "ALTERNATE") return true;
+    if (rest.substr(0, end) == type) return true;
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
   }
   return false;
@@ -61,36 +61,61 @@ void forEachElement(const GumboNode* root, Visit visit) {
   }
 }
 
-}  // namespace
+// What a page announces: its feeds and its icon, addresses as written, and
+// the base they resolve against.
+struct PageLinks {
+  std::string base;
+  std::vector<std::pair<std::string, std::string>> feeds;  // href, title
+  std::string icon;                                        // href of the first icon link
+  bool iconSeen = false;
+};
 
-std::vector<DiscoveredFeed> discoverFeeds(std::string_view html, std::string_view pageAddress) {
+PageLinks readPageLinks(std::string_view html, std::string_view pageAddress) {
+  PageLinks page;
+  page.base = std::string(pageAddress);
   auto destroy = [](GumboOutput* output) { gumbo_destroy_output(&kGumboDefaultOptions, output); };
   std::unique_ptr<GumboOutput, decltype(destroy)> parsed(
       gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()), destroy);
-  if (!parsed) return {};
-  std::string base(pageAddress);
+  if (!parsed) return page;
   bool baseSeen = false;
-  std::vector<std::pair<std::string, std::string>> links;  // href, title
   forEachElement(parsed->root, [&](const GumboElement& e) {
     if (e.tag == GUMBO_TAG_BASE && !baseSeen) {
       baseSeen = true;  // only the first counts, as in browsers
       std::string resolved = resolveUrl(attribute(e, "href"), pageAddress);
-      if (!resolved.empty()) base = resolved;
+      if (!resolved.empty()) page.base = resolved;
     } else if ((e.tag == GUMBO_TAG_LINK || e.tag == GUMBO_TAG_A) &&
-               namesAlternate(attribute(e, "rel")) && isFeedType(attribute(e, "type"))) {
-      links.emplace_back(std::string(attribute(e, "href")),
-                         std::string(trimBlanks(attribute(e, "title"))));
+               namesType(attribute(e, "rel"), "ALTERNATE") && isFeedType(attribute(e, "type"))) {
+      page.feeds.emplace_back(std::string(attribute(e, "href")),
+                              std::string(trimBlanks(attribute(e, "title"))));
+    } else if (e.tag == GUMBO_TAG_LINK && !page.iconSeen &&
+               namesType(attribute(e, "rel"), "ICON") && !attribute(e, "href").empty()) {
+      page.iconSeen = true;  // "icon" and "shortcut icon" alike
+      page.icon = std::string(trimBlanks(attribute(e, "href")));
     }
   });
+  return page;
+}
+
+}  // namespace
+
+std::vector<DiscoveredFeed> discoverFeeds(std::string_view html, std::string_view pageAddress) {
+  PageLinks page = readPageLinks(html, pageAddress);
   std::vector<DiscoveredFeed> feeds;
-  for (const auto& [href, title] : links) {
-    std::string address = resolveUrl(href, base);
+  for (const auto& [href, title] : page.feeds) {
+    std::string address = resolveUrl(href, page.base);
     if (address.empty() || !isHttp(address)) continue;
     bool seen = false;
     for (const DiscoveredFeed& f : feeds) seen = seen || f.address == address;
     if (!seen) feeds.push_back({address, title});
   }
   return feeds;
+}
+
+std::string discoverIcon(std::string_view html, std::string_view pageAddress) {
+  PageLinks page = readPageLinks(html, pageAddress);
+  if (!page.iconSeen) return {};
+  std::string address = resolveUrl(page.icon, page.base);
+  return isHttp(address) ? address : std::string();
 }
 
 }  // namespace zp

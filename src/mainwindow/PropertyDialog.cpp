@@ -153,7 +153,7 @@ void PropertyDialog::loadTexts() {
 void PropertyDialog::showMessage(size_t index) {
   const int id = static_cast<int>(3 + labels_.size() + 2 + index);
   const std::string text = catalogue_.searchItem(design_.section, id, design_.messages.at(index));
-  if (messageSink) messageSink(qText(text));
+  showText(qText(text));
 }
 
 void PropertyDialog::acceptData() {
@@ -169,6 +169,10 @@ void PropertyDialog::acceptData() {
       return;
     }
   }
+  if (readyToAccept()) finishAccept();
+}
+
+void PropertyDialog::finishAccept() {
   for (size_t i = 0; i < boxes_.size(); ++i) {
     if (!fields_[i]) continue;
     *fields_[i] = boxes_[i]->text().toStdString();

@@ -81,7 +81,8 @@ class PropertyDialog : public QDialog {
 
   // Trims every box and writes the trimmed text back; when a required box is
   // empty shows its message and leaves the dialog open with nothing copied;
-  // otherwise copies the boxes into the fields, clears blnCancel and closes.
+  // otherwise, once readyToAccept agrees, copies the boxes into the fields,
+  // clears blnCancel and closes.
   void acceptData();
 
  protected:
@@ -94,8 +95,22 @@ class PropertyDialog : public QDialog {
 
   void showEvent(QShowEvent* event) override;
 
- private:
+  // Asked once every required box is filled, before anything is copied:
+  // false keeps the dialog open, for a dialog that checks its input first
+  // and then calls finishAccept.
+  virtual bool readyToAccept() { return true; }
+  // Copies the boxes into the fields, clears blnCancel and closes.
+  void finishAccept();
+  void showText(const QString& text) {
+    if (messageSink) messageSink(text);
+  }
+  QLineEdit* box(size_t row) const { return boxes_.at(row); }
+  QPushButton* acceptButton() const { return cmdAccept_; }
+  QPushButton* cancelButton() const { return cmdCancel_; }
+  QGroupBox* frame() const { return fraProperties_; }
   QRect toPixels(const PropertyPlace& twips) const;
+
+ private:
   void buildControls();
   // The window's Load: fields into boxes, catalogue texts, blnCancel set.
   void load();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -42,6 +43,8 @@ constexpr int kListHeight = 2200;  // twips
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   zpInitPictureResources();
+  iconPool_ = std::make_unique<QThreadPool>();
+  iconPool_->setMaxThreadCount(1);
   setWindowTitle("Zorvik Pelrin");
   setObjectName("frmMain");
   setAutoFillBackground(true);
@@ -76,6 +79,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
 }
 
 frmMain::~frmMain() {
+  stopIconLooks();
   setEventPump(nullptr);
   tmrMergeRSS_->stop();
 }
@@ -173,6 +177,7 @@ void frmMain::closeApplication() {
   // stack has unwound.
   Transfer::shared().cancel();
   if (refreshAll_) refreshAll_->cancel();
+  iconStop_->store(true);  // an icon look ends within a tenth of a second
   objSysTray_.reset();
   close();
   emit applicationClosed();

@@ -3,10 +3,13 @@
 // toolbar, the header and the status line, the background refresh and the
 // tray. The behaviour is split by concern over the frmMain*.cpp files.
 #include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QUrl>
 #include <QWidget>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +36,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class QThreadPool;
 class QTreeWidgetItem;
 template <typename T>
 class QFutureWatcher;
@@ -203,6 +207,20 @@ class frmMain : public QWidget {
   // The status line's text without letting events run.
   void setStatusText(const QString& text);
 
+  // --- Channel pictures (frmMainIcons.cpp) ---------------------------------------
+  // The site's icon of each channel: the one kept beside its cache file, or,
+  // when a look is due, looked for on a worker thread with transfers of its
+  // own; the nodes follow when it is done.
+  void lookForIcons(std::vector<ChannelSpec> channels);
+  bool lookingForIcons() const { return iconBatches_ > 0; }
+  bool hasSiteIcon(const std::string& key) const { return siteIconOf_.count(key) > 0; }
+  // Off: channels keep the standard picture and no site is asked. For tests.
+  void setSiteIcons(bool on) { siteIcons_ = on; }
+  // The clock the retry rule of icon looks goes by; for tests.
+  void setIconClock(std::function<std::chrono::system_clock::time_point()> clock) {
+    iconClock_ = std::move(clock);
+  }
+
   // --- Refresh, layout, texts, pictures -----------------------------------------
   void refreshNextChannel();
   void showAlert(const QString& message);
@@ -234,6 +252,9 @@ class frmMain : public QWidget {
   static std::string nodeKey(const QTreeWidgetItem* node);
   void setMessageBox(MessageBox box) { messageBox_ = std::move(box); }
   void setDialogRunner(DialogRunner runner) { dialogRunner_ = std::move(runner); }
+  // Whether the channel dialog looks at a new address before it closes; for
+  // tests whose addresses lead nowhere.
+  void setAddressChecks(bool on) { addressChecks_ = on; }
   // Whether the popup menus would be shown; tests read what they offer.
   void setMenusPopUp(bool popUp) { menusPopUp_ = popUp; }
 
@@ -288,6 +309,20 @@ class frmMain : public QWidget {
   void onChannelRefreshed(const RefreshOutcome& outcome);
   void onRefreshAllFinished();
   QIcon failedPicture(int picture) const;
+  // Channel pictures (frmMainIcons.cpp).
+  void stopIconLooks();
+  // A channel was fetched: its site's icon is looked for once it has none.
+  void afterChannelFetched(const clsItem& channel);
+  // A channel added without a title takes its feed's (given, else the one of
+  // its loaded document, else its address); the project is saved.
+  void takeFeedTitle(clsItem& channel, std::string feedTitle = {});
+  void updateChannelPicture(QTreeWidgetItem* node);
+  void showSiteIcon(const std::string& key, const QImage& image);
+  // The site's icon when there is one, else the standard picture; with the
+  // failure mark, or the new-news mark over a site's icon.
+  QIcon channelPicture(const std::string& key, int picture) const;
+  static void paintFailedMark(QPixmap& pixmap);
+  static void paintNewsMark(QPixmap& pixmap);
   // Reading (frmMainReading.cpp).
   void buildReadingControls();
   void loadReadingTexts();
@@ -375,6 +410,14 @@ class frmMain : public QWidget {
   std::set<std::string> counting_;  // channel keys being counted off this thread
   int countsPending_ = 0;
   int displayGeneration_ = 0;  // the latest click wins
+  // Channel pictures.
+  bool siteIcons_ = true;
+  std::unordered_map<std::string, QImage> siteIconOf_;  // by channel key
+  std::set<std::string> iconLooks_;                     // channel keys looked at now
+  int iconBatches_ = 0;
+  std::shared_ptr<std::atomic<bool>> iconStop_ = std::make_shared<std::atomic<bool>>(false);
+  std::unique_ptr<QThreadPool> iconPool_;
+  std::function<std::chrono::system_clock::time_point()> iconClock_;
   QtEventPump pump_;
   // Reading.
   QWidget* filterBar_ = nullptr;
@@ -398,6 +441,7 @@ class frmMain : public QWidget {
   bool treeStateRestored_ = false;
   MessageBox messageBox_;
   DialogRunner dialogRunner_;
+  bool addressChecks_ = true;
   // Organising.
   FileChooser fileChooser_;
   ExternalBrowser externalBrowser_;

@@ -1,6 +1,7 @@
 // Adding, changing and deleting project items, and the toolbar's dispatch.
 #include <QAction>
 #include <QTreeWidget>
+#include <type_traits>
 
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsListView.h"
@@ -51,6 +52,7 @@ bool frmMain::editFolder(clsItem& item) {
 template <class Dialog>
 bool frmMain::editAddressItem(clsItem& item) {
   Dialog dialog(this);
+  if constexpr (std::is_same_v<Dialog, frmUpdateRSS>) dialog.setAddressCheck(addressChecks_);
   dialog.strName = item.strTitle;
   dialog.strURL = item.strURL;
   dialog.strUser = item.strUser;
@@ -98,8 +100,13 @@ void frmMain::addItem(int type) {
   clsItem& added =
       target->Add(type, blank.strTitle, blank.strURL, blank.strUser, blank.strPassword, "");
   saveProject();
-  addNode(parentNode, added.strKey, QString::fromStdString(added.strTitle), rulesOf(type).picture);
+  // A channel without a title shows its address until its feed names it.
+  const std::string& shown =
+      type == kChannel && added.strTitle.empty() ? added.strURL : added.strTitle;
+  addNode(parentNode, added.strKey, QString::fromStdString(shown), rulesOf(type).picture);
   if (parentNode && nodeKey(parentNode) == strLastItem_) refreshShownItem();  // lists the child
+  // Without a title it is fetched at once, for its feed's; others wait their turn.
+  if (type == kChannel && added.strTitle.empty()) fetchNeverFetchedChannels();
 }
 
 void frmMain::newFolder() { addItem(kFolder); }
@@ -113,7 +120,10 @@ void frmMain::modifyItem() {
     return;
   }
   clsItem* item = project_->objColItems.Search(nodeKey(node));
-  if (!item || !editItem(*item)) return;
+  if (!item) return;
+  const std::string oldURL = item->strURL;
+  if (!editItem(*item)) return;
+  if (item->strURL != oldURL) siteIconOf_.erase(item->strKey);  // another site
   saveProject();
   node->setText(0, QString::fromStdString(item->strTitle));
   // A channel keeps its count, read from its cache file (of a new address, none).

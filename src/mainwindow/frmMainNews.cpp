@@ -36,8 +36,10 @@ void frmMain::showItem(const std::string& key, const QString& caption) {
       item = project_->objColItems.Search(key);  // it may have been deleted meanwhile
       if (item) {
         lastOutcome_[key] = item->LastStatus();
+        if (item->strTitle.empty() && !fetchFailed) takeFeedTitle(*item);
         if (QTreeWidgetItem* node = nodeByKey(key))
           setChannelNode(node, *item, std::max(countChannel(*item), 0), true);
+        afterChannelFetched(*item);
       }
       // Another item was chosen meanwhile: it is the one shown, not this.
       if (generation != displayGeneration_) {

@@ -24,7 +24,10 @@ void frmMain::refreshNextChannel() {
         break;
       }
     }
-    if (channel) {
+    if (channel && channel->strTitle.empty()) {
+      // Its title comes with its first fetch, read off this thread.
+      startRefreshAll({specOf(*channel)}, false);
+    } else if (channel) {
       QString title = QString::fromStdString(channel->strTitle);
       showStatus(objLanguageText(20, "Obteniendo los últimos datos de '%1'", channel->strTitle));
       bool changed = channel->Merge();
@@ -37,6 +40,7 @@ void frmMain::refreshNextChannel() {
       lastOutcome_[channel->strKey] = channel->LastFetchStatus();
       if (QTreeWidgetItem* node = nodeByKey(channel->strKey))
         setChannelNode(node, *channel, std::max(countChannel(*channel), 0), true);
+      afterChannelFetched(*channel);
       if (channel->LastFetchStatus().failure() == Failure::writeFailed) {
         // The news could not be kept: say so rather than going back to idle.
         showStatus(QString::fromStdString(describeFailure(channel->LastFetchStatus())));

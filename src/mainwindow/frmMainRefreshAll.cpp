@@ -111,8 +111,11 @@ void frmMain::onChannelRefreshed(const RefreshOutcome& outcome) {
   clsItem* item = project_->objColItems.Search(outcome.key);
   if (!item || item->intType != kChannel) return;  // deleted meanwhile
   lastOutcome_[outcome.key] = outcome.status;
+  // A channel added without a title takes its feed's, saved at once.
+  if (item->strTitle.empty() && !outcome.feedTitle.empty()) takeFeedTitle(*item, outcome.feedTitle);
   if (QTreeWidgetItem* node = nodeByKey(outcome.key))
     setChannelNode(node, *item, outcome.newCount, true);
+  if (outcome.count >= 0) afterChannelFetched(*item);
   // Its cache file changed on a worker: the rows shown for it are read again,
   // and its page when the pane shows the page rather than a news item.
   if (outcome.key == strLastItem_ && !closing_) {

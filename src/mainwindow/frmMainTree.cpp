@@ -45,6 +45,7 @@ void frmMain::loadTree() {
   nodes_.clear();
   nodeOrder_.clear();
   lastOutcome_.clear();
+  siteIconOf_.clear();  // keys are new with every load
   trvProjects_->setIndentation(16);
   trvProjects_->setRootIsDecorated(true);
   trvProjects_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -60,6 +61,7 @@ void frmMain::loadTree() {
     }
     showItem(nodeKey(first), first->text(0));
   }
+  if (project_) lookForIcons(channelsBelow(project_->objColItems));
 }
 
 QTreeWidgetItem* frmMain::addNode(QTreeWidgetItem* parent, const std::string& key,
@@ -86,6 +88,8 @@ void frmMain::addItemNodes(QTreeWidgetItem* parent, const colItems& items) {
 void frmMain::addItemNode(QTreeWidgetItem* parent, const clsItem& item,
                           std::vector<ChannelSpec>& uncounted) {
   QString title = QString::fromStdString(item.strTitle);
+  if (item.intType == kChannel && item.strTitle.empty())
+    title = QString::fromStdString(item.strURL);
   switch (item.intType) {
     case kFolder: {
       QTreeWidgetItem* node = addNode(parent, item.strKey, title, picture::kFolder);
@@ -123,19 +127,25 @@ void frmMain::setChannelNode(QTreeWidgetItem* node, const clsItem& item, int new
   int pic = newNews > 0 ? picture::kChannelWithNews : picture::kChannel;
   node->setData(0, kPictureRole, pic);
   const Status last = lastOutcome(item.strKey);
-  node->setIcon(0, last ? picture(pic) : failedPicture(pic));
+  node->setIcon(0, channelPicture(item.strKey, pic));
   // Tooltips read markup: the reason, which quotes servers, is escaped.
   node->setToolTip(0, last ? QString()
                            : "<p style='white-space:pre'>" +
                                  QString::fromStdString(describeFailure(last)).toHtmlEscaped() +
                                  "</p>");
+  // A channel without a title yet shows its address until its feed names it.
+  const std::string& title = item.strTitle.empty() ? item.strURL : item.strTitle;
   if (newNews > 0) {
-    node->setText(0, titleWithCount(item.strTitle, newNews));
+    node->setText(0, titleWithCount(title, newNews));
     node->setForeground(0, kBlue);
   } else {
-    node->setText(0, QString::fromStdString(item.strTitle));
+    node->setText(0, QString::fromStdString(title));
     if (afterRefresh) node->setForeground(0, QColor(0, 0, 0));
   }
+}
+
+void frmMain::updateChannelPicture(QTreeWidgetItem* node) {
+  node->setIcon(0, channelPicture(nodeKey(node), node->data(0, kPictureRole).toInt()));
 }
 
 Status frmMain::lastOutcome(const std::string& key) const {
@@ -147,6 +157,12 @@ Status frmMain::lastOutcome(const std::string& key) const {
 QIcon frmMain::failedPicture(int index) const {
   const int size = iconSet_ == 1 ? 16 : 32;
   QPixmap pixmap = picture(index).pixmap(size, size);
+  paintFailedMark(pixmap);
+  return QIcon(pixmap);
+}
+
+void frmMain::paintFailedMark(QPixmap& pixmap) {
+  const double size = pixmap.width();
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
   const double s = size * 0.6, x = size - s, y = size - s;
@@ -157,7 +173,6 @@ QIcon frmMain::failedPicture(int index) const {
   painter.setPen(QPen(Qt::black, std::max(1.0, s / 8)));
   painter.drawLine(QPointF(x + s / 2, y + s * 0.35), QPointF(x + s / 2, y + s * 0.7));
   painter.drawPoint(QPointF(x + s / 2, y + s * 0.85));
-  return QIcon(pixmap);
 }
 
 int frmMain::countChannel(clsItem& item, bool) {

@@ -2,19 +2,11 @@
 
 #include "base/DataLocations.h"
 #include "base/FileHelpers.h"
+#include "base/TextEncoding.h"
 #include "project/clsItem.h"
 
 namespace zp {
 namespace {
-
-void itemOf(const ChannelSpec& spec, clsItem& item) {
-  item.intType = kChannel;
-  item.strKey = spec.key;
-  item.strTitle = spec.title;
-  item.strURL = spec.url;
-  item.strUser = spec.user;
-  item.strPassword = spec.password;
-}
 
 void collect(const colItems& items, bool withoutCacheOnly, std::vector<ChannelSpec>& out) {
   for (const clsItem& item : items) {
@@ -25,6 +17,30 @@ void collect(const colItems& items, bool withoutCacheOnly, std::vector<ChannelSp
       out.push_back(specOf(item));
     }
   }
+}
+
+}  // namespace
+
+void itemOf(const ChannelSpec& spec, clsItem& item) {
+  item.intType = kChannel;
+  item.strKey = spec.key;
+  item.strTitle = spec.title;
+  item.strURL = spec.url;
+  item.strUser = spec.user;
+  item.strPassword = spec.password;
+}
+
+namespace {
+
+// The title of the feed in the channel's cache file, or its address.
+std::string feedTitleOf(clsItem& item) {
+  std::string title;
+  if (fileExists(item.localPath()) && item.Load(false)) {
+    if (const clsRSSChannel* first = item.objRSS.objColChannels.Item(1))
+      title = std::string(trimBlanks(first->strTitle));
+  }
+  item.Clear();
+  return title.empty() ? item.strURL : title;
 }
 
 }  // namespace
@@ -57,6 +73,7 @@ RefreshOutcome finishRefresh(const ChannelSpec& channel, FetchedDocument documen
     outcome.newCount = state->newCount;
     outcome.count = state->count;
   }
+  if (channel.title.empty() && fileExists(item.localPath())) outcome.feedTitle = feedTitleOf(item);
   return outcome;
 }
 

@@ -29,9 +29,14 @@ struct RefreshOutcome {
   Status status;         // why it failed, or success (also for "unchanged")
   int newCount = -1;     // after the refresh; -1 when there is no cache file
   int count = -1;
+  // The feed's own title, read only for a channel without a title of its own
+  // once it has a cache file (then never "": the address stands in).
+  std::string feedTitle;
 };
 
 ChannelSpec specOf(const clsItem& channel);
+// A channel item of its own made from the particulars, for a worker.
+void itemOf(const ChannelSpec& spec, clsItem& item);
 // Every channel at or below items, in tree order; withoutCacheOnly keeps
 // only those that were never fetched.
 std::vector<ChannelSpec> channelsBelow(const colItems& items, bool withoutCacheOnly = false);

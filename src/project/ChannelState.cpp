@@ -31,6 +31,9 @@ std::optional<ChannelState> ChannelState::read(const std::string& path) {
     s.lastModified = j.value("lastModified", std::string());
     s.newCount = j.value("newCount", -1);
     s.count = j.value("count", -1);
+    const nlohmann::json& icon = j.value("icon", nlohmann::json::object());
+    s.iconChecked = icon.value("checked", 0LL);
+    s.iconFound = icon.value("found", false);
     return s;
   } catch (const nlohmann::json::exception&) {
     return std::nullopt;  // a value of the wrong type: as if there were none
@@ -45,7 +48,8 @@ bool ChannelState::write(const std::string& path) const {
                       {"etag", etag},
                       {"lastModified", lastModified},
                       {"newCount", newCount},
-                      {"count", count}};
+                      {"count", count},
+                      {"icon", {{"checked", iconChecked}, {"found", iconFound}}}};
   return writeFileAtomically(
       path, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }

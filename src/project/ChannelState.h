@@ -10,13 +10,17 @@
 //     "etag":         "\"abc\"",         // validators of the cached copy
 //     "lastModified": "Mon, 14 Dec 2026 10:00:00 GMT",
 //     "newCount":     3,                 // news that are New, and all news not
-//     "count":        120                //   Deleted (-1: unknown)
+//     "count":        120,               //   Deleted (-1: unknown)
+//     "icon":         {"checked": 1765792800, "found": true}
 //   }
 //
 // "cache" is the size and modification time of the cache file the rest
 // describes (size -1: there was none). The file is trusted only while they
 // still match: a cache file changed behind its back makes the counts and
-// validators unknown, though the last outcome still stands.
+// validators unknown, though the last outcome still stands. "icon" is the
+// last look for the site's icon (seconds since 1970; 0 or no "icon": never
+// looked) and whether it was found and kept beside the cache file; older
+// files without it read as never looked.
 #include <optional>
 #include <string>
 
@@ -39,6 +43,8 @@ struct ChannelState {
   std::string lastModified;
   int newCount = -1;
   int count = -1;
+  long long iconChecked = 0;
+  bool iconFound = false;
 
   // The state as the file at path says, nullopt when there is none or it
   // cannot be read.

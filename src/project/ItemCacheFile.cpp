@@ -52,7 +52,7 @@ Status clsItem::saveReadState() {
 
 std::vector<std::string> clsItem::storedFiles() const {
   if (intType != kChannel) return {};
-  return {localPath(), statePath()};
+  return {localPath(), statePath(), iconPath()};
 }
 
 }  // namespace zp

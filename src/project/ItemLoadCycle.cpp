@@ -47,6 +47,8 @@ Status clsItem::loadCacheFile() {
 
 std::string clsItem::statePath() const { return localPath() + ".state"; }
 
+std::string clsItem::iconPath() const { return localPath() + ".icon"; }
+
 std::optional<ChannelState> clsItem::readState() const { return ChannelState::read(statePath()); }
 
 void clsItem::saveState(const Status* outcome, const Validators* validators,

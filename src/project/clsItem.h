@@ -55,6 +55,9 @@ class clsItem {
   // The side file, when there is one; its counts and validators hold only
   // while ChannelState::describes(localPath()).
   std::optional<ChannelState> readState() const;
+  // The site's icon kept for the channel (project/ChannelIcon.h):
+  // localPath() + ".icon".
+  std::string iconPath() const;
   // The outcome of the last Load, with its reason.
   const Status& LastStatus() const { return lastStatus_; }
   // Result of the last Load: 0 read, 1 nothing fetched, 2 not well-formed,
@@ -98,7 +101,7 @@ class clsItem {
   // and keeps its own read states.
   Status saveReadState();
   // The files the program keeps for this channel below the program folder
-  // (cache file and side file); deleting the channel deletes them unless
+  // (cache file, side file and icon); deleting the channel deletes them unless
   // another channel shares them.
   std::vector<std::string> storedFiles() const;
 

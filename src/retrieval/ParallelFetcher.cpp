@@ -122,4 +122,20 @@ void ParallelFetcher::wait(int timeoutMs) {
   if (multi_ && !running_.empty()) curl_multi_poll(multi_, nullptr, 0, timeoutMs, nullptr);
 }
 
+FetchedDocument fetchOnOwnTransfer(const std::string& address, const TransferLimits& limits,
+                                   const std::atomic<bool>* stop) {
+  ParallelFetcher fetcher(1, 1);
+  fetcher.setLimits(limits);
+  fetcher.add({0, address, "", "", {}});
+  for (;;) {
+    std::vector<FetchResult> done = fetcher.step();
+    if (!done.empty()) return std::move(done.front().document);
+    if (fetcher.pending() == 0 || (stop && stop->load())) break;
+    fetcher.wait(100);
+  }
+  FetchedDocument cancelled;
+  cancelled.status = Failure::cancelled;
+  return cancelled;
+}
+
 }  // namespace zp

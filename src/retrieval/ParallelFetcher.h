@@ -6,6 +6,7 @@
 // transfers on and hands back those that ended. One thread only.
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -71,6 +72,12 @@ class ParallelFetcher {
   std::map<std::string, std::size_t> perHost_;
   std::size_t peakActive_ = 0, peakPerHost_ = 0;
 };
+
+// One GET on a transfer of its own, waited for on the calling thread: for a
+// worker thread, never the window's. When stop turns true the fetch ends as
+// Failure::cancelled within a tenth of a second.
+FetchedDocument fetchOnOwnTransfer(const std::string& address, const TransferLimits& limits,
+                                   const std::atomic<bool>* stop = nullptr);
 
 // "host:port" of an http or https address (the port made explicit), or the
 // whole address when it has none: the key of the per-host limit.

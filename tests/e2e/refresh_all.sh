@@ -18,12 +18,7 @@ feed() {  # $1: file, $2: title, $3: number of news
 }
 feed a.xml Alpha 0
 feed b.xml Beta 0
-"$serve" "$feeds" >"$work/port" &
-server=$!
-trap 'kill "$server" "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-has_port() { [ -s "$work/port" ]; }
-wait_until has_port || { echo "the feed server did not start"; exit 1; }
-port=$(head -n 1 "$work/port")
+serve_folder "$feeds" || exit 1
 cat >"$work/prog/Data/Velmora.xml" <<XML
 <?xml version='1.0' encoding='iso-8859-1' ?>
 <NewsProject>

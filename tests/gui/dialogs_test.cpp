@@ -74,14 +74,14 @@ QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 struct AddressDialogKind {
   const char* name;
   std::function<std::unique_ptr<AddressPropertyDialog>(colLanguage&)> make;
-  const char* nameMissing;
+  const char* nameMissing;  // nullptr: the name may stay empty
   const char* addressMissing;
 };
 
 std::vector<AddressDialogKind> addressDialogs() {
   return {
       {"frmUpdateRSS", [](colLanguage& c) { return std::make_unique<frmUpdateRSS>(nullptr, c); },
-       "Introduzca el nombre del canal", "Introduzca la dirección del canal"},
+       nullptr, "Introduzca la dirección del canal"},
       {"frmUpdatePageWeb",
        [](colLanguage& c) { return std::make_unique<frmUpdatePageWeb>(nullptr, c); },
        "Introduzca el nombre de la página", "Introduzca la dirección de la página"},
@@ -135,6 +135,7 @@ const AcceptCase kAcceptCases[] = {
 TEST(AddressDialogs, AcceptChecksTrimsAndCompletesTheAddress) {
   for (const AddressDialogKind& kind : addressDialogs()) {
     for (const AcceptCase& c : kAcceptCases) {
+      if (c.outcome == Outcome::NameMissing && !kind.nameMissing) continue;
       SCOPED_TRACE(std::string(kind.name) + ": " + c.label);
       colLanguage catalogue;
       auto dialog = kind.make(catalogue);
@@ -474,8 +475,9 @@ TEST(PropertyDialogs, TextsComeFromTheDialogsOwnSection) {
   EXPECT_EQ(text(page, "Label1(3)"), q("Contraseña:"));
   EXPECT_EQ(text(page, "cmdAccept"), "&Aceptar");
 
+  // A channel may be nameless: both of its accepts miss the address.
   const std::vector<QString> wantMessages = {
-      "Enter the folder name", "Enter the channel name", "Enter the channel address",
+      "Enter the folder name", "Enter the channel address", "Enter the channel address",
       q("Introduzca el nombre de la página"), q("Introduzca la dirección de la página")};
   EXPECT_EQ(messages, wantMessages);
 }

@@ -4,7 +4,7 @@
 # wait for a condition (polling, with a generous bound for a busy machine).
 # Expects: $built (the built program folder), $out (the output folder).
 work=$(mktemp -d)
-trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${pid:-}" "${server:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$out" "$work/config"
 cp -r "$built" "$work/prog"
 rm -f "$work/prog/Data/Velmora.xml" "$work/prog/Data/window.json" "$work/prog/tempRSS.html" \
@@ -50,4 +50,32 @@ focus() {
   has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
   xdotool windowfocus "$1" 2>/dev/null || true
   wait_until has_focus "$1"
+}
+
+# Serves the folder $1 from 127.0.0.1 with the folder server $serve until the
+# script ends; sets $port.
+serve_folder() {
+  "$serve" "$1" >"$work/port" &
+  server=$!
+  has_port() { [ -s "$work/port" ]; }
+  wait_until has_port || { echo "the folder server did not start"; return 1; }
+  port=$(head -n 1 "$work/port")
+}
+
+# The channel dialog as a user opens it: the tree's pop-up menu on its empty
+# part, New, RSS; sets $wid (the window) and $dialog, which has the keyboard.
+open_channel_dialog() {
+  wid=$(xdotool search --sync --onlyvisible --name '^Zorvik Pelrin$' | head -n 1)
+  focus "$wid" || { echo "the window does not take the keyboard"; return 1; }
+  local before
+  before=$(shown_windows)
+  xdotool mousemove --window "$wid" 90 300 click 3
+  new_window "$before" >/dev/null || { echo "the project menu did not open"; return 1; }
+  before=$(shown_windows)
+  xdotool key Down Right
+  new_window "$before" >/dev/null || { echo "the New submenu did not open"; return 1; }
+  xdotool key Down Return
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^RSS channel$' | head -n 1) ||
+    { echo "the channel dialog did not open"; return 1; }
+  focus "$dialog" || { echo "the channel dialog does not take the keyboard"; return 1; }
 }

@@ -53,6 +53,10 @@ class WindowFixture {
   frmMain& start() {
     window = std::make_unique<frmMain>();
     window->setMenusPopUp(false);
+    // Feeds of tests name sites that are not the test's server: no icon is
+    // looked for unless the test asks.
+    window->setSiteIcons(siteIcons);
+    window->setAddressChecks(addressChecks);
     window->setMessageBox([this](const QString& text, bool yesNo) {
       messages << text;
       return yesNo ? answerYes : true;
@@ -96,6 +100,8 @@ class WindowFixture {
   }
 
   TempDir dir;
+  bool siteIcons = false;
+  bool addressChecks = false;
   std::unique_ptr<frmMain> window;
   QStringList messages;
   bool answerYes = true;
