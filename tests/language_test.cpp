@@ -344,6 +344,7 @@ const ShippedText kShippedTexts[] = {
     {"colRSSItems", 2, "Subject:"},
     {"colRSSItems", 3, "Author:"},
     {"colRSSItems", 4, "Published:"},
+    {"FolderPage", 1, "... and %1 more news in this channel"},
 };
 
 TEST(ShippedLanguageFile, GivesEnglishForEveryText) {

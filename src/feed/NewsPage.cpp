@@ -137,6 +137,37 @@ void clsRSS::writeHTML(std::ostream& out, std::string_view strKey,
   objColChannels.writeHTML(out, strKey, labels);
 }
 
+std::vector<ChannelExcerpt> excerptOf(const clsRSS& rss, int perChannel) {
+  std::vector<ChannelExcerpt> out;
+  for (const clsRSSChannel& ch : rss.objColChannels) {
+    ChannelExcerpt& e = out.emplace_back();
+    e.channel.strKey = ch.strKey;
+    e.channel.copyFieldsFrom(ch);
+    int listed = 0;
+    for (const clsRSSItem& it : ch.objColItems) listed += it.intStatus != Deleted;
+    auto take = [&](bool wantNew) {
+      for (const clsRSSItem& it : ch.objColItems) {
+        if (e.channel.objColItems.Count() >= perChannel) return;
+        if (it.intStatus == Deleted || (it.intStatus == New) != wantNew) continue;
+        clsRSSItem& copy = e.channel.objColItems.Add(it.strKey);
+        copy.copyContentFrom(it);
+        copy.intStatus = it.intStatus;
+      }
+    };
+    take(true);
+    take(false);
+    e.more = listed - e.channel.objColItems.Count();
+  }
+  return out;
+}
+
+void writeChannelExcerpt(std::ostream& out, const ChannelExcerpt& excerpt,
+                         const NewsPageLabels& labels, std::string_view moreText) {
+  banner(out, excerpt.channel, labels);
+  for (const clsRSSItem& it : excerpt.channel.objColItems) itemBlock(out, it, labels);
+  if (excerpt.more > 0) out << "<DIV class='moreNews'>" << escapeHtml(moreText) << "</DIV>" << kEol;
+}
+
 void writeNewsPageStart(std::ostream& out, std::string_view title) {
   line(out, "<html>");
   line(out, "<head>");

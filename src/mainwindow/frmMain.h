@@ -200,6 +200,7 @@ class frmMain : public QWidget {
   Status lastOutcome(const std::string& key) const;
   // Whether counts are still being read from cache files off this thread.
   bool countingInBackground() const { return countsPending_ > 0; }
+  bool writingFolderPage() const { return pagesPending_ > 0; }
   // The status line's text without letting events run.
   void setStatusText(const QString& text);
 
@@ -281,6 +282,9 @@ class frmMain : public QWidget {
   // Counts the channels from their cache files on a worker thread; their
   // nodes follow when it is done.
   void countInBackground(std::vector<ChannelSpec> channels);
+  // Writes a folder's page on a worker and shows it when it is done, unless
+  // another page was asked for meanwhile.
+  void showFolderPage(const clsItem& folder, const QString& caption);
   // Refresh now.
   void buildRefreshControls();
   void loadRefreshTexts();
@@ -375,6 +379,8 @@ class frmMain : public QWidget {
   std::set<std::string> counting_;  // channel keys being counted off this thread
   int countsPending_ = 0;
   int displayGeneration_ = 0;  // the latest click wins
+  int pageGeneration_ = 0;     // the latest page asked for is the one shown
+  int pagesPending_ = 0;       // folder pages being written off this thread
   QtEventPump pump_;
   // Reading.
   QWidget* filterBar_ = nullptr;

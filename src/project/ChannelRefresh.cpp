@@ -7,15 +7,6 @@
 namespace zp {
 namespace {
 
-void itemOf(const ChannelSpec& spec, clsItem& item) {
-  item.intType = kChannel;
-  item.strKey = spec.key;
-  item.strTitle = spec.title;
-  item.strURL = spec.url;
-  item.strUser = spec.user;
-  item.strPassword = spec.password;
-}
-
 void collect(const colItems& items, bool withoutCacheOnly, std::vector<ChannelSpec>& out) {
   for (const clsItem& item : items) {
     if (item.strKey.empty()) continue;
@@ -29,6 +20,15 @@ void collect(const colItems& items, bool withoutCacheOnly, std::vector<ChannelSp
 
 }  // namespace
 
+void channelItemOf(const ChannelSpec& spec, clsItem& item) {
+  item.intType = kChannel;
+  item.strKey = spec.key;
+  item.strTitle = spec.title;
+  item.strURL = spec.url;
+  item.strUser = spec.user;
+  item.strPassword = spec.password;
+}
+
 ChannelSpec specOf(const clsItem& channel) {
   return {channel.strKey, channel.strTitle, channel.strURL, channel.strUser, channel.strPassword};
 }
@@ -41,13 +41,13 @@ std::vector<ChannelSpec> channelsBelow(const colItems& items, bool withoutCacheO
 
 FetchJob refreshJob(const ChannelSpec& channel, std::size_t id) {
   clsItem item;
-  itemOf(channel, item);
+  channelItemOf(channel, item);
   return {id, channel.url, channel.user, channel.password, item.currentValidators()};
 }
 
 RefreshOutcome finishRefresh(const ChannelSpec& channel, FetchedDocument document) {
   clsItem item;
-  itemOf(channel, item);
+  channelItemOf(channel, item);
   RefreshOutcome outcome;
   outcome.key = channel.key;
   outcome.changed = item.mergeFetched(std::move(document));
@@ -62,7 +62,7 @@ RefreshOutcome finishRefresh(const ChannelSpec& channel, FetchedDocument documen
 
 RefreshOutcome countFromCacheFile(const ChannelSpec& channel) {
   clsItem item;
-  itemOf(channel, item);
+  channelItemOf(channel, item);
   RefreshOutcome outcome;
   outcome.key = channel.key;
   if (std::optional<ChannelState> state = item.readState()) outcome.status = state->last;

@@ -6,6 +6,7 @@
 #include "base/FileHelpers.h"
 #include "base/TextEncoding.h"
 #include "feed/FeedReader.h"
+#include "feed/NewsPage.h"
 #include "project/CacheFileLock.h"
 #include "project/TemporaryFiles.h"
 #include "project/clsItem.h"
@@ -53,21 +54,25 @@ void clsItem::saveState(const Status* outcome, const Validators* validators,
                         bool documentLoaded) const {
   if (intType != kChannel) return;
   const std::string cache = localPath();
-  ChannelState state = readState().value_or(ChannelState{});
+  // The page is made afresh from a loaded document, else kept while it holds.
+  ChannelState state = ChannelState::read(statePath(), !documentLoaded).value_or(ChannelState{});
   if (!state.describes(cache)) {
     // The cache file changed behind the side file's back.
     state.etag.clear();
     state.lastModified.clear();
     state.newCount = state.count = -1;
+    state.page.reset();
   }
   state.cache = FileStamp::of(cache);
   if (state.cache.size < 0) {
     state.etag.clear();  // nothing to be current against
     state.lastModified.clear();
     state.newCount = state.count = -1;
+    state.page.reset();
   } else if (documentLoaded) {
     state.newCount = objRSS.countNewItems();
     state.count = countListed(objRSS);
+    state.page = excerptOf(objRSS);
   }
   if (outcome) state.last = *outcome;
   if (validators && state.cache.size >= 0) {
