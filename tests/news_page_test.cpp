@@ -302,5 +302,64 @@ TEST(NewsPage, FolderPageHasABannerPerChannelChild) {
   EXPECT_FALSE(fileExists(folder.objColItems.Item(6)->localPath()));
 }
 
+// A folder's page shows of each channel its new news first, then the others
+// as listed, at most 20, and says how many it leaves out. It is written from
+// the side file while that describes the cache file: a cache file whose bytes
+// changed behind the side file's back (same size and time) is not read, and
+// no channel is left loaded. A side file without the page (an older one) makes
+// the cache file be read once, and the page kept for the next time.
+TEST(NewsPage, FolderPageShowsTheFirstNewsOfEachChannelFromTheSideFile) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir / "RSS");
+  setProgramFolder(dir.str());
+  clsItem folder;
+  folder.intType = kFolder;
+  folder.strKey = "RSS1";
+  clsItem& channel = folder.objColItems.Add(kChannel, "Many", "http://many/feed", "", "");
+  clsRSSChannel& ch = channel.objRSS.objColChannels.Add();
+  ch.strTitle = "Many news";
+  for (int n = 1; n <= 30; ++n) {
+    clsRSSItem& it = ch.objColItems.Add();
+    it.strTitle = "News" + std::to_string(n) + ".";
+    it.strLink = "http://many/" + std::to_string(n);
+    it.intStatus = n == 2 ? Deleted : (n == 7 || n >= 28) ? New : Read;
+  }
+  ASSERT_TRUE(channel.writeXML());
+  channel.Clear();
+  auto shown = [&] {
+    std::string page = body(folder, "RSS1");
+    std::vector<std::string> titles;
+    for (size_t at = page.find(">News"); at != std::string::npos; at = page.find(">News", at + 1))
+      titles.push_back(page.substr(at + 5, page.find('.', at) - at - 5));
+    return std::pair(titles, page.substr(page.find("<DIV class='moreNews'>")));
+  };
+  const std::vector<std::string> expected = {"7",  "28", "29", "30", "1",  "3",  "4",
+                                             "5",  "6",  "8",  "9",  "10", "11", "12",
+                                             "13", "14", "15", "16", "17", "18"};
+  EXPECT_EQ(shown(), std::pair(expected, std::string("<DIV class='moreNews'>... y 9 noticias "
+                                                     "más en este canal</DIV>\r\n")));
+  EXPECT_EQ(channel.objRSS.objColChannels.Count(), 0);
+
+  const std::filesystem::path cache = channel.localPath();
+  const auto stamp = std::filesystem::last_write_time(cache);
+  std::string bytes = test::readFile(cache);
+  std::string damaged(bytes.size(), '#');
+  test::writeFile(cache, damaged);
+  std::filesystem::last_write_time(cache, stamp);
+  EXPECT_EQ(shown().first, expected);
+  EXPECT_EQ(test::readFile(cache), damaged);  // never read, so never found damaged
+
+  test::writeFile(cache, bytes);
+  std::filesystem::last_write_time(cache, stamp);
+  std::string state = test::readFile(channel.statePath());
+  test::writeFile(channel.statePath(), state.substr(0, state.find(",\n  \"page\"")) + "\n}\n");
+  EXPECT_EQ(shown().first, expected);
+  std::optional<ChannelState> kept = ChannelState::read(channel.statePath(), true);
+  ASSERT_TRUE(kept && kept->page);
+  EXPECT_EQ(kept->page->at(0).channel.objColItems.Count(), 20);
+  EXPECT_EQ(kept->page->at(0).more, 9);
+  EXPECT_EQ(kept->count, 29);
+}
+
 }  // namespace
 }  // namespace zp

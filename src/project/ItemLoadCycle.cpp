@@ -144,15 +144,20 @@ bool clsItem::mergeFetched(FetchedDocument document) {
   bool changed = false;
   try {
     if (document.status && !document.notModified) {
-      clsRSS fresh;
-      lastFetchStatus_ = readFeed(document.bytes, fresh, fetchedFeed(*this));
-      if (lastFetchStatus_) {
-        if (firstFetch) {
-          objRSS = std::move(fresh);  // the first fetch is stored as it is; it brings no news
-        } else {
-          loadCacheFile();  // a damaged cache file is gone now: everything counts as news
-          changed = objRSS.Merge(fresh);
+      {
+        clsRSS fresh;
+        lastFetchStatus_ = readFeed(document.bytes, fresh, fetchedFeed(*this));
+        std::string().swap(document.bytes);  // only its model is needed from here on
+        if (lastFetchStatus_) {
+          if (firstFetch) {
+            objRSS = std::move(fresh);  // the first fetch is stored as it is; it brings no news
+          } else {
+            loadCacheFile();  // a damaged cache file is gone now: everything counts as news
+            changed = objRSS.Merge(fresh);
+          }
         }
+      }  // the fresh document goes before the file is written
+      if (lastFetchStatus_) {
         if (Status written = writeXML(); !written) {
           lastFetchStatus_ = written;
           changed = false;  // nothing new was kept
