@@ -30,14 +30,32 @@ json itemJson(const clsRSSItem& it) {
   return out;
 }
 
-json channelJson(const clsRSSChannel& ch) {
-  json items = json::array();
-  for (const clsRSSItem& it : ch.objColItems) items.push_back(itemJson(it));
+// A value as dump(2) writes it at the given depth of indentation.
+std::string dumped(const json& value, int indent) {
+  std::string text = value.dump(2, ' ', false, json::error_handler_t::replace);
+  const std::string eol = "\n" + std::string(static_cast<std::size_t>(indent), ' ');
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+    text.replace(at, 1, eol);
+  return text;
+}
+
+// A channel as dump(2) would write it inside the result, one news item at a
+// time: the JSON of a large feed is never built whole.
+void writeChannel(std::ostream& out, const clsRSSChannel& ch) {
   json image = json::object();
   addFields(image, ch.objImage, fields::kImage);
-  json out = {{"strKey", ch.strKey}, {"image", std::move(image)}, {"items", std::move(items)}};
-  addFields(out, ch, fields::kChannel);
-  return out;
+  json rest = {{"strKey", ch.strKey}};
+  addFields(rest, ch, fields::kChannel);
+  out << "    {\n      \"image\": " << dumped(image, 6) << ",\n      \"items\": [";
+  bool first = true;
+  for (const clsRSSItem& it : ch.objColItems) {
+    out << (first ? "\n        " : ",\n        ") << dumped(itemJson(it), 8);
+    first = false;
+  }
+  out << (first ? "]" : "\n      ]");
+  for (const auto& [key, value] : rest.items())  // in key order, as an object dumps
+    out << ",\n      " << json(key).dump() << ": " << dumped(value, 6);
+  out << "\n    }";
 }
 
 // A bare path becomes a file:// address of its absolute path.
@@ -76,10 +94,15 @@ int parse(const std::string& source, std::ostream& out, std::ostream& err) {
   FetchedDocument fetched = fetchDocument(options.address, "", "");
   clsRSS rss;
   Status status = fetched.status ? readFeed(fetched.bytes, rss, options) : fetched.status;
-  json channels = json::array();
-  for (const clsRSSChannel& ch : rss.objColChannels) channels.push_back(channelJson(ch));
-  json result = {{"LastError", status.resultCode()}, {"channels", std::move(channels)}};
-  out << result.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+  std::string().swap(fetched.bytes);  // the model holds what is written
+  out << "{\n  \"LastError\": " << status.resultCode() << ",\n  \"channels\": [";
+  bool first = true;
+  for (const clsRSSChannel& ch : rss.objColChannels) {
+    out << (first ? "\n" : ",\n");
+    writeChannel(out, ch);
+    first = false;
+  }
+  out << (first ? "]" : "\n  ]") << "\n}\n";
   if (!status) err << describeFailure(status) << "\n";
   return status ? 0 : 1;
 }
