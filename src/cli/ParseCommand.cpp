@@ -1,7 +1,11 @@
 // zorvik-pelrin-cli parse: a feed loaded as a channel loads it, as JSON.
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/TextEncoding.h"
 #include "base/XmlDocument.h"
@@ -19,43 +23,60 @@ namespace {
 
 using nlohmann::json;
 
+// A text as a JSON string (invalid UTF-8 replaced, as dump does).
+std::string quoted(const std::string& text) {
+  return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// The text fields of a model, with those named beside them, in the order of
+// their names: the order in which an object dumps its members.
 template <class Model, std::size_t N>
-void addFields(json& out, const Model& model, const fields::Field<Model> (&table)[N]) {
-  for (const fields::Field<Model>& f : table) out[std::string(f.json)] = model.*(f.member);
+std::vector<std::pair<std::string_view, std::string Model::*>> membersByName(
+    const fields::Field<Model> (&table)[N],
+    std::vector<std::pair<std::string_view, std::string Model::*>> more = {}) {
+  for (const fields::Field<Model>& f : table) more.emplace_back(f.json, f.member);
+  std::sort(more.begin(), more.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return more;
 }
 
-json itemJson(const clsRSSItem& it) {
-  json out = {{"strKey", it.strKey}, {"intStatus", it.intStatus}};
-  addFields(out, it, fields::kItem);
-  return out;
-}
-
-// A value as dump(2) writes it at the given depth of indentation.
-std::string dumped(const json& value, int indent) {
-  std::string text = value.dump(2, ' ', false, json::error_handler_t::replace);
-  const std::string eol = "\n" + std::string(static_cast<std::size_t>(indent), ' ');
-  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
-    text.replace(at, 1, eol);
-  return text;
-}
-
-// A channel as dump(2) would write it inside the result, one news item at a
-// time: the JSON of a large feed is never built whole.
-void writeChannel(std::ostream& out, const clsRSSChannel& ch) {
-  json image = json::object();
-  addFields(image, ch.objImage, fields::kImage);
-  json rest = {{"strKey", ch.strKey}};
-  addFields(rest, ch, fields::kChannel);
-  out << "    {\n      \"image\": " << dumped(image, 6) << ",\n      \"items\": [";
-  bool first = true;
-  for (const clsRSSItem& it : ch.objColItems) {
-    out << (first ? "\n        " : ",\n        ") << dumped(itemJson(it), 8);
+// The members as dump(2) writes them at the given indentation, each line
+// after the first, ending without a line end; lead is written first.
+template <class Model>
+void writeMembers(std::ostream& out, const Model& model,
+                  const std::vector<std::pair<std::string_view, std::string Model::*>>& members,
+                  const std::string& pad, bool first = true) {
+  for (const auto& [name, member] : members) {
+    out << (first ? "" : ",") << "\n" << pad << '"' << name << "\": " << quoted(model.*member);
     first = false;
   }
-  out << (first ? "]" : "\n      ]");
-  for (const auto& [key, value] : rest.items())  // in key order, as an object dumps
-    out << ",\n      " << json(key).dump() << ": " << dumped(value, 6);
-  out << "\n    }";
+}
+
+// The result as dump(2) of {"LastError": ..., "channels": [...]} would write
+// it, written one field at a time: the JSON of a large feed is never built.
+void writeResult(std::ostream& out, int lastError, const clsRSS& rss) {
+  static const auto image = membersByName(fields::kImage);
+  static const auto channel = membersByName(fields::kChannel, {{"strKey", &clsRSSChannel::strKey}});
+  static const auto item = membersByName(fields::kItem, {{"strKey", &clsRSSItem::strKey}});
+  out << "{\n  \"LastError\": " << lastError << ",\n  \"channels\": [";
+  bool firstChannel = true;
+  for (const clsRSSChannel& ch : rss.objColChannels) {
+    out << (firstChannel ? "\n" : ",\n") << "    {\n      \"image\": {";
+    firstChannel = false;
+    writeMembers(out, ch.objImage, image, std::string(8, ' '));
+    out << "\n      },\n      \"items\": [";
+    bool firstItem = true;
+    for (const clsRSSItem& it : ch.objColItems) {
+      out << (firstItem ? "\n" : ",\n") << "        {\n          \"intStatus\": " << it.intStatus;
+      firstItem = false;
+      writeMembers(out, it, item, std::string(10, ' '), false);
+      out << "\n        }";
+    }
+    out << (firstItem ? "]" : "\n      ]");
+    writeMembers(out, ch, channel, std::string(6, ' '), false);
+    out << "\n    }";
+  }
+  out << (firstChannel ? "]" : "\n  ]") << "\n}\n";
 }
 
 // A bare path becomes a file:// address of its absolute path.
@@ -95,14 +116,7 @@ int parse(const std::string& source, std::ostream& out, std::ostream& err) {
   clsRSS rss;
   Status status = fetched.status ? readFeed(fetched.bytes, rss, options) : fetched.status;
   std::string().swap(fetched.bytes);  // the model holds what is written
-  out << "{\n  \"LastError\": " << status.resultCode() << ",\n  \"channels\": [";
-  bool first = true;
-  for (const clsRSSChannel& ch : rss.objColChannels) {
-    out << (first ? "\n" : ",\n");
-    writeChannel(out, ch);
-    first = false;
-  }
-  out << (first ? "]" : "\n  ]") << "\n}\n";
+  writeResult(out, status.resultCode(), rss);
   if (!status) err << describeFailure(status) << "\n";
   return status ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 
 #include "base/DataLocations.h"
 #include "base/FileHelpers.h"
+#include "base/ProcessMemory.h"
 #include "base/TextEncoding.h"
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
@@ -27,9 +28,15 @@ namespace zp {
 void frmMain::showItem(const std::string& key, const QString& caption) {
   if (!key.empty() && key != strLastItem_) {
     const int generation = ++displayGeneration_;
-    strLastItem_ = key;  // the item being shown: a click on it meanwhile changes nothing
+    const std::string previous = std::exchange(strLastItem_, key);  // a click meanwhile: no change
     enableRefresh(false);
     clsItem* item = project_ ? project_->objColItems.Search(key) : nullptr;
+    // Only the channel shown keeps its document (its rows lead into it).
+    if (clsItem* before = project_ ? project_->objColItems.Search(previous) : nullptr;
+        before && before != item && before->intType == kChannel && before->objRSS.objColChannels.Count() > 0) {
+      before->Clear();
+      returnFreedMemory();
+    }
     bool fetchFailed = false;
     if (item && item->intType == kChannel && !fileExists(item->localPath())) {
       // Never fetched: it comes from the network while the window goes on.
