@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
   zp::setProgramFolder(std::filesystem::absolute(argv[2]).string());
   zp::clsProject project;
   zp::colItems* into = &project.objColItems;
-  if (layout == "folder") into = &project.objColItems.Add(zp::kFolder, "News", "", "", "").objColItems;
+  if (layout == "folder")
+    into = &project.objColItems.Add(zp::kFolder, "News", "", "", "").objColItems;
   zpbench::FeedGenerator generator;
   for (int c = 0; c < channels; ++c) {
     const std::string title = "Channel " + std::to_string(c + 1);

@@ -124,7 +124,8 @@ void linearityGoal() {
     const double ratio = median(ratios);
     std::printf("fill per row%s: 10k %.2f us, 100k %.2f us, ratio %.2f%s\n",
                 reserve ? "" : " (rows not reserved first)", median(perSmall), median(perLarge),
-                ratio, reserve ? (ratio <= 1.2 ? "  goal <= 1.2: met" : "  goal <= 1.2: NOT met") : "");
+                ratio,
+                reserve ? (ratio <= 1.2 ? "  goal <= 1.2: met" : "  goal <= 1.2: NOT met") : "");
   }
 }
 

@@ -9,7 +9,6 @@
 // companion's parse and a channel's fetch do), and a channel's cache file
 // loaded by clsItem::Load(false), each against xmlReadFile of the same file.
 #include <libxml/parser.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -30,6 +29,18 @@ namespace {
 
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 constexpr double kGoalRatio = 1.5;
+
+// The medians of the pairs against the goal, for the summary.
+void reportRatio(const std::string& label, const char* baseline,
+                 const zpbench::PairedTimes& times) {
+  const double ratio = zpbench::median(times.ratios);
+  zpbench::reportGoal(
+      label,
+      zpbench::format("%.1f ms vs ", zpbench::median(times.measured) * 1e3) + baseline +
+          zpbench::format(" %.1f ms, ratio %.2f", zpbench::median(times.baseline) * 1e3, ratio) +
+          zpbench::format(" (goal <= %.1f: ", kGoalRatio) +
+          (ratio <= kGoalRatio ? "met)" : "NOT met)"));
+}
 
 double libxml2Parse(const std::string& bytes) {
   return zpbench::timed([&] {
@@ -77,15 +88,9 @@ void BM_ParseFeed(benchmark::State& state) {
   times.setCounters(state);
   state.counters["feed_MB"] = static_cast<double>(bytes.size()) / 1e6;
   state.SetBytesProcessed(static_cast<int64_t>(bytes.size()) * state.iterations());
-  const double ratio = zpbench::median(times.ratios);
-  zpbench::reportGoal(std::string("parse ") + std::to_string(itemCount) +
-                          (atom ? " Atom entries" : " RSS items") +
-                          (fetched ? ", lenient" : ", strict"),
-                      zpbench::format("%.1f ms vs libxml2 %.1f ms, ratio %.2f",
-                                      zpbench::median(times.measured) * 1e3,
-                                      zpbench::median(times.baseline) * 1e3, ratio) +
-                          zpbench::format(" (goal <= %.1f: ", kGoalRatio) +
-                          (ratio <= kGoalRatio ? "met)" : "NOT met)"));
+  reportRatio(std::string("parse ") + std::to_string(itemCount) +
+                  (atom ? " Atom entries" : " RSS items") + (fetched ? ", lenient" : ", strict"),
+              "libxml2", times);
 }
 BENCHMARK(BM_ParseFeed)
     ->Args({10000, 0, 0})
@@ -106,8 +111,8 @@ double libxml2ReadFile(const std::string& path) {
 
 // A program folder of its own below the temporary folder, removed at the end.
 struct BenchFolder {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("zp-parse-bench-" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zp-parse-bench-" + std::to_string(::getpid()));
   BenchFolder() {
     std::filesystem::create_directories(dir / "RSS");
     zp::setProgramFolder(dir.string());
@@ -150,7 +155,8 @@ void BM_LoadPath(benchmark::State& state) {
             }
           });
           const zp::clsRSS& read = cache ? channel.objRSS : *out;
-          itemsRead = read.objColChannels.Count() ? read.objColChannels.Item(1)->objColItems.Count() : 0;
+          itemsRead =
+              read.objColChannels.Count() ? read.objColChannels.Item(1)->objColItems.Count() : 0;
           channel.Clear();
           return seconds;
         },
@@ -158,15 +164,10 @@ void BM_LoadPath(benchmark::State& state) {
     if (itemsRead != itemCount) state.SkipWithError("items were lost");
   }
   times.setCounters(state);
-  const double ratio = zpbench::median(times.ratios);
-  zpbench::reportGoal(std::string("load ") + std::to_string(itemCount) +
-                          (cache ? " items from the cache file (Load)"
-                                 : " items from a feed file (fetched, lenient)"),
-                      zpbench::format("%.1f ms vs xmlReadFile %.1f ms, ratio %.2f",
-                                      zpbench::median(times.measured) * 1e3,
-                                      zpbench::median(times.baseline) * 1e3, ratio) +
-                          zpbench::format(" (goal <= %.1f: ", kGoalRatio) +
-                          (ratio <= kGoalRatio ? "met)" : "NOT met)"));
+  reportRatio(std::string("load ") + std::to_string(itemCount) +
+                  (cache ? " items from the cache file (Load)"
+                         : " items from a feed file (fetched, lenient)"),
+              "xmlReadFile", times);
 }
 BENCHMARK(BM_LoadPath)
     ->Args({10000, 0})

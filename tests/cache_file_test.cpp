@@ -1,10 +1,10 @@
 // The cache file: its exact layout, and that every field comes back from it.
 #include <gtest/gtest.h>
 
+#include "base/DataLocations.h"
 #include "base/TextEncoding.h"
 #include "feed/FeedReader.h"
 #include "feed/clsRSS.h"
-#include "base/DataLocations.h"
 #include "project/clsItem.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,6 @@
 #include "base/TextEncoding.h"
 
 #include <algorithm>
-
 #include <cstdint>
 #include <cstdio>
 

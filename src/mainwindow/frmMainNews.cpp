@@ -33,7 +33,8 @@ void frmMain::showItem(const std::string& key, const QString& caption) {
     clsItem* item = project_ ? project_->objColItems.Search(key) : nullptr;
     // Only the channel shown keeps its document (its rows lead into it).
     if (clsItem* before = project_ ? project_->objColItems.Search(previous) : nullptr;
-        before && before != item && before->intType == kChannel && before->objRSS.objColChannels.Count() > 0) {
+        before && before != item && before->intType == kChannel &&
+        before->objRSS.objColChannels.Count() > 0) {
       before->Clear();
       returnFreedMemory();
     }
@@ -122,8 +123,8 @@ void frmMain::showFolderPage(const clsItem& folder, const QString& caption) {
       message(objLanguageText(11, "Error al cargar la noticia %1", caption.toStdString()));
   });
   // Side files and, where they are not current, cache files are read there.
-  job->setFuture(QtConcurrent::run(
-      [page = folderPageJob(folder)] { return writeFolderPage(page); }));
+  job->setFuture(
+      QtConcurrent::run([page = folderPageJob(folder)] { return writeFolderPage(page); }));
 }
 
 void frmMain::updateNavigation() {

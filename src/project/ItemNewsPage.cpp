@@ -33,7 +33,8 @@ NewsPageLabels newsPageLabelsFromCatalogue() {
 
 std::string replaceCount(std::string text, int count) {
   const std::string value = std::to_string(count);
-  for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + value.size()))
+  for (size_t at = text.find("%1"); at != std::string::npos;
+       at = text.find("%1", at + value.size()))
     text.replace(at, 2, value);
   return text;
 }
