@@ -1,7 +1,9 @@
 // The data of the whole-process benches (the scripts in bench/).
 //
-//   bench_data feed FILE NEWS
-//     a generated RSS 2.0 feed of NEWS items (FeedGenerator.h)
+//   bench_data feed FILE NEWS [--short]
+//     a generated RSS 2.0 feed of NEWS items (FeedGenerator.h); --short cuts
+//     every description to 300 bytes (about 600 bytes an item), so that a
+//     feed of many items stays below the 32 MB a download may have
 //   bench_data folder DIR folder|top CHANNELS NEWS [--no-page]
 //     a project of many channels, each with a cache file of generated news
 //     (read states as in a cache file in use) and its side file, either all
@@ -10,6 +12,7 @@
 //     --no-page the side files lose the folder page's summary, as side files
 //     written before it existed: the first folder page then reads the cache
 //     files.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,20 +30,29 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: bench_data feed FILE NEWS\n"
+               "usage: bench_data feed FILE NEWS [--short]\n"
                "       bench_data folder DIR folder|top CHANNELS NEWS [--no-page]\n");
   return 2;
 }
 
-int feed(const std::string& path, int news) {
+int feed(const std::string& path, int news, bool shortItems) {
   zpbench::FeedGenerator generator;
-  return zp::writeFileAtomically(path, generator.rss(generator.items(0, news))) ? 0 : 1;
+  std::vector<zpbench::NewsRecord> items = generator.items(0, news);
+  if (shortItems) {
+    for (zpbench::NewsRecord& item : items) {
+      std::size_t cut = std::min<std::size_t>(300, item.description.size());
+      while (cut > 0 && static_cast<unsigned char>(item.description[cut]) >= 0x80) --cut;
+      item.description.resize(cut);  // never inside a character
+    }
+  }
+  return zp::writeFileAtomically(path, generator.rss(items)) ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "feed") return feed(argv[2], std::atoi(argv[3]));
+  if ((argc == 4 || argc == 5) && std::string(argv[1]) == "feed")
+    return feed(argv[2], std::atoi(argv[3]), argc == 5 && std::string(argv[4]) == "--short");
   if (argc < 6 || std::string(argv[1]) != "folder") return usage();
   const std::string layout = argv[3];
   const int channels = std::atoi(argv[4]), news = std::atoi(argv[5]);

@@ -67,7 +67,8 @@ ratio() { echo "scale=2; $1 / $2" | bc; }
 echo "newsboat: $(newsboat -v 2>/dev/null | head -n 1)"
 for news in $sizes; do
   feed=$work/feeds/feed$news.xml
-  "$data" feed "$feed" "$news"
+  # Above 25,000 news the items are shorter: a download may have 32 MB.
+  if [ "$news" -gt 25000 ]; then "$data" feed "$feed" "$news" --short; else "$data" feed "$feed" "$news"; fi
   url=http://127.0.0.1:$port/feed$news.xml
   # The reader: a program folder of its own with the one channel.
   prog=$work/prog$news
@@ -79,7 +80,8 @@ for news in $sizes; do
 <rss><title><![CDATA[Big]]></title><url><![CDATA[$url]]></url></rss>
 </NewsProject>
 XML
-  "$prog/zorvik-pelrin-cli" refresh >/dev/null  # the first fetch makes the cache file
+  "$prog/zorvik-pelrin-cli" refresh >"$work/first"  # the first fetch makes the cache file
+  ls "$prog/RSS/"*.RSS >/dev/null 2>&1 || { echo "no cache file: $(cat "$work/first")" >&2; exit 1; }
   # newsboat: its own home, configuration and cache, the same feed.
   nb=$work/newsboat$news
   mkdir -p "$nb"
