@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -84,15 +84,21 @@ void BM_Repaint(benchmark::State& state) {
 }
 BENCHMARK(BM_Repaint)->Arg(10000)->Arg(100000)->MinTime(0.2)->Unit(benchmark::kMicrosecond);
 
-// Milliseconds to fill a fresh list with the rows.
+// Processor milliseconds of this thread to fill a fresh list with the rows:
+// the machine is shared, and other processes stretch the wall clock alike
+// for neither size.
 double fillMs(const std::vector<NewsRow>& rows, bool reserve) {
   auto list = std::make_unique<zp::ListMultiple>();
   list->resize(600, 400);
   list->show();
-  const auto start = std::chrono::steady_clock::now();
+  auto cpu = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+  };
+  const double start = cpu();
   fill(*list, rows, reserve);
-  const auto end = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::milli>(end - start).count();
+  return cpu() - start;
 }
 
 double median(std::vector<double> v) {
@@ -105,7 +111,7 @@ double median(std::vector<double> v) {
 // for comparison.
 void linearityGoal() {
   const std::vector<NewsRow> small = newsRows(10000), large = newsRows(100000);
-  std::printf("\nGoals (medians of 7 pairs)\n");
+  std::printf("\nGoals (medians of 7 pairs, thread processor time)\n");
   for (bool reserve : {true, false}) {
     std::vector<double> perSmall, perLarge, ratios;
     for (int pair = 0; pair < 7; ++pair) {

@@ -236,6 +236,8 @@ TEST(NewsPage, FeedTextCannotInjectIntoThePage) {
     EXPECT_EQ(page.find(bad), std::string::npos) << bad;
   EXPECT_NE(page.find("<b>kept</b>"), std::string::npos);
   EXPECT_NE(page.find("x&#39; onmouseover=&#39;alert(3)"), std::string::npos);
+  // Pictures load as they come into view.
+  EXPECT_NE(page.find("<img loading=\"lazy\" src=\"http://c/x\">"), std::string::npos) << page;
 }
 
 TEST(NewsPage, EveryCharacterSurvivesAsUtf8) {
