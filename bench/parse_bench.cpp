@@ -7,8 +7,10 @@
 // The load path, from the file to the model, as the program takes it: a feed
 // file fetched from its file:// address and read leniently (what the
 // companion's parse and a channel's fetch do), and a channel's cache file
-// loaded by clsItem::Load(false), each against xmlReadFile of the same file.
+// loaded by clsItem::Load(false), each against libxml2 building its tree from
+// the same file (xmlReadFd).
 #include <libxml/parser.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -101,9 +103,13 @@ BENCHMARK(BM_ParseFeed)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// xmlReadFile, by its descriptor: the program's external entity loader,
+// which refuses every file, would refuse the path.
 double libxml2ReadFile(const std::string& path) {
   return zpbench::timed([&] {
-    xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, kParseOptions);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    xmlDocPtr doc = fd < 0 ? nullptr : xmlReadFd(fd, nullptr, nullptr, kParseOptions);
+    if (fd >= 0) ::close(fd);
     if (!doc) std::abort();
     xmlFreeDoc(doc);
   });
@@ -167,7 +173,7 @@ void BM_LoadPath(benchmark::State& state) {
   reportRatio(std::string("load ") + std::to_string(itemCount) +
                   (cache ? " items from the cache file (Load)"
                          : " items from a feed file (fetched, lenient)"),
-              "xmlReadFile", times);
+              "xmlReadFd", times);
 }
 BENCHMARK(BM_LoadPath)
     ->Args({10000, 0})

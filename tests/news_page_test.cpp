@@ -305,7 +305,7 @@ TEST(NewsPage, FolderPageHasABannerPerChannelChild) {
 }
 
 // A folder's page shows of each channel its new news first, then the others
-// as listed, at most 20, and says how many it leaves out. It is written from
+// as listed, at most kFolderPageNews, and says how many it leaves out. It is written from
 // the side file while that describes the cache file: a cache file whose bytes
 // changed behind the side file's back (same size and time) is not read, and
 // no channel is left loaded. A side file without the page (an older one) makes
@@ -335,10 +335,9 @@ TEST(NewsPage, FolderPageShowsTheFirstNewsOfEachChannelFromTheSideFile) {
       titles.push_back(page.substr(at + 5, page.find('.', at) - at - 5));
     return std::pair(titles, page.substr(page.find("<DIV class='moreNews'>")));
   };
-  const std::vector<std::string> expected = {"7",  "28", "29", "30", "1",  "3",  "4",
-                                             "5",  "6",  "8",  "9",  "10", "11", "12",
-                                             "13", "14", "15", "16", "17", "18"};
-  EXPECT_EQ(shown(), std::pair(expected, std::string("<DIV class='moreNews'>... y 9 noticias "
+  ASSERT_EQ(kFolderPageNews, 5);
+  const std::vector<std::string> expected = {"7", "28", "29", "30", "1"};
+  EXPECT_EQ(shown(), std::pair(expected, std::string("<DIV class='moreNews'>... y 24 noticias "
                                                      "más en este canal</DIV>\r\n")));
   EXPECT_EQ(channel.objRSS.objColChannels.Count(), 0);
 
@@ -358,8 +357,8 @@ TEST(NewsPage, FolderPageShowsTheFirstNewsOfEachChannelFromTheSideFile) {
   EXPECT_EQ(shown().first, expected);
   std::optional<ChannelState> kept = ChannelState::read(channel.statePath(), true);
   ASSERT_TRUE(kept && kept->page);
-  EXPECT_EQ(kept->page->at(0).channel.objColItems.Count(), 20);
-  EXPECT_EQ(kept->page->at(0).more, 9);
+  EXPECT_EQ(kept->page->at(0).channel.objColItems.Count(), 5);
+  EXPECT_EQ(kept->page->at(0).more, 24);
   EXPECT_EQ(kept->count, 29);
 }
 

@@ -29,7 +29,9 @@ struct ChannelExcerpt {
   int more = 0;
 };
 
-inline constexpr int kFolderPageNews = 20;
+// Enough to see what a channel brings; with hundreds of channels in a folder
+// more than a few each make a page the web engine takes long to lay out.
+inline constexpr int kFolderPageNews = 5;
 
 // Per channel of rss: its new news first, then the others that are listed
 // (not Deleted), each in document order, at most perChannel in all.
