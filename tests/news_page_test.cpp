@@ -236,8 +236,20 @@ TEST(NewsPage, FeedTextCannotInjectIntoThePage) {
     EXPECT_EQ(page.find(bad), std::string::npos) << bad;
   EXPECT_NE(page.find("<b>kept</b>"), std::string::npos);
   EXPECT_NE(page.find("x&#39; onmouseover=&#39;alert(3)"), std::string::npos);
-  // Pictures load as they come into view.
-  EXPECT_NE(page.find("<img loading=\"lazy\" src=\"http://c/x\">"), std::string::npos) << page;
+}
+
+// Pictures in the news load as they come into view: a long page does not
+// ask for all of them at once.
+TEST(NewsPage, PicturesLoadLazily) {
+  clsItem item;
+  makeChannel(item);
+  item.objRSS.objColChannels.Item(1)->objColItems.Item(1)->strDescription =
+      "<p><img src='http://c/p.png' alt='p'>text <IMG SRC=\"/q.png\"></p>";
+  EXPECT_NE(body(item, "RSS3")
+                .find("<p><img loading=\"lazy\" src=\"http://c/p.png\" alt=\"p\">text "
+                      "<img loading=\"lazy\" src=\"http://c/q.png\"></p>"),
+            std::string::npos)
+      << body(item, "RSS3");
 }
 
 TEST(NewsPage, EveryCharacterSurvivesAsUtf8) {
