@@ -36,7 +36,7 @@ layout() {  # $1: folder|top|folder-no-page
     folder-no-page) "$maker" folder "$dir" folder "$channels" "$news" --no-page ;;
     *) "$maker" folder "$dir" "$1" "$channels" "$news" ;;
   esac
-  cp -r "$dir" "$dir.pristine"
+  cp -a "$dir" "$dir.pristine"  # with their times: the side files describe the cache files
 }
 
 now() { date +%s.%N; }
@@ -66,7 +66,7 @@ PY
 
 run_once() {  # $1: layout; prints "window page idle cpu" in seconds
   local dir=$work/$1 t0 window="" page="" idle="" last cpu quiet=0
-  rm -rf "$dir" && cp -r "$dir.pristine" "$dir"
+  rm -rf "$dir" && cp -a "$dir.pristine" "$dir"
   t0=$(now)
   XDG_CONFIG_HOME="$work/config" "$dir/zorvik-pelrin" >"$work/$1.log" 2>&1 &
   pid=$!
