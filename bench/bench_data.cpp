@@ -2,7 +2,7 @@
 //
 //   bench_data feed FILE NEWS [--short]
 //     a generated RSS 2.0 feed of NEWS items (FeedGenerator.h); --short cuts
-//     every description to 200 bytes (about 550 bytes an item), so that a
+//     every description to 40 bytes (about 560 bytes an item), so that a
 //     feed of many items stays below the 32 MB a download may have
 //   bench_data folder DIR folder|top CHANNELS NEWS [--no-page]
 //     a project of many channels, each with a cache file of generated news
@@ -40,7 +40,7 @@ int feed(const std::string& path, int news, bool shortItems) {
   std::vector<zpbench::NewsRecord> items = generator.items(0, news);
   if (shortItems) {
     for (zpbench::NewsRecord& item : items) {
-      std::size_t cut = std::min<std::size_t>(200, item.description.size());
+      std::size_t cut = std::min<std::size_t>(40, item.description.size());
       while (cut > 0 && static_cast<unsigned char>(item.description[cut]) >= 0x80) --cut;
       item.description.resize(cut);  // never inside a character
     }
