@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QImage>
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>

@@ -9,8 +9,8 @@
 // companion's parse and a channel's fetch do), and a channel's cache file
 // loaded by clsItem::Load(false), each against libxml2 building its tree from
 // the same file (xmlReadFd).
-#include <libxml/parser.h>
 #include <fcntl.h>
+#include <libxml/parser.h>
 #include <unistd.h>
 
 #include <cstdlib>
