@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,9 +34,10 @@ std::vector<NewsRow> newsRows(int count) {
   return rows;
 }
 
-// Adds the rows as the news filling does: row, bold size 9 caption, red for
-// every other row as if it were new.
-void fill(zp::ListMultiple& list, const std::vector<NewsRow>& rows) {
+// Adds the rows as the news filling does: room for them first, then row,
+// bold size 9 caption, red for every other row as if it were new.
+void fill(zp::ListMultiple& list, const std::vector<NewsRow>& rows, bool reserve = true) {
+  if (reserve) list.reserveRows(rows.size());
   bool isNew = true;
   for (const NewsRow& r : rows) {
     list.Add(r.title, r.date, r.description, false, r.link, isNew ? 1 : 2, r.key);
@@ -80,6 +84,57 @@ void BM_Repaint(benchmark::State& state) {
 }
 BENCHMARK(BM_Repaint)->Arg(10000)->Arg(100000)->MinTime(0.2)->Unit(benchmark::kMicrosecond);
 
+// Processor milliseconds of this thread to fill a fresh list with the rows:
+// the machine is shared, and other processes stretch the wall clock alike
+// for neither size.
+double fillMs(const std::vector<NewsRow>& rows, bool reserve) {
+  auto list = std::make_unique<zp::ListMultiple>();
+  list->resize(600, 400);
+  list->show();
+  auto cpu = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+  };
+  const double start = cpu();
+  fill(*list, rows, reserve);
+  return cpu() - start;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Cost per row at 10,000 and 100,000 rows, in pairs in alternating order (the
+// machine is shared); goal: within 20%. Also without reserving the rows first,
+// for comparison.
+void linearityGoal() {
+  const std::vector<NewsRow> small = newsRows(10000), large = newsRows(100000);
+  std::printf("\nGoals (medians of 7 pairs, thread processor time)\n");
+  for (bool reserve : {true, false}) {
+    std::vector<double> perSmall, perLarge, ratios;
+    for (int pair = 0; pair < 7; ++pair) {
+      double a = 0, b = 0;
+      if (pair % 2) {
+        b = fillMs(large, reserve) / 100000;
+        a = fillMs(small, reserve) / 10000;
+      } else {
+        a = fillMs(small, reserve) / 10000;
+        b = fillMs(large, reserve) / 100000;
+      }
+      perSmall.push_back(a * 1000);
+      perLarge.push_back(b * 1000);
+      ratios.push_back(b / a);
+    }
+    const double ratio = median(ratios);
+    std::printf("fill per row%s: 10k %.2f us, 100k %.2f us, ratio %.2f%s\n",
+                reserve ? "" : " (rows not reserved first)", median(perSmall), median(perLarge),
+                ratio,
+                reserve ? (ratio <= 1.2 ? "  goal <= 1.2: met" : "  goal <= 1.2: NOT met") : "");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,5 +144,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  linearityGoal();
   return 0;
 }

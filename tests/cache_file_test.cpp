@@ -1,10 +1,10 @@
 // The cache file: its exact layout, and that every field comes back from it.
 #include <gtest/gtest.h>
 
+#include "base/DataLocations.h"
 #include "base/TextEncoding.h"
 #include "feed/FeedReader.h"
 #include "feed/clsRSS.h"
-#include "base/DataLocations.h"
 #include "project/clsItem.h"
 #include "support/TestSupport.h"
 
@@ -122,6 +122,11 @@ TEST(CacheFile, EveryFieldRoundTripsExactly) {
     // As written to disk: ISO-8859-1 bytes, then read back through the parser.
     std::string file =
         utf8ToLatin1("<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n" + rss.getXML() + "\r\n");
+    std::string inPlace = "<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n";
+    rss.appendXML(inPlace);  // as the cache file writer makes the file
+    inPlace += "\r\n";
+    utf8ToLatin1InPlace(inPlace);
+    EXPECT_EQ(inPlace, file) << value;
     clsRSS back;
     ASSERT_TRUE(readFeed(file, back).isOk()) << value;
     const clsRSSChannel& b = *back.objColChannels.Item(1);

@@ -349,6 +349,7 @@ const ShippedText kShippedTexts[] = {
     {"AddChannel", 3,
      "The address could not be checked: %1\r\nPress OK again to keep it as it is."},
     {"AddChannel", 4, "(the channel's own title)"},
+    {"FolderPage", 1, "... and %1 more news in this channel"},
 };
 
 TEST(ShippedLanguageFile, GivesEnglishForEveryText) {

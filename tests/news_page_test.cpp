@@ -238,6 +238,20 @@ TEST(NewsPage, FeedTextCannotInjectIntoThePage) {
   EXPECT_NE(page.find("x&#39; onmouseover=&#39;alert(3)"), std::string::npos);
 }
 
+// Pictures in the news load as they come into view: a long page does not
+// ask for all of them at once.
+TEST(NewsPage, PicturesLoadLazily) {
+  clsItem item;
+  makeChannel(item);
+  item.objRSS.objColChannels.Item(1)->objColItems.Item(1)->strDescription =
+      "<p><img src='http://c/p.png' alt='p'>text <IMG SRC=\"/q.png\"></p>";
+  EXPECT_NE(body(item, "RSS3")
+                .find("<p><img loading=\"lazy\" src=\"http://c/p.png\" alt=\"p\">text "
+                      "<img loading=\"lazy\" src=\"http://c/q.png\"></p>"),
+            std::string::npos)
+      << body(item, "RSS3");
+}
+
 TEST(NewsPage, EveryCharacterSurvivesAsUtf8) {
   clsItem item;
   makeChannel(item);
@@ -300,6 +314,64 @@ TEST(NewsPage, FolderPageHasABannerPerChannelChild) {
   EXPECT_EQ(page.find("Deeper news"), std::string::npos);
   EXPECT_EQ(page.find("Unfetched news"), std::string::npos);
   EXPECT_FALSE(fileExists(folder.objColItems.Item(6)->localPath()));
+}
+
+// A folder's page shows of each channel its new news first, then the others
+// as listed, at most kFolderPageNews, and says how many it leaves out. It is written from
+// the side file while that describes the cache file: a cache file whose bytes
+// changed behind the side file's back (same size and time) is not read, and
+// no channel is left loaded. A side file without the page (an older one) makes
+// the cache file be read once, and the page kept for the next time.
+TEST(NewsPage, FolderPageShowsTheFirstNewsOfEachChannelFromTheSideFile) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir / "RSS");
+  setProgramFolder(dir.str());
+  clsItem folder;
+  folder.intType = kFolder;
+  folder.strKey = "RSS1";
+  clsItem& channel = folder.objColItems.Add(kChannel, "Many", "http://many/feed", "", "");
+  clsRSSChannel& ch = channel.objRSS.objColChannels.Add();
+  ch.strTitle = "Many news";
+  for (int n = 1; n <= 30; ++n) {
+    clsRSSItem& it = ch.objColItems.Add();
+    it.strTitle = "News" + std::to_string(n) + ".";
+    it.strLink = "http://many/" + std::to_string(n);
+    it.intStatus = n == 2 ? Deleted : (n == 7 || n >= 28) ? New : Read;
+  }
+  ASSERT_TRUE(channel.writeXML());
+  channel.Clear();
+  auto shown = [&] {
+    std::string page = body(folder, "RSS1");
+    std::vector<std::string> titles;
+    for (size_t at = page.find(">News"); at != std::string::npos; at = page.find(">News", at + 1))
+      titles.push_back(page.substr(at + 5, page.find('.', at) - at - 5));
+    return std::pair(titles, page.substr(page.find("<DIV class='moreNews'>")));
+  };
+  ASSERT_EQ(kFolderPageNews, 5);
+  const std::vector<std::string> expected = {"7", "28", "29", "30", "1"};
+  EXPECT_EQ(shown(), std::pair(expected, std::string("<DIV class='moreNews'>... y 24 noticias "
+                                                     "más en este canal</DIV>\r\n")));
+  EXPECT_EQ(channel.objRSS.objColChannels.Count(), 0);
+
+  const std::filesystem::path cache = channel.localPath();
+  const auto stamp = std::filesystem::last_write_time(cache);
+  std::string bytes = test::readFile(cache);
+  std::string damaged(bytes.size(), '#');
+  test::writeFile(cache, damaged);
+  std::filesystem::last_write_time(cache, stamp);
+  EXPECT_EQ(shown().first, expected);
+  EXPECT_EQ(test::readFile(cache), damaged);  // never read, so never found damaged
+
+  test::writeFile(cache, bytes);
+  std::filesystem::last_write_time(cache, stamp);
+  std::string state = test::readFile(channel.statePath());
+  test::writeFile(channel.statePath(), state.substr(0, state.find(",\n  \"page\"")) + "\n}\n");
+  EXPECT_EQ(shown().first, expected);
+  std::optional<ChannelState> kept = ChannelState::read(channel.statePath(), true);
+  ASSERT_TRUE(kept && kept->page);
+  EXPECT_EQ(kept->page->at(0).channel.objColItems.Count(), 5);
+  EXPECT_EQ(kept->page->at(0).more, 24);
+  EXPECT_EQ(kept->count, 29);
 }
 
 }  // namespace

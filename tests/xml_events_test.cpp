@@ -117,5 +117,27 @@ TEST(XmlEvents, AnEncodingOverridesTheDeclaration) {
   EXPECT_EQ(read("<?xml version='1.0' encoding='iso-8859-1'?><a>\xE9</a>"), "<a>é</>");
 }
 
+// A document larger than libxml2's 10 MB look-up limit, in ISO-8859-1 (which
+// libxml2 converts as it reads): every element arrives, and the document is
+// well-formed, as a large channel's cache file must be.
+TEST(XmlEvents, ADocumentOfMoreThanTenMegabytesIsReadWhole) {
+  const std::string text(90, '\xE9');
+  std::string xml = "<?xml version='1.0' encoding='iso-8859-1'?><a>";
+  const int count = 120000;  // 11 MB
+  for (int i = 0; i < count; ++i) xml += "<b><![CDATA[" + text + "]]></b>";
+  xml += "</a>";
+  struct Counter : XmlEventHandler {
+    int elements = 0;
+    std::size_t bytes = 0;
+    void startElement(const XmlStartTag&, XmlEventReader&) override { ++elements; }
+    void endElement(XmlEventReader&) override {}
+    void characters(std::string_view t) override { bytes += t.size(); }
+  } counter;
+  XmlReadResult result = XmlEventReader(counter, {}).read(xml);
+  EXPECT_TRUE(result.wellFormed) << result.errorMessage;
+  EXPECT_EQ(counter.elements, count + 1);
+  EXPECT_EQ(counter.bytes, static_cast<std::size_t>(count) * 180);  // "é" is two bytes in UTF-8
+}
+
 }  // namespace
 }  // namespace zp

@@ -1,5 +1,6 @@
 #include "base/TextEncoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -78,6 +79,23 @@ std::string utf8ToLatin1(std::string_view utf8) {
     out += cp <= 0xFF ? static_cast<char>(cp) : '?';
   }
   return out;
+}
+
+void utf8ToLatin1InPlace(std::string& text) {
+  // Every character takes at least one byte and gives one: the write position
+  // never passes the read position.
+  size_t w = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t run = i;
+    while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80) ++run;
+    if (w != i) std::copy(text.begin() + i, text.begin() + run, text.begin() + w);
+    w += run - i;
+    if (run == text.size()) break;
+    i = run;
+    char32_t cp = decode(text, i);
+    text[w++] = cp <= 0xFF ? static_cast<char>(cp) : '?';
+  }
+  text.resize(w);
 }
 
 bool isValidUtf8(std::string_view bytes) {

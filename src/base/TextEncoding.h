@@ -15,6 +15,9 @@ std::string latin1ToUtf8(std::string_view latin1);
 // UTF-8 to ISO-8859-1 bytes. A character outside ISO-8859-1 becomes "?";
 // bytes that are not valid UTF-8 are taken as ISO-8859-1 characters.
 std::string utf8ToLatin1(std::string_view utf8);
+// utf8ToLatin1 in the same string, which never grows: no second copy of a
+// large text.
+void utf8ToLatin1InPlace(std::string& text);
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates
 // or values beyond U+10FFFF).
 bool isValidUtf8(std::string_view bytes);

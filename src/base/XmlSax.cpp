@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <exception>
@@ -234,8 +235,24 @@ XmlReadResult XmlEventReader::read(std::string_view bytes) {
       xmlFreeParserCtxt(c);
     }
   };
-  std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(
-      xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size())));
+  // libxml2 takes the bytes a piece at a time, as it reads a file: a memory
+  // context would first copy the whole document, and convert the whole of a
+  // document that is not UTF-8 into a second copy.
+  struct Source {
+    std::string_view bytes;
+    std::size_t at = 0;
+    static int read(void* ctx, char* buffer, int len) {
+      Source& source = *static_cast<Source*>(ctx);
+      const std::size_t n =
+          std::min(static_cast<std::size_t>(std::max(len, 0)), source.bytes.size() - source.at);
+      std::memcpy(buffer, source.bytes.data() + source.at, n);
+      source.at += n;
+      return static_cast<int>(n);
+    }
+    static int close(void*) { return 0; }
+  } source{bytes};
+  std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlCreateIOParserCtxt(
+      nullptr, nullptr, Source::read, Source::close, &source, XML_CHAR_ENCODING_NONE));
   if (!ctxt) throw std::bad_alloc();
 
   Callbacks callbacks{};

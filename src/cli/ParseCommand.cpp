@@ -1,7 +1,11 @@
 // zorvik-pelrin-cli parse: a feed loaded as a channel loads it, as JSON.
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/TextEncoding.h"
 #include "base/XmlDocument.h"
@@ -19,25 +23,60 @@ namespace {
 
 using nlohmann::json;
 
+// A text as a JSON string (invalid UTF-8 replaced, as dump does).
+std::string quoted(const std::string& text) {
+  return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// The text fields of a model, with those named beside them, in the order of
+// their names: the order in which an object dumps its members.
 template <class Model, std::size_t N>
-void addFields(json& out, const Model& model, const fields::Field<Model> (&table)[N]) {
-  for (const fields::Field<Model>& f : table) out[std::string(f.json)] = model.*(f.member);
+std::vector<std::pair<std::string_view, std::string Model::*>> membersByName(
+    const fields::Field<Model> (&table)[N],
+    std::vector<std::pair<std::string_view, std::string Model::*>> more = {}) {
+  for (const fields::Field<Model>& f : table) more.emplace_back(f.json, f.member);
+  std::sort(more.begin(), more.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return more;
 }
 
-json itemJson(const clsRSSItem& it) {
-  json out = {{"strKey", it.strKey}, {"intStatus", it.intStatus}};
-  addFields(out, it, fields::kItem);
-  return out;
+// The members as dump(2) writes them at the given indentation, each line
+// after the first, ending without a line end; lead is written first.
+template <class Model>
+void writeMembers(std::ostream& out, const Model& model,
+                  const std::vector<std::pair<std::string_view, std::string Model::*>>& members,
+                  const std::string& pad, bool first = true) {
+  for (const auto& [name, member] : members) {
+    out << (first ? "" : ",") << "\n" << pad << '"' << name << "\": " << quoted(model.*member);
+    first = false;
+  }
 }
 
-json channelJson(const clsRSSChannel& ch) {
-  json items = json::array();
-  for (const clsRSSItem& it : ch.objColItems) items.push_back(itemJson(it));
-  json image = json::object();
-  addFields(image, ch.objImage, fields::kImage);
-  json out = {{"strKey", ch.strKey}, {"image", std::move(image)}, {"items", std::move(items)}};
-  addFields(out, ch, fields::kChannel);
-  return out;
+// The result as dump(2) of {"LastError": ..., "channels": [...]} would write
+// it, written one field at a time: the JSON of a large feed is never built.
+void writeResult(std::ostream& out, int lastError, const clsRSS& rss) {
+  static const auto image = membersByName(fields::kImage);
+  static const auto channel = membersByName(fields::kChannel, {{"strKey", &clsRSSChannel::strKey}});
+  static const auto item = membersByName(fields::kItem, {{"strKey", &clsRSSItem::strKey}});
+  out << "{\n  \"LastError\": " << lastError << ",\n  \"channels\": [";
+  bool firstChannel = true;
+  for (const clsRSSChannel& ch : rss.objColChannels) {
+    out << (firstChannel ? "\n" : ",\n") << "    {\n      \"image\": {";
+    firstChannel = false;
+    writeMembers(out, ch.objImage, image, std::string(8, ' '));
+    out << "\n      },\n      \"items\": [";
+    bool firstItem = true;
+    for (const clsRSSItem& it : ch.objColItems) {
+      out << (firstItem ? "\n" : ",\n") << "        {\n          \"intStatus\": " << it.intStatus;
+      firstItem = false;
+      writeMembers(out, it, item, std::string(10, ' '), false);
+      out << "\n        }";
+    }
+    out << (firstItem ? "]" : "\n      ]");
+    writeMembers(out, ch, channel, std::string(6, ' '), false);
+    out << "\n    }";
+  }
+  out << (firstChannel ? "]" : "\n  ]") << "\n}\n";
 }
 
 // A bare path becomes a file:// address of its absolute path.
@@ -76,10 +115,8 @@ int parse(const std::string& source, std::ostream& out, std::ostream& err) {
   FetchedDocument fetched = fetchDocument(options.address, "", "");
   clsRSS rss;
   Status status = fetched.status ? readFeed(fetched.bytes, rss, options) : fetched.status;
-  json channels = json::array();
-  for (const clsRSSChannel& ch : rss.objColChannels) channels.push_back(channelJson(ch));
-  json result = {{"LastError", status.resultCode()}, {"channels", std::move(channels)}};
-  out << result.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+  std::string().swap(fetched.bytes);  // the model holds what is written
+  writeResult(out, status.resultCode(), rss);
   if (!status) err << describeFailure(status) << "\n";
   return status ? 0 : 1;
 }

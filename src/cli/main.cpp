@@ -21,6 +21,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);  // everything goes through the streams; large outputs
   if (argc < 2) return usage();
   std::string command = argv[1];
   zp::cli::openCatalogue();

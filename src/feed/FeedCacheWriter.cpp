@@ -88,12 +88,28 @@ std::string colRSSChannels::getXML() const {
 }
 
 std::string clsRSS::getXML() const {
-  std::string out = " <rss version='2.0' xmlns:content='";
+  std::string out;
+  appendXML(out);
+  return out;
+}
+
+void clsRSS::appendXML(std::string& out) const {
+  // The texts, and the markup around them (about 320 bytes an item, less
+  // the fields left out): more than that is rare (CDATA split around "]]>").
+  std::size_t size = out.size() + 1024;
+  for (const clsRSSChannel& ch : objColChannels) {
+    size += 1024 + ch.strDescription.size() + ch.strTitle.size();
+    for (const clsRSSItem& it : ch.objColItems) {
+      size += 400;
+      for (const fields::ItemField& f : fields::kItem) size += (it.*(f.member)).size();
+    }
+  }
+  out.reserve(size);
+  out += " <rss version='2.0' xmlns:content='";
   out += fields::kContentNamespace;
   out += "'>\r\n";
   objColChannels.getXML(out);
   out += "</rss>";
-  return out;
 }
 
 }  // namespace zp

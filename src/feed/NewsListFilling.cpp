@@ -8,6 +8,10 @@ namespace zp {
 bool clsRSS::loadList(std::string_view strKeyItem, NewsListView& lsmRSS, int imgNew,
                       int imgRead) const {
   constexpr uint32_t kRed = 0x0000FF;  // 0x00BBGGRR
+  std::size_t listed = 0;
+  for (const clsRSSChannel& ch : objColChannels)
+    for (const clsRSSItem& it : ch.objColItems) listed += it.intStatus != Deleted;
+  lsmRSS.reserveRows(listed);  // rows and key index grow once, not by doubling
   for (const clsRSSChannel& ch : objColChannels) {
     for (const clsRSSItem& it : ch.objColItems) {
       if (it.intStatus == Deleted) continue;

@@ -1,6 +1,7 @@
 #pragma once
 // What the feed and project code ask of the window's news list. The news list
 // control implements it; tests implement it with a recorder.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,8 @@ class NewsListView {
   virtual void Add(const std::string& strCaption, const std::string& strSubCaption,
                    const std::string& strDescription, bool blnChecked, const std::string& strTag,
                    int picMain, const std::string& strKey) = 0;
+  // Room for rows more rows about to be added; a hint, no rows are made.
+  virtual void reserveRows(std::size_t rows) { (void)rows; }
   // The caption font of the row under strKey.
   virtual void setCaptionFont(const std::string& strKey, bool bold, int pointSize) = 0;
   // The caption colour of the row under strKey, 0x00BBGGRR.

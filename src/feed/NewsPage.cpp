@@ -44,6 +44,21 @@ std::string link(std::string_view url, std::string_view base) {
 
 void line(std::ostream& out, std::string_view text) { out << text << kEol; }
 
+// A feed's HTML as the page carries it: sanitised, and with its pictures
+// loaded only as they come into view, so that a long page (a folder's) does
+// not ask the network for every picture of every news at once.
+std::string pageHtml(std::string_view html, std::string_view base) {
+  std::string out = sanitizeHtml(html, base);
+  // The sanitiser writes every element itself: "<img" begins only an image.
+  constexpr std::string_view kImage = "<img", kLazy = " loading=\"lazy\"";
+  for (std::size_t at = out.find(kImage); at != std::string::npos; at = out.find(kImage, at + 1)) {
+    const std::size_t end = at + kImage.size();
+    if (end < out.size() && (out[end] == ' ' || out[end] == '>' || out[end] == '/'))
+      out.insert(end, kLazy);
+  }
+  return out;
+}
+
 void imageLine(std::ostream& out, const clsRSSChannel& ch) {
   const clsRSSImage& img = ch.objImage;
   if (img.strURL.empty()) return;
@@ -69,7 +84,7 @@ void banner(std::ostream& out, const clsRSSChannel& ch, const NewsPageLabels& la
   line(out, "<SPAN class='feedItemCountInfo'></SPAN>");
   line(out, "<p></p>");
   line(out, "<DIV class='channelDescription'>");
-  line(out, sanitizeHtml(ch.strDescription, ch.strURL));
+  line(out, pageHtml(ch.strDescription, ch.strURL));
   line(out, "</DIV>");
   if (!ch.strCopyright.empty()) {
     line(out, "<p></p>");
@@ -90,7 +105,7 @@ void itemBlock(std::ostream& out, const clsRSSItem& it, const NewsPageLabels& la
   line(out, "</DIV>");
   line(out, "<p></p>");
   line(out, "<DIV class='itemDescription'>");
-  line(out, sanitizeHtml(it.strContent.empty() ? it.strDescription : it.strContent, it.strLink));
+  line(out, pageHtml(it.strContent.empty() ? it.strDescription : it.strContent, it.strLink));
   line(out, "</DIV>");
   line(out, "<p></p>");
   line(out, "<DIV class='itemDetails'>");
@@ -135,6 +150,37 @@ void colRSSChannels::writeHTML(std::ostream& out, std::string_view strKey,
 void clsRSS::writeHTML(std::ostream& out, std::string_view strKey,
                        const NewsPageLabels& labels) const {
   objColChannels.writeHTML(out, strKey, labels);
+}
+
+std::vector<ChannelExcerpt> excerptOf(const clsRSS& rss, int perChannel) {
+  std::vector<ChannelExcerpt> out;
+  for (const clsRSSChannel& ch : rss.objColChannels) {
+    ChannelExcerpt& e = out.emplace_back();
+    e.channel.strKey = ch.strKey;
+    e.channel.copyFieldsFrom(ch);
+    int listed = 0;
+    for (const clsRSSItem& it : ch.objColItems) listed += it.intStatus != Deleted;
+    auto take = [&](bool wantNew) {
+      for (const clsRSSItem& it : ch.objColItems) {
+        if (e.channel.objColItems.Count() >= perChannel) return;
+        if (it.intStatus == Deleted || (it.intStatus == New) != wantNew) continue;
+        clsRSSItem& copy = e.channel.objColItems.Add(it.strKey);
+        copy.copyContentFrom(it);
+        copy.intStatus = it.intStatus;
+      }
+    };
+    take(true);
+    take(false);
+    e.more = listed - e.channel.objColItems.Count();
+  }
+  return out;
+}
+
+void writeChannelExcerpt(std::ostream& out, const ChannelExcerpt& excerpt,
+                         const NewsPageLabels& labels, std::string_view moreText) {
+  banner(out, excerpt.channel, labels);
+  for (const clsRSSItem& it : excerpt.channel.objColItems) itemBlock(out, it, labels);
+  if (excerpt.more > 0) out << "<DIV class='moreNews'>" << escapeHtml(moreText) << "</DIV>" << kEol;
 }
 
 void writeNewsPageStart(std::ostream& out, std::string_view title) {

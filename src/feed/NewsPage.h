@@ -3,6 +3,9 @@
 // from clsRSS::writeHTML.
 #include <iosfwd>
 #include <string_view>
+#include <vector>
+
+#include "feed/clsRSSChannel.h"
 
 namespace zp {
 
@@ -14,5 +17,29 @@ void writeNewsPageEnd(std::ostream& out);
 // A notice at the top of the page (why a channel could not be refreshed),
 // as escaped text.
 void writeNewsPageNotice(std::ostream& out, std::string_view text);
+
+struct NewsPageLabels;
+class clsRSS;
+
+// A channel as its folder's page shows it: the banner's fields, the few news
+// shown (channel.objColItems, keys kept) and how many listed news are left out.
+// A folder's page stays small however many news its channels hold.
+struct ChannelExcerpt {
+  clsRSSChannel channel;
+  int more = 0;
+};
+
+// Enough to see what a channel brings; with hundreds of channels in a folder
+// more than a few each make a page the web engine takes long to lay out.
+inline constexpr int kFolderPageNews = 5;
+
+// Per channel of rss: its new news first, then the others that are listed
+// (not Deleted), each in document order, at most perChannel in all.
+std::vector<ChannelExcerpt> excerptOf(const clsRSS& rss, int perChannel = kFolderPageNews);
+
+// The banner and news blocks of one excerpt, then moreText (escaped) when
+// news were left out.
+void writeChannelExcerpt(std::ostream& out, const ChannelExcerpt& excerpt,
+                         const NewsPageLabels& labels, std::string_view moreText);
 
 }  // namespace zp

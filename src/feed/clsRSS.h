@@ -37,6 +37,9 @@ class clsRSS {
 
   // Line 3 of the cache file, the channel blocks and "</rss>" (no final line end).
   std::string getXML() const;
+  // getXML appended to out, which is made large enough for it first: a
+  // large document's text is built without being copied as it grows.
+  void appendXML(std::string& out) const;
   // The channel banners and item blocks of the news page for the selection key.
   // Throws std::out_of_range for a selection key of exactly two parts.
   void writeHTML(std::ostream& out, std::string_view strKey, const NewsPageLabels& labels) const;

@@ -204,6 +204,7 @@ class frmMain : public QWidget {
   Status lastOutcome(const std::string& key) const;
   // Whether counts are still being read from cache files off this thread.
   bool countingInBackground() const { return countsPending_ > 0; }
+  bool writingFolderPage() const { return pagesPending_ > 0; }
   // The status line's text without letting events run.
   void setStatusText(const QString& text);
 
@@ -302,6 +303,9 @@ class frmMain : public QWidget {
   // Counts the channels from their cache files on a worker thread; their
   // nodes follow when it is done.
   void countInBackground(std::vector<ChannelSpec> channels);
+  // Writes a folder's page on a worker and shows it when it is done, unless
+  // another page was asked for meanwhile.
+  void showFolderPage(const clsItem& folder, const QString& caption);
   // Refresh now.
   void buildRefreshControls();
   void loadRefreshTexts();
@@ -418,6 +422,8 @@ class frmMain : public QWidget {
   std::shared_ptr<std::atomic<bool>> iconStop_ = std::make_shared<std::atomic<bool>>(false);
   std::unique_ptr<QThreadPool> iconPool_;
   std::function<std::chrono::system_clock::time_point()> iconClock_;
+  int pageGeneration_ = 0;     // the latest page asked for is the one shown
+  int pagesPending_ = 0;       // folder pages being written off this thread
   QtEventPump pump_;
   // Reading.
   QWidget* filterBar_ = nullptr;

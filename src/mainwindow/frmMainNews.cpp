@@ -1,11 +1,15 @@
 // The news list and the reading pane: showing items and news, moving through
 // the list, marking news read, deleting news.
 #include <QAction>
+#include <QFutureWatcher>
 #include <QMenu>
+#include <QtConcurrent>
 #include <exception>
 #include <utility>
 
+#include "base/DataLocations.h"
 #include "base/FileHelpers.h"
+#include "base/ProcessMemory.h"
 #include "base/TextEncoding.h"
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
@@ -15,6 +19,7 @@
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
+#include "project/FolderPage.h"
 #include "project/ItemType.h"
 #include "project/clsItem.h"
 
@@ -23,9 +28,16 @@ namespace zp {
 void frmMain::showItem(const std::string& key, const QString& caption) {
   if (!key.empty() && key != strLastItem_) {
     const int generation = ++displayGeneration_;
-    strLastItem_ = key;  // the item being shown: a click on it meanwhile changes nothing
+    const std::string previous = std::exchange(strLastItem_, key);  // a click meanwhile: no change
     enableRefresh(false);
     clsItem* item = project_ ? project_->objColItems.Search(key) : nullptr;
+    // Only the channel shown keeps its document (its rows lead into it).
+    if (clsItem* before = project_ ? project_->objColItems.Search(previous) : nullptr;
+        before && before != item && before->intType == kChannel &&
+        before->objRSS.objColChannels.Count() > 0) {
+      before->Clear();
+      returnFreedMemory();
+    }
     bool fetchFailed = false;
     if (item && item->intType == kChannel && !fileExists(item->localPath())) {
       // Never fetched: it comes from the network while the window goes on.
@@ -72,8 +84,13 @@ void frmMain::showItem(const std::string& key, const QString& caption) {
 
 void frmMain::showPage(const std::string& key, const QString& caption) {
   enableRefresh(false);
+  ++pageGeneration_;  // a folder's page still being written is not shown
   try {
-    if (!isNewsKey(key)) {
+    clsItem* item = project_ && !isNewsKey(key) ? project_->objColItems.Search(key) : nullptr;
+    if (item && item->intType == kFolder) {
+      showFolderPage(*item, caption);
+      lblHeader_->setCaption(caption);
+    } else if (!isNewsKey(key)) {
       if (!project_ || !project_->loadHTML(key, *brwRSS_))
         message(objLanguageText(11, "Error al cargar la noticia %1", caption.toStdString()));
       lblHeader_->setCaption(caption);
@@ -91,6 +108,25 @@ void frmMain::showPage(const std::string& key, const QString& caption) {
     message(objLanguageText(11, "Error al cargar la noticia %1", key));
   }
   enableRefresh(true);
+}
+
+void frmMain::showFolderPage(const clsItem& folder, const QString& caption) {
+  const int generation = pageGeneration_;
+  ++pagesPending_;
+  auto* job = new QFutureWatcher<std::string>(this);
+  connect(job, &QFutureWatcher<std::string>::finished, this, [this, job, generation, caption] {
+    job->deleteLater();
+    --pagesPending_;
+    if (closing_ || generation != pageGeneration_) return;
+    const std::string path = newsPagePath();
+    if (writeFileAtomically(path, job->result()))
+      brwRSS_->navigate(path);
+    else
+      message(objLanguageText(11, "Error al cargar la noticia %1", caption.toStdString()));
+  });
+  // Side files and, where they are not current, cache files are read there.
+  job->setFuture(
+      QtConcurrent::run([page = folderPageJob(folder)] { return writeFolderPage(page); }));
 }
 
 void frmMain::updateNavigation() {

@@ -1,6 +1,7 @@
 // The background refresh: one channel per tick, in tree order.
 #include <QTreeWidget>
 
+#include "base/ProcessMemory.h"
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsListView.h"
 #include "mainwindow/frmMain.h"
@@ -31,6 +32,7 @@ void frmMain::refreshNextChannel() {
       QString title = QString::fromStdString(channel->strTitle);
       showStatus(objLanguageText(20, "Obteniendo los últimos datos de '%1'", channel->strTitle));
       bool changed = channel->Merge();
+      returnFreedMemory();  // the fresh and the stored document are gone
       if (changed)
         showAlert(
             objLanguageText(21, "Se han obtenido nuevas noticias de '%1'", channel->strTitle));

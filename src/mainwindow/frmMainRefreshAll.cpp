@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "base/ProcessMemory.h"
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "controls/popup/frmAlert.h"
@@ -129,6 +130,7 @@ void frmMain::onRefreshAllFinished() {
   RefreshAllRun* run = refreshAll_;
   refreshAll_ = nullptr;
   run->deleteLater();
+  returnFreedMemory();  // what the workers read and wrote
   if (closing_) return;
   actRefreshAll_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
   actRefreshAll_->setToolTip(refreshText(2, "Actualizar todos los canales"));

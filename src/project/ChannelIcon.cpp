@@ -117,7 +117,7 @@ IconOutcome channelIcon(const ChannelSpec& channel, const IconLookOptions& optio
   IconOutcome outcome;
   outcome.key = channel.key;
   clsItem item;
-  itemOf(channel, item);
+  channelItemOf(channel, item);
   const std::string iconPath = item.iconPath();
   const bool kept = fileExists(iconPath);
   const std::optional<ChannelState> state = item.readState();
@@ -143,7 +143,9 @@ IconOutcome channelIcon(const ChannelSpec& channel, const IconLookOptions& optio
   if (!fileExists(item.localPath())) return outcome;
   const bool stored = !look.bytes.empty() && writeFileAtomically(iconPath, look.bytes);
   if (!stored) deleteFile(iconPath);
-  ChannelState updated = item.readState().value_or(ChannelState{});
+  // Read whole: the folder page's summary in it must survive this write.
+  ChannelState updated =
+      ChannelState::read(item.statePath(), true).value_or(ChannelState{});
   updated.iconChecked = secondsOf(now);
   updated.iconFound = stored;
   updated.write(item.statePath());

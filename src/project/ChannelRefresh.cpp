@@ -21,7 +21,7 @@ void collect(const colItems& items, bool withoutCacheOnly, std::vector<ChannelSp
 
 }  // namespace
 
-void itemOf(const ChannelSpec& spec, clsItem& item) {
+void channelItemOf(const ChannelSpec& spec, clsItem& item) {
   item.intType = kChannel;
   item.strKey = spec.key;
   item.strTitle = spec.title;
@@ -57,13 +57,13 @@ std::vector<ChannelSpec> channelsBelow(const colItems& items, bool withoutCacheO
 
 FetchJob refreshJob(const ChannelSpec& channel, std::size_t id) {
   clsItem item;
-  itemOf(channel, item);
+  channelItemOf(channel, item);
   return {id, channel.url, channel.user, channel.password, item.currentValidators()};
 }
 
 RefreshOutcome finishRefresh(const ChannelSpec& channel, FetchedDocument document) {
   clsItem item;
-  itemOf(channel, item);
+  channelItemOf(channel, item);
   RefreshOutcome outcome;
   outcome.key = channel.key;
   outcome.changed = item.mergeFetched(std::move(document));
@@ -79,7 +79,7 @@ RefreshOutcome finishRefresh(const ChannelSpec& channel, FetchedDocument documen
 
 RefreshOutcome countFromCacheFile(const ChannelSpec& channel) {
   clsItem item;
-  itemOf(channel, item);
+  channelItemOf(channel, item);
   RefreshOutcome outcome;
   outcome.key = channel.key;
   if (std::optional<ChannelState> state = item.readState()) outcome.status = state->last;

@@ -35,8 +35,9 @@ struct RefreshOutcome {
 };
 
 ChannelSpec specOf(const clsItem& channel);
-// A channel item of its own made from the particulars, for a worker.
-void itemOf(const ChannelSpec& spec, clsItem& item);
+// Makes item the channel of the spec, with an empty document: an item of the
+// caller's own, for work off the window's thread.
+void channelItemOf(const ChannelSpec& spec, clsItem& item);
 // Every channel at or below items, in tree order; withoutCacheOnly keeps
 // only those that were never fetched.
 std::vector<ChannelSpec> channelsBelow(const colItems& items, bool withoutCacheOnly = false);

@@ -5,8 +5,128 @@
 #include <nlohmann/json.hpp>
 
 #include "base/FileHelpers.h"
+#include "feed/FeedFields.h"
 
 namespace zp {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+// Builds the members of the top level as json::parse would, and stops at
+// "page": the counts are asked for at every paint of the tree, the page only
+// when a folder's page is written.
+class WithoutPage : public nlohmann::json_sax<json> {
+ public:
+  json root;
+  bool pageReached = false;
+
+  bool null() override { return put(nullptr); }
+  bool boolean(bool v) override { return put(v); }
+  bool number_integer(number_integer_t v) override { return put(v); }
+  bool number_unsigned(number_unsigned_t v) override { return put(v); }
+  bool number_float(number_float_t v, const string_t&) override { return put(v); }
+  bool string(string_t& v) override { return put(std::move(v)); }
+  bool binary(binary_t&) override { return false; }
+  bool start_object(std::size_t) override { return open(json::object()); }
+  bool start_array(std::size_t) override { return open(json::array()); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+  bool key(string_t& k) override {
+    if (open_.size() == 1 && k == "page") {
+      pageReached = true;
+      return false;
+    }
+    key_ = std::move(k);
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  json* place(json v) {
+    if (open_.empty()) {
+      root = std::move(v);
+      return &root;
+    }
+    json& parent = *open_.back();
+    if (parent.is_array()) {
+      parent.push_back(std::move(v));
+      return &parent.back();
+    }
+    json& slot = parent[key_];
+    slot = std::move(v);
+    return &slot;
+  }
+  bool put(json v) {
+    place(std::move(v));
+    return true;
+  }
+  bool open(json v) {
+    open_.push_back(place(std::move(v)));
+    return true;
+  }
+  bool close() {
+    open_.pop_back();
+    return true;
+  }
+
+  std::vector<json*> open_;
+  std::string key_;
+};
+
+template <class Model, std::size_t N>
+ordered_json fieldsJson(const Model& model, const fields::Field<Model> (&table)[N]) {
+  ordered_json out = ordered_json::object();
+  for (const fields::Field<Model>& f : table)
+    if (!(model.*(f.member)).empty()) out[std::string(f.json)] = model.*(f.member);
+  return out;
+}
+
+template <class Model, std::size_t N>
+void readFields(const json& in, Model& model, const fields::Field<Model> (&table)[N]) {
+  for (const fields::Field<Model>& f : table)
+    model.*(f.member) = in.value(std::string(f.json), std::string());
+}
+
+ordered_json pageJson(const std::vector<ChannelExcerpt>& page) {
+  ordered_json out = ordered_json::array();
+  for (const ChannelExcerpt& e : page) {
+    ordered_json channel = fieldsJson(e.channel, fields::kChannel);
+    channel["strKey"] = e.channel.strKey;
+    channel["image"] = fieldsJson(e.channel.objImage, fields::kImage);
+    ordered_json items = ordered_json::array();
+    for (const clsRSSItem& it : e.channel.objColItems) {
+      ordered_json item = fieldsJson(it, fields::kItem);
+      item["strKey"] = it.strKey;
+      item["intStatus"] = it.intStatus;
+      items.push_back(std::move(item));
+    }
+    out.push_back({{"channel", std::move(channel)}, {"items", std::move(items)}, {"more", e.more}});
+  }
+  return out;
+}
+
+std::vector<ChannelExcerpt> pageOf(const json& in) {
+  std::vector<ChannelExcerpt> page;
+  for (const json& e : in) {
+    ChannelExcerpt& excerpt = page.emplace_back();
+    const json& channel = e.at("channel");
+    readFields(channel, excerpt.channel, fields::kChannel);
+    excerpt.channel.strKey = channel.value("strKey", std::string());
+    readFields(channel.value("image", json::object()), excerpt.channel.objImage, fields::kImage);
+    for (const json& item : e.at("items")) {
+      clsRSSItem& it = excerpt.channel.objColItems.Add(item.value("strKey", std::string()));
+      readFields(item, it, fields::kItem);
+      it.intStatus = item.value("intStatus", 0);
+    }
+    excerpt.more = e.value("more", 0);
+  }
+  return page;
+}
+
+}  // namespace
 
 FileStamp FileStamp::of(const std::string& path) {
   struct stat st {};
@@ -15,14 +135,20 @@ FileStamp FileStamp::of(const std::string& path) {
           static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec};
 }
 
-std::optional<ChannelState> ChannelState::read(const std::string& path) {
+std::optional<ChannelState> ChannelState::read(const std::string& path, bool withPage) {
   std::string text;
   if (!readFile(path, text)) return std::nullopt;
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  json j;
+  if (withPage) {
+    j = json::parse(text, nullptr, false);
+  } else {
+    WithoutPage reader;
+    if (json::sax_parse(text, &reader) || reader.pageReached) j = std::move(reader.root);
+  }
   if (!j.is_object()) return std::nullopt;
   try {
     ChannelState s;
-    const nlohmann::json& cache = j.value("cache", nlohmann::json::object());
+    const json& cache = j.value("cache", json::object());
     s.cache.size = cache.value("size", -1LL);
     s.cache.mtimeNs = cache.value("mtime", 0LL);
     s.last = Status(failureFromName(j.value("failure", std::string("ok"))), j.value("detail", 0L),
@@ -31,25 +157,27 @@ std::optional<ChannelState> ChannelState::read(const std::string& path) {
     s.lastModified = j.value("lastModified", std::string());
     s.newCount = j.value("newCount", -1);
     s.count = j.value("count", -1);
-    const nlohmann::json& icon = j.value("icon", nlohmann::json::object());
+    const json& icon = j.value("icon", json::object());
     s.iconChecked = icon.value("checked", 0LL);
     s.iconFound = icon.value("found", false);
+    if (withPage && j.contains("page")) s.page = pageOf(j.at("page"));
     return s;
-  } catch (const nlohmann::json::exception&) {
+  } catch (const json::exception&) {
     return std::nullopt;  // a value of the wrong type: as if there were none
   }
 }
 
 bool ChannelState::write(const std::string& path) const {
-  nlohmann::json j = {{"cache", {{"size", cache.size}, {"mtime", cache.mtimeNs}}},
-                      {"failure", failureName(last.failure())},
-                      {"detail", last.detail()},
-                      {"text", last.text()},
-                      {"etag", etag},
-                      {"lastModified", lastModified},
-                      {"newCount", newCount},
-                      {"count", count},
-                      {"icon", {{"checked", iconChecked}, {"found", iconFound}}}};
+  ordered_json j = {{"cache", {{"size", cache.size}, {"mtime", cache.mtimeNs}}},
+                    {"failure", failureName(last.failure())},
+                    {"detail", last.detail()},
+                    {"text", last.text()},
+                    {"etag", etag},
+                    {"lastModified", lastModified},
+                    {"newCount", newCount},
+                    {"count", count},
+                    {"icon", {{"checked", iconChecked}, {"found", iconFound}}}};
+  if (page) j["page"] = pageJson(*page);  // last: see read
   return writeFileAtomically(
       path, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }

@@ -12,7 +12,15 @@
 //     "newCount":     3,                 // news that are New, and all news not
 //     "count":        120,               //   Deleted (-1: unknown)
 //     "icon":         {"checked": 1765792800, "found": true}
+//     "page":         [...]              // what the folder's page shows of it
 //   }
+//
+// "page" (always last, so that a reader that does not want it stops there)
+// holds per channel of the cache file its banner's fields, the news its
+// folder's page shows (feed/NewsPage.h: excerptOf) and the number left out:
+//   [{"channel": {"strTitle": ..., "image": {...}}, "items": [{..., "intStatus": 0}],
+//     "more": 480}]
+// Only texts that are not empty are written.
 //
 // "cache" is the size and modification time of the cache file the rest
 // describes (size -1: there was none). The file is trusted only while they
@@ -23,8 +31,10 @@
 // files without it read as never looked.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Status.h"
+#include "feed/NewsPage.h"
 
 namespace zp {
 
@@ -45,10 +55,13 @@ struct ChannelState {
   int count = -1;
   long long iconChecked = 0;
   bool iconFound = false;
+  // What the folder's page shows of the cache file; none when unknown.
+  std::optional<std::vector<ChannelExcerpt>> page;
 
   // The state as the file at path says, nullopt when there is none or it
-  // cannot be read.
-  static std::optional<ChannelState> read(const std::string& path);
+  // cannot be read. The page is read only when asked for: it is most of
+  // the file, and the counts are asked for far more often.
+  static std::optional<ChannelState> read(const std::string& path, bool withPage = false);
   // Replaces the file atomically; false when it could not be written.
   bool write(const std::string& path) const;
   // True when it describes the cache file at cachePath as it is now.

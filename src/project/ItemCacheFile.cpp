@@ -1,5 +1,6 @@
 // Writing a channel's feed document as its cache file, and the files a channel keeps.
 #include "base/FileHelpers.h"
+#include "base/TextEncoding.h"
 #include "feed/FeedReader.h"
 #include "feed/clsRSS.h"
 #include "project/CacheFileLock.h"
@@ -25,10 +26,14 @@ void takeReadStates(const clsRSS& from, clsRSS& to) {
 }  // namespace
 
 Status clsItem::writeXML() const {
+  // One text, converted where it stands: a large channel's file is not
+  // held two or three times over while it is written.
   std::string text = "<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n";
   text += " <!-- generator='Zorvik Pelrin/" ZP_VERSION "' -->\r\n";
-  if (intType == kChannel) text += objRSS.getXML();
-  if (!writeLocalFile(text)) return {Failure::writeFailed, 0, localPath()};
+  if (intType == kChannel) objRSS.appendXML(text);
+  text += "\r\n";
+  utf8ToLatin1InPlace(text);
+  if (!writeFileAtomically(localPath(), text)) return {Failure::writeFailed, 0, localPath()};
   loadedStamp_ = FileStamp::of(localPath());
   saveState(nullptr, nullptr, true);  // the counts follow the file
   return Status::ok();

@@ -6,6 +6,7 @@
 #include "base/FileHelpers.h"
 #include "base/TextEncoding.h"
 #include "feed/FeedReader.h"
+#include "feed/NewsPage.h"
 #include "project/CacheFileLock.h"
 #include "project/TemporaryFiles.h"
 #include "project/clsItem.h"
@@ -55,21 +56,25 @@ void clsItem::saveState(const Status* outcome, const Validators* validators,
                         bool documentLoaded) const {
   if (intType != kChannel) return;
   const std::string cache = localPath();
-  ChannelState state = readState().value_or(ChannelState{});
+  // The page is made afresh from a loaded document, else kept while it holds.
+  ChannelState state = ChannelState::read(statePath(), !documentLoaded).value_or(ChannelState{});
   if (!state.describes(cache)) {
     // The cache file changed behind the side file's back.
     state.etag.clear();
     state.lastModified.clear();
     state.newCount = state.count = -1;
+    state.page.reset();
   }
   state.cache = FileStamp::of(cache);
   if (state.cache.size < 0) {
     state.etag.clear();  // nothing to be current against
     state.lastModified.clear();
     state.newCount = state.count = -1;
+    state.page.reset();
   } else if (documentLoaded) {
     state.newCount = objRSS.countNewItems();
     state.count = countListed(objRSS);
+    state.page = excerptOf(objRSS);
   }
   if (outcome) state.last = *outcome;
   if (validators && state.cache.size >= 0) {
@@ -141,15 +146,20 @@ bool clsItem::mergeFetched(FetchedDocument document) {
   bool changed = false;
   try {
     if (document.status && !document.notModified) {
-      clsRSS fresh;
-      lastFetchStatus_ = readFeed(document.bytes, fresh, fetchedFeed(*this));
-      if (lastFetchStatus_) {
-        if (firstFetch) {
-          objRSS = std::move(fresh);  // the first fetch is stored as it is; it brings no news
-        } else {
-          loadCacheFile();  // a damaged cache file is gone now: everything counts as news
-          changed = objRSS.Merge(fresh);
+      {
+        clsRSS fresh;
+        lastFetchStatus_ = readFeed(document.bytes, fresh, fetchedFeed(*this));
+        std::string().swap(document.bytes);  // only its model is needed from here on
+        if (lastFetchStatus_) {
+          if (firstFetch) {
+            objRSS = std::move(fresh);  // the first fetch is stored as it is; it brings no news
+          } else {
+            loadCacheFile();  // a damaged cache file is gone now: everything counts as news
+            changed = objRSS.Merge(fresh);
+          }
         }
+      }  // the fresh document goes before the file is written
+      if (lastFetchStatus_) {
         if (Status written = writeXML(); !written) {
           lastFetchStatus_ = written;
           changed = false;  // nothing new was kept

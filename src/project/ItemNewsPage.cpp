@@ -1,12 +1,14 @@
 // The news page of a project item: a channel's news, or those of every
 // channel of a folder.
 #include <ostream>
+#include <sstream>
 
 #include "base/FileHelpers.h"
 #include "feed/NewsPage.h"
 #include "feed/NewsPageLabels.h"
 #include "language/colLanguage.h"
 #include "project/FailureText.h"
+#include "project/FolderPage.h"
 #include "project/clsItem.h"
 
 namespace zp {
@@ -29,7 +31,47 @@ NewsPageLabels newsPageLabelsFromCatalogue() {
           pageDateText()};
 }
 
+std::string replaceCount(std::string text, int count) {
+  const std::string value = std::to_string(count);
+  for (size_t at = text.find("%1"); at != std::string::npos;
+       at = text.find("%1", at + value.size()))
+    text.replace(at, 2, value);
+  return text;
+}
+
 }  // namespace
+
+std::vector<ChannelExcerpt> channelExcerpt(const ChannelSpec& channel) {
+  clsItem item;
+  channelItemOf(channel, item);
+  const std::string cache = item.localPath();
+  if (std::optional<ChannelState> state = ChannelState::read(item.statePath(), true);
+      state && state->page && state->describes(cache))
+    return std::move(*state->page);
+  if (!fileExists(cache) || !item.Load(false)) return {};
+  item.storeCounts();  // the side file keeps the page for the next time
+  return excerptOf(item.objRSS);
+}
+
+FolderPageJob folderPageJob(const clsItem& folder) {
+  FolderPageJob job;
+  job.title = folder.strTitle;
+  for (const clsItem& child : folder.objColItems)
+    if (child.intType == kChannel && !child.strKey.empty()) job.channels.push_back(specOf(child));
+  job.labels = newsPageLabelsFromCatalogue();
+  job.moreText = objLanguage().searchItem("FolderPage", 1, "... y %1 noticias más en este canal");
+  return job;
+}
+
+std::string writeFolderPage(const FolderPageJob& job) {
+  std::ostringstream out;
+  writeNewsPageStart(out, job.title);
+  for (const ChannelSpec& channel : job.channels)
+    for (const ChannelExcerpt& excerpt : channelExcerpt(channel))
+      writeChannelExcerpt(out, excerpt, job.labels, replaceCount(job.moreText, excerpt.more));
+  writeNewsPageEnd(out);
+  return std::move(out).str();
+}
 
 void setNewsPageDateText(std::function<std::string(const std::string&)> dateText) {
   pageDateText() = std::move(dateText);
@@ -37,17 +79,14 @@ void setNewsPageDateText(std::function<std::string(const std::string&)> dateText
 
 bool clsItem::writeHTML(std::ostream& out, const std::string& strKey) {
   try {
+    if (intType == kFolder) {
+      // The whole page comes from the side files: no channel stays loaded.
+      out << writeFolderPage(folderPageJob(*this));
+      return static_cast<bool>(out);
+    }
     NewsPageLabels labels = newsPageLabelsFromCatalogue();
     writeNewsPageStart(out, strTitle);
-    if (intType == kFolder) {
-      for (clsItem& child : objColItems) {
-        if (child.intType != kChannel || child.strKey.empty()) continue;
-        // A page never waits on the network: a channel never fetched shows nothing.
-        if (!child.documentIsCurrent() && (!fileExists(child.localPath()) || !child.Load(false)))
-          continue;
-        child.objRSS.writeHTML(out, strKey, labels);
-      }
-    } else if (intType == kChannel) {
+    if (intType == kChannel) {
       if (std::optional<ChannelState> state = readState(); state && !state->last) {
         writeNewsPageNotice(out, objLanguage().searchItemValue(
                                      "Failures", 20, "No se ha podido actualizar este canal: %1",

@@ -1,5 +1,6 @@
 #include "retrieval/TransferRequest.h"
 
+#include <algorithm>
 #include <new>
 
 #include "base/TextEncoding.h"
@@ -160,6 +161,15 @@ size_t TransferRequest::onBody(char* data, size_t size, size_t count, void* self
   // Also catches bodies without a length and compressed bodies that expand.
   if (length > request->maxBody_ - request->body_.size()) return 0;
   try {
+    if (request->body_.empty()) {
+      // Room for the announced length at once: a large feed's text is then
+      // not copied as it grows, nor held with twice the room it needs.
+      curl_off_t announced = -1;
+      if (curl_easy_getinfo(request->easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) ==
+              CURLE_OK &&
+          announced > 0)
+        request->body_.reserve(std::min(static_cast<size_t>(announced), request->maxBody_));
+    }
     request->body_.append(data, length);
   } catch (...) {
     return 0;

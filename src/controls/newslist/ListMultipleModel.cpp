@@ -208,16 +208,21 @@ void ListMultipleModel::setRowSelected(std::size_t index, bool value) {
 }
 
 const ItemListRow* ListMultipleModel::find(const std::string& strKey) const {
-  auto it = keyIndex_.find(strKey);
-  return it == keyIndex_.end() ? nullptr : &rows_[it->second];
+  const int id = idOfKey(strKey);
+  return id < 0 ? nullptr : &rows_[static_cast<std::size_t>(id)];
 }
 
 ItemListRow* ListMultipleModel::find(const std::string& strKey) {
-  auto it = keyIndex_.find(strKey);
-  return it == keyIndex_.end() ? nullptr : &rows_[it->second];
+  const int id = idOfKey(strKey);
+  return id < 0 ? nullptr : &rows_[static_cast<std::size_t>(id)];
 }
 
 int ListMultipleModel::idOfKey(const std::string& strKey) const {
+  // The row just added is what a filling asks for next (its font, its
+  // colour): the last row is the last one with its key, as the index says,
+  // and it is found without a look-up in an index of every row.
+  if (!rows_.empty() && rows_.back().keyIndexed && rows_.back().Key == strKey)
+    return static_cast<int>(rows_.size() - 1);
   auto it = keyIndex_.find(strKey);
   return it == keyIndex_.end() ? -1 : static_cast<int>(it->second);
 }

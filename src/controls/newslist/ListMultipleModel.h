@@ -75,6 +75,11 @@ class ListMultipleModel {
   // "LSI" followed by the lowest free number from the count of row objects
   // up. iconMain is a 1-based picture index (0 none). Returns false on any
   // failure, leaving the rows made so far in place.
+  // Room for rows more rows, in the rows and the key index.
+  void reserveRows(std::size_t rows) {
+    rows_.reserve(rows_.size() + rows);
+    keyIndex_.reserve(keyIndex_.size() + rows);
+  }
   bool Add(const std::string& strCaption, const std::string& strSubCaption,
            const std::string& strDescription, bool blnChecked, const std::string& strTag,
            int iconMain, const std::string& strKey);

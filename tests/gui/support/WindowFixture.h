@@ -68,8 +68,12 @@ class WindowFixture {
     EXPECT_TRUE(waitFor([this] { return idle(); }));
     return *window;
   }
-  // No refresh of many channels runs and no count is being read.
-  bool idle() const { return !window->refreshingAll() && !window->countingInBackground(); }
+  // No refresh of many channels runs, no count is being read and no folder's
+  // page is being written.
+  bool idle() const {
+    return !window->refreshingAll() && !window->countingInBackground() &&
+           !window->writingFolderPage();
+  }
   // Handles the events queued now (posted events, zero-time timers, the window
   // system's) and returns without waiting for new ones.
   static void settle() {
