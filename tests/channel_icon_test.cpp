@@ -161,7 +161,7 @@ TEST(IconLookDue, ByTheSideFile) {
     s.iconChecked =
         std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
     s.iconFound = found;
-    return std::optional<ChannelState>(s);
+    return std::optional<ChannelState>(std::move(s));
   };
   EXPECT_TRUE(iconLookDue(std::nullopt, false, t)) << "no side file";
   EXPECT_TRUE(iconLookDue(ChannelState{}, false, t)) << "a side file of before icons";
