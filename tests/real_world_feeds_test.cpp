@@ -142,6 +142,21 @@ TEST(RealWorldFeeds, FetchedFeedsReadAsTheirSitesMeantThem) {
       {"wrong-declared-encoding.xml",
        "channel.title=Labelled UTF-16, café in windows-1252\n"},
       {"invalid-utf8.xml", "channel.title=Broken café “UTF-8”\n"},
+      // A label no converter knows is ignored, as browsers do.
+      {"unknown-declared-encoding.xml",
+       "channel.title=Unknown label, café “quoted”\n"
+       "item1.title=Read as windows-1252\n"},
+      // libxml2 in recovery passes bytes on unconverted after a broken
+      // declaration; they are read as windows-1252 as well.
+      {"broken-declaration-raw-bytes.xml",
+       "channel.title=Broken declaration, café “quoted”\n"
+       "item1.title=Raw bytes\n"
+       "item1.link=http://b.example/é\n"},
+      // The same for names in markup kept as the news' HTML.
+      {"undecodable-names-in-markup.xml",
+       "channel.title=T\n"
+       "item1.title=E\n"
+       "item1.content=TBD\n"},
       {"not-well-formed.xml",
        "channel.title=Tom & Jerry & friends\n"
        "item1.title=One\n"

@@ -93,11 +93,14 @@ bool isValidUtf8(std::string_view bytes) {
   return true;
 }
 
+namespace {
+constexpr char16_t kC1[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                              0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                              0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                              0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+}  // namespace
+
 std::string windows1252ToUtf8(std::string_view bytes) {
-  static constexpr char16_t kC1[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
   for (char c : bytes) {
@@ -106,6 +109,21 @@ std::string windows1252ToUtf8(std::string_view bytes) {
       out += c;
     else
       appendUtf8(out, b < 0xA0 ? kC1[b - 0x80] : b);
+  }
+  return out;
+}
+
+std::string asValidUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t start = i;
+    decode(bytes, i);
+    const auto b = static_cast<unsigned char>(bytes[start]);
+    if (i == start + 1 && b >= 0x80)
+      appendUtf8(out, b < 0xA0 ? kC1[b - 0x80] : b);
+    else
+      out.append(bytes.substr(start, i - start));
   }
   return out;
 }

@@ -22,6 +22,9 @@ bool isValidUtf8(std::string_view bytes);
 // (also for texts labelled ISO-8859-1): 0x80-0x9F are curly quotes, the euro
 // sign and the like; the five bytes it leaves undefined stay C1 characters.
 std::string windows1252ToUtf8(std::string_view bytes);
+// The bytes with every sequence that is not valid UTF-8 read byte by byte as
+// windows-1252; valid UTF-8 stays as it is.
+std::string asValidUtf8(std::string_view bytes);
 // UTF-8 when the bytes are valid UTF-8, otherwise read as ISO-8859-1.
 std::string toUtf8Guessing(std::string_view bytes);
 

@@ -136,8 +136,9 @@ struct XmlEventReader::Callbacks {
       for (int i = 0; i < nbAttributes; ++i) {
         const xmlChar** a = attributes + 5 * i;
         std::string_view raw(reinterpret_cast<const char*>(a[3]), static_cast<size_t>(a[4] - a[3]));
-        tag.attributes.push_back(
-            {view(a[0]), view(a[1]), view(a[2]), self.reader->decodeAttribute(raw)});
+        std::string value = self.reader->decodeAttribute(raw);
+        if (!isValidUtf8(value)) value = asValidUtf8(value);  // see onText
+        tag.attributes.push_back({view(a[0]), view(a[1]), view(a[2]), std::move(value)});
       }
       self.reader->onStart(tag, nbNamespaces, reinterpret_cast<const char**>(namespaces));
     });
@@ -294,6 +295,12 @@ std::vector<std::string_view> XmlEventReader::baseChain() const {
   return chain;
 }
 
+std::string XmlEventReader::takeCapturedMarkup() {
+  // Names in the markup may hold bytes libxml2 never converted (see onText).
+  if (!isValidUtf8(captured_)) return asValidUtf8(captured_);
+  return std::move(captured_);
+}
+
 void XmlEventReader::captureInnerMarkup() {
   if (captureDepth_ > 0 || frames_.empty()) return;
   frames_.back().captureRoot = true;
@@ -384,6 +391,13 @@ void XmlEventReader::onEnd() {
 }
 
 void XmlEventReader::onText(std::string_view text) {
+  // In recovery, once the declaration is broken, libxml2 may pass on bytes it
+  // never converted; the handlers are promised UTF-8.
+  std::string repaired;
+  if (!isValidUtf8(text)) {
+    repaired = asValidUtf8(text);
+    text = repaired;
+  }
   if (captureDepth_ > 0) {
     closePendingStart(false);
     appendEscaped(captured_, text, false);

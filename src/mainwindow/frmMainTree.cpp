@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "base/FileHelpers.h"
+#include "controls/PlainToolTip.h"
 #include "feed/NewsListView.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
@@ -124,11 +125,8 @@ void frmMain::setChannelNode(QTreeWidgetItem* node, const clsItem& item, int new
   node->setData(0, kPictureRole, pic);
   const Status last = lastOutcome(item.strKey);
   node->setIcon(0, last ? picture(pic) : failedPicture(pic));
-  // Tooltips read markup: the reason, which quotes servers, is escaped.
-  node->setToolTip(0, last ? QString()
-                           : "<p style='white-space:pre'>" +
-                                 QString::fromStdString(describeFailure(last)).toHtmlEscaped() +
-                                 "</p>");
+  node->setToolTip(0,
+                   last ? QString() : plainToolTip(QString::fromStdString(describeFailure(last))));
   if (newNews > 0) {
     node->setText(0, titleWithCount(item.strTitle, newNews));
     node->setForeground(0, kBlue);

@@ -1,22 +1,43 @@
 #pragma once
-// The body of a libFuzzer harness for the OPML reader: arbitrary bytes
-// read as a subscription list, imported into a project, written out and read
-// again. Anything but a crash or a hang passes.
-#include <cstddef>
-#include <cstdint>
+// The body of the OPML fuzz harness, also run by the test suite over the
+// fixtures: arbitrary bytes read as a subscription list and imported into an
+// empty project, the project exported and the export imported into another
+// empty project. Both trees must be the same.
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "project/Opml.h"
+#include "project/clsItem.h"
 #include "project/clsProject.h"
 
 namespace zp::test {
 
-inline int fuzzOpmlImport(const uint8_t* data, size_t size) {
-  const OpmlDocument opml = readOpml(std::string_view(reinterpret_cast<const char*>(data), size));
-  clsProject project;
-  importOpml(project, "", opml.outlines);
-  readOpml(writeOpml(outlinesOf(project.objColItems, nullptr), "fuzz"));
-  return 0;
+// Every item as type, title and address, folders with their children:
+// "F:News[C:A=http://a/feed W:B=http://b/]".
+inline std::string fullTreeShape(const colItems& items) {
+  std::string out;
+  for (const clsItem& item : items) {
+    if (item.strKey.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += item.intType == kFolder ? "F:" : item.intType == kChannel ? "C:" : "W:";
+    out += item.strTitle;
+    if (item.intType == kFolder)
+      out += "[" + fullTreeShape(item.objColItems) + "]";
+    else
+      out += "=" + item.strURL;
+  }
+  return out;
+}
+
+// The tree imported from bytes, and the tree imported from its export.
+inline std::pair<std::string, std::string> opmlRoundTrip(std::string_view bytes) {
+  clsProject first;
+  importOpml(first, "", readOpml(bytes).outlines);
+  clsProject second;
+  importOpml(second, "",
+             readOpml(writeOpml(outlinesOf(first.objColItems, nullptr), "fuzz")).outlines);
+  return {fullTreeShape(first.objColItems), fullTreeShape(second.objColItems)};
 }
 
 }  // namespace zp::test
