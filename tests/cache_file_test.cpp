@@ -1,10 +1,10 @@
 // The cache file: its exact layout, and that every field comes back from it.
 #include <gtest/gtest.h>
 
+#include "base/DataLocations.h"
 #include "base/TextEncoding.h"
 #include "feed/FeedReader.h"
 #include "feed/clsRSS.h"
-#include "base/DataLocations.h"
 #include "project/clsItem.h"
 #include "support/TestSupport.h"
 
@@ -142,6 +142,21 @@ TEST(CacheFile, EveryFieldRoundTripsExactly) {
       EXPECT_EQ(r.intStatus, o.intStatus);
     }
   }
+}
+
+// libxml2 refuses a CDATA section over 10,000,000 bytes, and a download may
+// bring a news text of up to 32 MiB: the writer splits long texts into
+// several sections, so the cache file reads back.
+TEST(CacheFile, ANewsTextOfMoreThanTenMegabytesComesBack) {
+  std::string text;
+  while (text.size() < 11'000'000) text += "Grüße, café. ";
+  clsRSS rss;
+  rss.objColChannels.Add().objColItems.Add().strDescription = text;
+  const std::string file =
+      utf8ToLatin1("<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n" + rss.getXML() + "\r\n");
+  clsRSS back;
+  ASSERT_TRUE(readFeed(file, back).isOk());
+  EXPECT_TRUE(back.objColChannels.Item(1)->objColItems.Item(1)->strDescription == text);
 }
 
 TEST(CacheFile, CdataKeepsTheFileLatin1AndWellFormed) {

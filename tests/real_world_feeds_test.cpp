@@ -139,8 +139,7 @@ TEST(RealWorldFeeds, FetchedFeedsReadAsTheirSitesMeantThem) {
       {"windows-1252-declared-latin1.xml",
        "channel.title=“Quoted” € café\n"
        "item1.title=It’s – fine… \u0081\n"},
-      {"wrong-declared-encoding.xml",
-       "channel.title=Labelled UTF-16, café in windows-1252\n"},
+      {"wrong-declared-encoding.xml", "channel.title=Labelled UTF-16, café in windows-1252\n"},
       {"invalid-utf8.xml", "channel.title=Broken café “UTF-8”\n"},
       // A label no converter knows is ignored, as browsers do.
       {"unknown-declared-encoding.xml",
@@ -208,6 +207,29 @@ TEST(RealWorldFeeds, AnElementWithThousandsOfAttributesIsRefusedUnread) {
               Failure::tooManyAttributes);
     EXPECT_EQ(rss.objColChannels.Count(), 1);
   }
+}
+
+// libxml2 follows elements 256 deep and no deeper (we never ask for
+// XML_PARSE_HUGE): a deeper document is not well-formed, read leniently up to
+// there, and costs no stack.
+TEST(RealWorldFeeds, NestingDeeperThanTheParserFollowsIsAnError) {
+  auto nested = [](int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+      open += "<b>";
+      close += "</b>";
+    }
+    return "<rss><channel><title>Deep</title><item><title>I</title><description>" + open + "x" +
+           close + "</description></item></channel></rss>";
+  };
+  clsRSS rss;
+  EXPECT_TRUE(readFeed(nested(200), rss).isOk());
+  EXPECT_EQ(readFeed(nested(100'000), rss).failure(), Failure::notWellFormed);
+  EXPECT_EQ(rss.objColChannels.Count(), 1);
+  clsRSS lenient;
+  EXPECT_TRUE(readFeed(nested(100'000), lenient, {.fetched = true, .address = {}}).isOk());
+  ASSERT_EQ(lenient.objColChannels.Count(), 1);
+  EXPECT_EQ(lenient.objColChannels.Item(1)->strTitle, "Deep");
 }
 
 }  // namespace

@@ -142,15 +142,27 @@ std::string toUtf8Guessing(std::string_view bytes) {
 }
 
 void appendCdata(std::string& out, std::string_view value) {
+  // libxml2 refuses a CDATA section of more than 10,000,000 bytes (without
+  // XML_PARSE_HUGE, which lifts every other limit too): a long text goes into
+  // several sections.
+  constexpr size_t kMaxSection = 1 << 20;
   out += "<![CDATA[";
+  size_t sectionStart = out.size();
   size_t runStart = 0;
   auto flush = [&](size_t end) { out.append(value.substr(runStart, end - runStart)); };
   for (size_t i = 0; i < value.size();) {
+    if (out.size() + (i - runStart) - sectionStart >= kMaxSection) {
+      flush(i);
+      out += "]]><![CDATA[";
+      sectionStart = out.size();
+      runStart = i;
+    }
     unsigned char b = static_cast<unsigned char>(value[i]);
     if (b >= 0x20 && b < 0x80) {
       if (b == '>' && i >= 2 && value[i - 1] == ']' && value[i - 2] == ']') {
         flush(i);  // "]]" stays in this section, ">" opens the next one
         out += "]]><![CDATA[";
+        sectionStart = out.size();
         runStart = i;
       }
       ++i;
@@ -172,6 +184,7 @@ void appendCdata(std::string& out, std::string_view value) {
       char ref[24];
       std::snprintf(ref, sizeof ref, "]]>&#x%X;<![CDATA[", static_cast<unsigned>(cp));
       out += ref;
+      sectionStart = out.size();
     }
   }
   flush(value.size());

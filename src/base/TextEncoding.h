@@ -31,8 +31,9 @@ std::string toUtf8Guessing(std::string_view bytes);
 // The value as an XML CDATA section that survives an ISO-8859-1 file: "]]>"
 // splits the section, a character outside ISO-8859-1 and a carriage return are
 // written as character references between sections, and characters that XML
-// cannot carry at all are dropped. The result is UTF-8 whose characters all
-// lie in ISO-8859-1, so utf8ToLatin1 of it loses nothing.
+// cannot carry at all are dropped; a text of more than 1 MiB goes into several
+// sections, as libxml2 reads none over 10,000,000 bytes. The result is UTF-8
+// whose characters all lie in ISO-8859-1, so utf8ToLatin1 of it loses nothing.
 std::string cdata(std::string_view value);
 // Appends cdata(value) to out; the hot path of the cache file writer.
 void appendCdata(std::string& out, std::string_view value);
