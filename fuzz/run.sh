@@ -143,10 +143,13 @@ run() {
 minimise() {
   local h=$1 kept=$root/fuzz/corpus/$1 fresh
   fresh=$(mktemp -d "$build/minimise-$h.XXXXXX")
-  # shellcheck disable=SC2046
+  # The working corpus and the kept one only: the seeds are read from where
+  # they are, never copied into the repository.
+  local from=("$work/$h")
+  [[ -d $kept ]] && from+=("$kept")
   nice -n "$niceness" "$build/fuzz/fuzz_$h" -merge=1 -max_len="$(max_len "$h")" \
-    -timeout="${ZP_FUZZ_TIMEOUT:-25}" \
-    "$fresh" $(corpus_args "$h") >"$build/logs/$h-minimise.log" 2>&1
+    -timeout="${ZP_FUZZ_TIMEOUT:-25}" -rss_limit_mb=3072 \
+    "$fresh" "${from[@]}" >"$build/logs/$h-minimise.log" 2>&1
   rm -rf "$kept"
   mv "$fresh" "$kept"
   echo "fuzz/corpus/$h: $(find "$kept" -type f | wc -l) files, $(du -sh "$kept" | cut -f1)"

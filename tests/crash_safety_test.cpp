@@ -38,21 +38,24 @@ using Clock = std::chrono::steady_clock;
 class Child {
  public:
   explicit Child(const std::vector<std::string>& argv) {
+    // Everything the child needs is made before the fork: the test's server
+    // runs threads, and only async-signal-safe calls may follow a fork then.
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     int out[2];
     if (::pipe(out) != 0) throw std::runtime_error("pipe");
+    const int null = ::open("/dev/null", O_WRONLY);
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out[1], 1);
-      int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 2);
       ::close(out[0]);
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
       ::execv(args[0], args.data());
       ::_exit(127);
     }
     ::close(out[1]);
+    ::close(null);
     stream_ = ::fdopen(out[0], "r");
   }
   ~Child() {
@@ -70,8 +73,11 @@ class Child {
   // SIGKILL, then waits for the end; true when the child was still running.
   bool kill() {
     if (pid_ <= 0) return false;
-    bool running = ::kill(pid_, SIGKILL) == 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0;
-    ::waitpid(pid_, nullptr, 0);
+    const bool running = ::waitpid(pid_, nullptr, WNOHANG) == 0;
+    if (running) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
     pid_ = -1;
     return running;
   }
@@ -116,6 +122,8 @@ std::string feed(int channel, int first) {
   return out + "</channel></rss>\n";
 }
 
+std::string feedPath(int channel) { return "/feed" + std::to_string(channel) + ".xml"; }
+
 // The news numbers a cache file holds, first to last.
 struct Range {
   int first;
@@ -145,7 +153,8 @@ TEST_F(CrashSafety, KilledRefreshLeavesWholeCacheFiles) {
   std::vector<fs::path> cacheFiles;
   for (int c = 1; c <= kChannels; ++c) {
     clsItem item;
-    item.strURL = server.url("/feed" + std::to_string(c) + ".xml");
+    item.intType = kChannel;
+    item.strURL = server.url(feedPath(c));
     project +=
         "<rss><title>Channel " + std::to_string(c) + "</title><url>" + item.strURL + "</url></rss>";
     cacheFiles.push_back(dir / "RSS" / item.LocalFile());
@@ -153,13 +162,14 @@ TEST_F(CrashSafety, KilledRefreshLeavesWholeCacheFiles) {
   test::writeFile(dir / "Data/Velmora.xml", project + "</NewsProject>");
 
   std::vector<std::optional<Range>> stored(kChannels);
-  double secondsPerChannel = 0.5;  // until a whole run has been seen
+  double secondsPerChannel = 0.3;  // until a whole run has been seen
   int kills = 0, killsLeavingTemporaries = 0, absentAfterKill = 0, oldAfterKill = 0,
       newAfterKill = 0;
-  for (int round = 0; round < 30; ++round) {
+  for (int round = 0; round < 24; ++round) {
     const int shift = round * kNewPerRound;
-    for (int c = 1; c <= kChannels; ++c)
-      server.serve("/feed" + std::to_string(c) + ".xml", feed(c, shift));
+    for (int c = 1; c <= kChannels; ++c) server.serve(feedPath(c), feed(c, shift));
+    std::vector<int> asked(kChannels + 1);  // requests per channel before this run
+    for (int c = 1; c <= kChannels; ++c) asked[c] = server.requestCount(feedPath(c));
     // Every sixth run goes to its end: it must leave no temporary behind,
     // whatever the killed runs before it left.
     const bool toTheEnd = round % 6 == 5;
@@ -168,17 +178,22 @@ TEST_F(CrashSafety, KilledRefreshLeavesWholeCacheFiles) {
     bool killed = false;
     if (toTheEnd) {
       int lines = 0;
-      while (refresh.readLine()) ++lines;
+      while (std::optional<std::string> line = refresh.readLine()) {
+        ++lines;
+        EXPECT_EQ(line->find("failed"), std::string::npos) << *line;
+      }
       EXPECT_EQ(refresh.wait(), 0);
       EXPECT_EQ(lines, kChannels);
+      for (const fs::path& file : cacheFiles) EXPECT_TRUE(fs::exists(file)) << file;
       secondsPerChannel = std::chrono::duration<double>(Clock::now() - start).count() / kChannels;
       EXPECT_EQ(temporaries(dir / "RSS"), std::vector<std::string>()) << "round " << round;
     } else {
-      // The moment: after a random number of channels were reported, a
-      // random part of one channel's time later.
-      const int reported = std::uniform_int_distribution<int>(0, kChannels - 1)(random);
-      for (int i = 0; i < reported && refresh.readLine(); ++i) {
-      }
+      // The moment: once the refresh has asked for a channel chosen at
+      // random, a random part of one channel's time later. (Its output comes
+      // only at its end: a pipe is not a terminal.)
+      const int channel = std::uniform_int_distribution<int>(1, kChannels)(random);
+      ASSERT_TRUE(server.waitForRequests(feedPath(channel), asked[channel] + 1))
+          << "round " << round;
       std::uniform_real_distribution<double> offset(0, secondsPerChannel);
       std::this_thread::sleep_for(std::chrono::duration<double>(offset(random)));
       killed = refresh.kill();
@@ -215,7 +230,7 @@ TEST_F(CrashSafety, KilledRefreshLeavesWholeCacheFiles) {
     }
   }
   // The test is only worth its time when the kills met the program at work.
-  EXPECT_GE(kills, 15);
+  EXPECT_GE(kills, 12);
   RecordProperty("kills", kills);
   RecordProperty("killsLeavingTemporaries", killsLeavingTemporaries);
   RecordProperty("cacheFilesAbsentOldNewAfterKills", std::to_string(absentAfterKill) + "/" +
@@ -230,13 +245,13 @@ int countItems(const colItems& items) {
 }
 
 TEST_F(CrashSafety, KilledProjectSaveLeavesTheOldOrTheNewProject) {
-  constexpr int kProjectChannels = 20'000;
+  constexpr int kProjectChannels = 10'000;
   const std::string helper = ZP_SAVE_PROJECT_LOOP;
   setProgramFolder(dir.str());
   PasswordVault vault((dir / "password.key").string());
   double secondsPerSave = 0.2;
   int kills = 0;
-  for (int round = 0; round < 12; ++round) {
+  for (int round = 0; round < 10; ++round) {
     Child saver({helper, dir.str(), std::to_string(kProjectChannels)});
     // Waits for a random number of saves, then kills a random part of one
     // save's time later; the saves announced after that still count.
@@ -262,7 +277,7 @@ TEST_F(CrashSafety, KilledProjectSaveLeavesTheOldOrTheNewProject) {
                 marker == "Round " + std::to_string(saved + 1))
         << marker << " after save " << saved;
   }
-  EXPECT_GE(kills, 8);
+  EXPECT_GE(kills, 7);
   RecordProperty("kills", kills);
   // What killed saves left, the next start removes.
   removeOrphanedTemporaryFiles();

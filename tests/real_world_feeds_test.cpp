@@ -155,7 +155,7 @@ TEST(RealWorldFeeds, FetchedFeedsReadAsTheirSitesMeantThem) {
       {"undecodable-names-in-markup.xml",
        "channel.title=T\n"
        "item1.title=E\n"
-       "item1.content=TBD\n"},
+       "item1.content=<tÿÿitle>Foo</tÿÿitle>\n"},
       {"not-well-formed.xml",
        "channel.title=Tom & Jerry & friends\n"
        "item1.title=One\n"

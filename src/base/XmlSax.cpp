@@ -262,9 +262,12 @@ XmlReadResult XmlEventReader::read(std::string_view bytes) {
   xmlFree(ctxt->sax);
   ctxt->sax = &sax;
   ctxt->userData = &callbacks;
-  xmlCtxtUseOptions(ctxt.get(), kParseOptions | (options_.recover ? XML_PARSE_RECOVER : 0));
+  // With an encoding of our own the declaration no longer counts, not even
+  // when it names one libxml2 has no converter for.
+  xmlCtxtUseOptions(ctxt.get(), kParseOptions | (options_.recover ? XML_PARSE_RECOVER : 0) |
+                                    (options_.encoding ? XML_PARSE_IGNORE_ENC : 0));
   if (options_.encoding) {
-    // As xmlReadMemory does with an encoding: the declaration no longer counts.
+    // As xmlReadMemory does with an encoding.
     if (ctxt->encoding) xmlFree(const_cast<xmlChar*>(ctxt->encoding));
     ctxt->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>(options_.encoding));
     if (xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(options_.encoding))

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/DataLocations.h"
@@ -25,9 +26,16 @@ int main(int argc, char** argv) {
   // Folders of 100 channels each, built the way an import builds them.
   std::vector<zp::OpmlOutline> outlines;
   for (int c = 0; c < channels; ++c) {
-    if (c % 100 == 0) outlines.push_back({zp::kFolder, "Folder " + std::to_string(c / 100)});
-    outlines.back().children.push_back({zp::kChannel, "Channel " + std::to_string(c),
-                                        "http://127.0.0.1/feeds/" + std::to_string(c) + ".xml"});
+    if (c % 100 == 0) {
+      zp::OpmlOutline folder;
+      folder.title = "Folder " + std::to_string(c / 100);
+      outlines.push_back(std::move(folder));
+    }
+    zp::OpmlOutline channel;
+    channel.type = zp::kChannel;
+    channel.title = "Channel " + std::to_string(c);
+    channel.address = "http://127.0.0.1/feeds/" + std::to_string(c) + ".xml";
+    outlines.back().children.push_back(std::move(channel));
   }
   zp::clsProject project;
   zp::importOpml(project, "", outlines);
