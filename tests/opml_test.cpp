@@ -89,8 +89,9 @@ TEST_F(Opml, ReadsTheShapesOtherReadersWrite) {
        "Lost feed=" + std::to_string(kNoAddress) + " Just a site=" + std::to_string(kNoAddress) +
            " Link without url=" + std::to_string(kNoAddress) +
            " Other list=" + std::to_string(kNoAddress) + " Script=" + std::to_string(kNotWeb) +
-           " Local page=" + std::to_string(kNotWeb) + " Also lost=" + std::to_string(kNoAddress) +
-           " "},
+           " Local page=" + std::to_string(kNotWeb) + " No host=" + std::to_string(kNotWeb) +
+           " No host either=" + std::to_string(kNotWeb) +
+           " Also lost=" + std::to_string(kNoAddress) + " "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -209,9 +209,8 @@ TEST(RealWorldFeeds, AnElementWithThousandsOfAttributesIsRefusedUnread) {
   }
 }
 
-// libxml2 follows elements 256 deep and no deeper (we never ask for
-// XML_PARSE_HUGE): a deeper document is not well-formed, read leniently up to
-// there, and costs no stack.
+// Elements nest up to kMaxElementDepth (1,024) deep and no deeper: a deeper
+// document is not well-formed, read leniently up to there, and costs no stack.
 TEST(RealWorldFeeds, NestingDeeperThanTheParserFollowsIsAnError) {
   auto nested = [](int depth) {
     std::string open, close;
@@ -223,7 +222,7 @@ TEST(RealWorldFeeds, NestingDeeperThanTheParserFollowsIsAnError) {
            close + "</description></item></channel></rss>";
   };
   clsRSS rss;
-  EXPECT_TRUE(readFeed(nested(200), rss).isOk());
+  EXPECT_TRUE(readFeed(nested(1000), rss).isOk());
   EXPECT_EQ(readFeed(nested(100'000), rss).failure(), Failure::notWellFormed);
   EXPECT_EQ(rss.objColChannels.Count(), 1);
   clsRSS lenient;
