@@ -45,18 +45,33 @@ QString shownToolTip(const QString& tip) {
 
 std::string cdata(const std::string& text) { return "<![CDATA[" + text + "]]>"; }
 
+// Text for the project file, which is ISO-8859-1: markup escaped, every
+// character beyond ASCII as a character reference.
+std::string projectText(const std::string& text) {
+  std::string out;
+  for (char32_t c : QString::fromStdString(text).toUcs4()) {
+    if (c == '<' || c == '>' || c == '&' || c > 0x7E)
+      out += "&#" + std::to_string(static_cast<unsigned>(c)) + ";";
+    else
+      out += static_cast<char>(c);
+  }
+  return out;
+}
+
 class HostileText : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string project;
     for (size_t i = 0; i < std::size(kHostile); ++i) {
-      project += "<rss><title>" + cdata(kHostile[i].text) + "</title><url>" + server.url(path(i)) +
+      project += "<rss><title>" + projectText(kHostile[i].text) + "</title><url>" + server.url(path(i)) +
                  "</url></rss>";
       server.serve(path(i), feed(i, 1));
     }
     f.writeProject(project + "<rss><title>Gone</title><url>" + server.url("/gone") +
                    "</url></rss>");
-    server.serve("/gone", test::Reply{.body = "", .status = 404});
+    test::Reply gone;
+    gone.status = 404;
+    server.serve("/gone", gone);
     w = &f.start();
     frmAlert::closeInstance();
   }
@@ -91,11 +106,14 @@ TEST_F(HostileText, EveryPlaceShowsThePlainText) {
     EXPECT_EQ(channel->text(0), raw + " (1)");
     EXPECT_EQ(channel->toolTip(0), "");
 
-    w->tree()->setCurrentItem(channel);
+    // Shown as a click shows it (another item first: the first channel is
+    // shown at start-up).
+    QTreeWidgetItem* gone = node(std::size(kHostile));
+    w->showItem(frmMain::nodeKey(gone), gone->text(0));
     w->showItem(frmMain::nodeKey(channel), channel->text(0));
     EXPECT_EQ(w->header()->Caption(), raw + " (1)");
-    ASSERT_EQ(w->newsList()->Count(), 1);
-    EXPECT_EQ(QString::fromStdString(w->newsList()->Item(1)->Caption()), raw);
+    ASSERT_EQ(w->newsList()->Count(), 0);  // the index of the last row
+    EXPECT_EQ(QString::fromStdString(w->newsList()->Item(0)->Caption()), raw);
 
     w->setStatusText(raw);
     EXPECT_EQ(w->statusLabel()->textFormat(), Qt::PlainText);
@@ -108,7 +126,7 @@ TEST_F(HostileText, EveryPlaceShowsThePlainText) {
     w->refreshNextChannel();
     ASSERT_NE(frmAlert::existingInstance(), nullptr);
     EXPECT_TRUE(frmAlert::existingInstance()->shownMessage().contains("'" + raw + "'"))
-        << frmAlert::existingInstance()->shownMessage().left(200);
+        << frmAlert::existingInstance()->shownMessage().left(200).toStdString();
     frmAlert::closeInstance();
 
     clsSysTray& tray = *w->sysTray();
