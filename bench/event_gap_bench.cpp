@@ -22,6 +22,8 @@
 #include "FeedGenerator.h"
 #include "base/DataLocations.h"
 #include "mainwindow/frmMain.h"
+#include "project/clsItem.h"
+#include "project/clsProject.h"
 #include "support/FeedServer.h"
 #include "support/TestSupport.h"
 
@@ -132,6 +134,18 @@ class Bench {
     runUntil([&] { return done; });
     return meter.stop();
   }
+  // For comparison: clsItem::Merge on the window's thread, as the tick used
+  // to call it (the companion still does, where no window waits).
+  double mergeOnTheWindowThread() {
+    bool done = false;
+    meter.start();
+    QTimer::singleShot(0, window.get(), [&] {
+      window->project()->objColItems.Item(1)->Merge();
+      done = true;
+    });
+    runUntil([&] { return done; });
+    return meter.stop();
+  }
   double refreshAll() {
     meter.start();
     QTimer::singleShot(0, window.get(), [&] { window->refreshAll(); });
@@ -155,15 +169,17 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   Bench bench;
+  enum Path { kTick, kAll, kOldTick };
   struct Case {
     const char* name;
     bool drip;
-    bool all;
+    Path path;
     Figures figures;
-  } cases[] = {{"45 s tick, feed dripping 1 byte/s", true, false, {}},
-               {"45 s tick, 10 MB feed merged", false, false, {}},
-               {"refresh all, feed dripping 1 byte/s", true, true, {}},
-               {"refresh all, 10 MB feed merged", false, true, {}}};
+  } cases[] = {{"45 s tick, feed dripping 1 byte/s", true, kTick, {}},
+               {"45 s tick, 10 MB feed merged", false, kTick, {}},
+               {"refresh all, feed dripping 1 byte/s", true, kAll, {}},
+               {"refresh all, 10 MB feed merged", false, kAll, {}},
+               {"(Merge on the window's thread, 10 MB)", false, kOldTick, {}}};
   for (int r = 0; r < repetitions; ++r) {
     for (Case& c : cases) {
       ++bench.round;
@@ -171,7 +187,9 @@ int main(int argc, char** argv) {
         bench.serveDripping(bench.round);
       else
         bench.serveNews(bench.round);
-      const double worst = c.all ? bench.refreshAll() : bench.tick();
+      const double worst = c.path == kAll    ? bench.refreshAll()
+                           : c.path == kTick ? bench.tick()
+                                             : bench.mergeOnTheWindowThread();
       c.figures.worst.push_back(worst);
       std::printf("%-40s run %d: longest gap %.1f ms\n", c.name, r + 1, worst);
       std::fflush(stdout);
@@ -181,9 +199,12 @@ int main(int argc, char** argv) {
   std::printf("\nGoals (longest event-loop gap of the window's thread < %.0f ms)\n", kBudgetMs);
   for (const Case& c : cases) {
     const bool ok = c.figures.max() < kBudgetMs;
-    met = met && ok;
+    if (c.path != kOldTick) met = met && ok;
     std::printf("  %-40s median %.1f ms, worst %.1f ms: %s\n", c.name, c.figures.median(),
-                c.figures.max(), ok ? "met" : "NOT met");
+                c.figures.max(),
+                c.path == kOldTick ? "for comparison"
+                : ok               ? "met"
+                                   : "NOT met");
   }
   bench.window->closeApplication();
   return met ? 0 : 1;
