@@ -124,6 +124,16 @@ class Bench {
     });
   }
 
+  // A cache file of 10,000 news again (from the feed of round), so that
+  // every run merges into the same amount: the channel's files are removed
+  // and the next tick fetches it afresh, which is stored as it comes.
+  void resetCache(int round) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "RSS"))
+      std::filesystem::remove(entry.path());
+    serveNews(round);
+    tick();
+  }
+
   double tick() {
     bool done = false;
     meter.start();
@@ -182,6 +192,7 @@ int main(int argc, char** argv) {
                {"(Merge on the window's thread, 10 MB)", false, kOldTick, {}}};
   for (int r = 0; r < repetitions; ++r) {
     for (Case& c : cases) {
+      bench.resetCache(++bench.round);
       ++bench.round;
       if (c.drip)
         bench.serveDripping(bench.round);
