@@ -7,7 +7,11 @@
 //   - while a 10 MB feed (10,000 news, half of them new) is merged into a
 //     cache file of 10,000 news.
 //
-//   build-bench/bench/event_gap_bench [repetitions]      (3 by default)
+//   build-bench/bench/event_gap_bench [repetitions [page]]
+// (3 repetitions by default; with "page" the window shows a web page rather
+// than the channel while the channel refreshes.)
+#include <unistd.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -88,7 +92,8 @@ class Bench {
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     serveNews(0);
     zp::test::writeFile(dir / "Data/Velmora.xml",
-                        "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject><rss><title>"
+                        "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject><webPage>"
+                        "<title>Page</title><url>http://127.0.0.1:9/</url></webPage><rss><title>"
                         "Big</title><url>" +
                             server.url("/feed") + "</url></rss></NewsProject>");
     window = std::make_unique<zp::frmMain>();
@@ -97,6 +102,12 @@ class Bench {
     window->show();
     window->initApplication();  // fetches the channel once: 10,000 news stored
     runUntil([this] { return !window->refreshingAll() && !window->countingInBackground(); });
+  }
+  // Shows the channel, whose list and news page the window reads again after
+  // each of its refreshes, or the web page (the item shown at start-up).
+  void show(bool channel) {
+    const zp::clsItem& item = *window->project()->objColItems.Item(channel ? 2 : 1);
+    window->showItem(item.strKey, QString::fromStdString(item.strTitle));
   }
 
   // The next feed: 10,000 news, the later half of them new.
@@ -144,18 +155,6 @@ class Bench {
     runUntil([&] { return done; });
     return meter.stop();
   }
-  // For comparison: clsItem::Merge on the window's thread, as the tick used
-  // to call it (the companion still does, where no window waits).
-  double mergeOnTheWindowThread() {
-    bool done = false;
-    meter.start();
-    QTimer::singleShot(0, window.get(), [&] {
-      window->project()->objColItems.Item(1)->Merge();
-      done = true;
-    });
-    runUntil([&] { return done; });
-    return meter.stop();
-  }
   double refreshAll() {
     meter.start();
     QTimer::singleShot(0, window.get(), [&] { window->refreshAll(); });
@@ -176,10 +175,15 @@ class Bench {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (geteuid() == 0) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const bool channelShown = !(argc > 2 && std::string(argv[2]) == "page");
   Bench bench;
-  enum Path { kTick, kAll, kOldTick };
+  bench.show(channelShown);
+  std::printf("The window shows %s.\n", channelShown ? "the channel" : "a web page");
+  enum Path { kTick, kAll };
   struct Case {
     const char* name;
     bool drip;
@@ -188,8 +192,7 @@ int main(int argc, char** argv) {
   } cases[] = {{"45 s tick, feed dripping 1 byte/s", true, kTick, {}},
                {"45 s tick, 10 MB feed merged", false, kTick, {}},
                {"refresh all, feed dripping 1 byte/s", true, kAll, {}},
-               {"refresh all, 10 MB feed merged", false, kAll, {}},
-               {"(Merge on the window's thread, 10 MB)", false, kOldTick, {}}};
+               {"refresh all, 10 MB feed merged", false, kAll, {}}};
   for (int r = 0; r < repetitions; ++r) {
     for (Case& c : cases) {
       bench.resetCache(++bench.round);
@@ -198,9 +201,7 @@ int main(int argc, char** argv) {
         bench.serveDripping(bench.round);
       else
         bench.serveNews(bench.round);
-      const double worst = c.path == kAll    ? bench.refreshAll()
-                           : c.path == kTick ? bench.tick()
-                                             : bench.mergeOnTheWindowThread();
+      const double worst = c.path == kAll ? bench.refreshAll() : bench.tick();
       c.figures.worst.push_back(worst);
       std::printf("%-40s run %d: longest gap %.1f ms\n", c.name, r + 1, worst);
       std::fflush(stdout);
@@ -210,12 +211,9 @@ int main(int argc, char** argv) {
   std::printf("\nGoals (longest event-loop gap of the window's thread < %.0f ms)\n", kBudgetMs);
   for (const Case& c : cases) {
     const bool ok = c.figures.max() < kBudgetMs;
-    if (c.path != kOldTick) met = met && ok;
+    met = met && ok;
     std::printf("  %-40s median %.1f ms, worst %.1f ms: %s\n", c.name, c.figures.median(),
-                c.figures.max(),
-                c.path == kOldTick ? "for comparison"
-                : ok               ? "met"
-                                   : "NOT met");
+                c.figures.max(), ok ? "met" : "NOT met");
   }
   bench.window->closeApplication();
   return met ? 0 : 1;

@@ -2,7 +2,8 @@
 // The body of the OPML fuzz harness, also run by the test suite over the
 // fixtures: arbitrary bytes read as a subscription list and imported into an
 // empty project, the project exported and the export imported into another
-// empty project. Both trees must be the same.
+// empty project. Both trees must be the same, but for the user names and
+// passwords in addresses, which an export leaves out.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,8 +14,19 @@
 
 namespace zp::test {
 
-// Every item as type, title and address, folders with their children:
-// "F:News[C:A=http://a/feed W:B=http://b/]".
+// The address without what stands before an "@" in its authority: an export
+// never writes a user name or password, so only the rest must come back.
+inline std::string withoutUserInfo(const std::string& address) {
+  const size_t start = address.find("://");
+  if (start == std::string::npos) return address;
+  const size_t end = address.find_first_of("/?#", start + 3);
+  const size_t at = address.rfind('@', end == std::string::npos ? address.size() : end);
+  if (at == std::string::npos || at < start + 3) return address;
+  return address.substr(0, start + 3) + address.substr(at + 1);
+}
+
+// Every item as type, title and address (without user information), folders
+// with their children: "F:News[C:A=http://a/feed W:B=http://b/]".
 inline std::string fullTreeShape(const colItems& items) {
   std::string out;
   for (const clsItem& item : items) {
@@ -25,7 +37,7 @@ inline std::string fullTreeShape(const colItems& items) {
     if (item.intType == kFolder)
       out += "[" + fullTreeShape(item.objColItems) + "]";
     else
-      out += "=" + item.strURL;
+      out += "=" + withoutUserInfo(item.strURL);
   }
   return out;
 }
