@@ -63,8 +63,8 @@ class HostileText : public ::testing::Test {
   void SetUp() override {
     std::string project;
     for (size_t i = 0; i < std::size(kHostile); ++i) {
-      project += "<rss><title>" + projectText(kHostile[i].text) + "</title><url>" + server.url(path(i)) +
-                 "</url></rss>";
+      project += "<rss><title>" + projectText(kHostile[i].text) + "</title><url>" +
+                 server.url(path(i)) + "</url></rss>";
       server.serve(path(i), feed(i, 1));
     }
     f.writeProject(project + "<rss><title>Gone</title><url>" + server.url("/gone") +
