@@ -20,7 +20,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-fuzz
 work=${ZP_FUZZ_WORK:-$build/corpus}
 shared=$root/../shared/corpus
-harnesses=(sanitizer url xml_document project_file language_file)
+harnesses=(sanitizer url xml_document project_file language_file feed cache_file opml)
 niceness=${ZP_FUZZ_NICE:-19}
 
 usage() {
@@ -60,6 +60,40 @@ seeds() {
       ;;
     project_file) echo "$data/projects $root/assets/starter/Velmora.xml.in" ;;
     language_file) echo "$data/lang-catalogue.lng $data/lang-rules.lng $root/assets/Data/English.lng" ;;
+    feed | cache_file) echo "$(mode_prefixed_feeds)" ;;
+    opml)
+      echo "$data/opml"
+      [[ -d $shared/feedvalidator-opml ]] && echo "$shared/feedvalidator-opml"
+      ;;
+  esac
+}
+
+# The feed harnesses read the first byte as the mode (even: strict, odd:
+# lenient), so their seeds are the feeds twice, behind "0" and behind "1";
+# made once, in build-fuzz/seeds/feeds/.
+mode_prefixed_feeds() {
+  local out=$build/seeds/feeds
+  if [[ ! -d $out ]]; then
+    mkdir -p "$out.tmp"
+    local n=0 f
+    while IFS= read -r -d '' f; do
+      n=$((n + 1))
+      { printf 0; cat "$f"; } >"$out.tmp/strict-$n"
+      { printf 1; cat "$f"; } >"$out.tmp/lenient-$n"
+    done < <(find "$root/tests/data/feeds" "$root/tests/data/download-feed.xml" \
+      "$root/assets/starter" "$shared"/feedvalidator-rss "$shared"/feedvalidator-atom \
+      -type f \( -name '*.xml' -o -name '*.rss' -o -name '*.atom' -o -name '*.rdf' \) \
+      -print0 2>/dev/null)
+    mv "$out.tmp" "$out"
+  fi
+  echo "$out"
+}
+
+# The dictionary of a harness: the cache file harness reads feeds as well.
+dict() {
+  case $1 in
+    cache_file) echo "$root/fuzz/dict/feed.dict" ;;
+    *) echo "$root/fuzz/dict/$1.dict" ;;
   esac
 }
 
@@ -94,7 +128,7 @@ run() {
   echo "== fuzz $h: ${seconds} s"
   local status=0
   # shellcheck disable=SC2046
-  nice -n "$niceness" "$build/fuzz/fuzz_$h" $(corpus_args "$h") -dict="$root/fuzz/dict/$h.dict" \
+  nice -n "$niceness" "$build/fuzz/fuzz_$h" $(corpus_args "$h") -dict="$(dict "$h")" \
     -max_total_time="$seconds" -max_len="$(max_len "$h")" -timeout="${ZP_FUZZ_TIMEOUT:-25}" \
     -rss_limit_mb=3072 -malloc_limit_mb=2048 -artifact_prefix="$build/crashes/$h/" \
     -print_final_stats=1 >"$log" 2>&1 || status=$?
@@ -109,10 +143,13 @@ run() {
 minimise() {
   local h=$1 kept=$root/fuzz/corpus/$1 fresh
   fresh=$(mktemp -d "$build/minimise-$h.XXXXXX")
-  # shellcheck disable=SC2046
+  # The working corpus and the kept one only: the seeds are read from where
+  # they are, never copied into the repository.
+  local from=("$work/$h")
+  [[ -d $kept ]] && from+=("$kept")
   nice -n "$niceness" "$build/fuzz/fuzz_$h" -merge=1 -max_len="$(max_len "$h")" \
-    -timeout="${ZP_FUZZ_TIMEOUT:-25}" \
-    "$fresh" $(corpus_args "$h") >"$build/logs/$h-minimise.log" 2>&1
+    -timeout="${ZP_FUZZ_TIMEOUT:-25}" -rss_limit_mb=3072 \
+    "$fresh" "${from[@]}" >"$build/logs/$h-minimise.log" 2>&1
   rm -rf "$kept"
   mv "$fresh" "$kept"
   echo "fuzz/corpus/$h: $(find "$kept" -type f | wc -l) files, $(du -sh "$kept" | cut -f1)"

@@ -149,6 +149,21 @@ TEST(CacheFile, EveryFieldRoundTripsExactly) {
   }
 }
 
+// libxml2 refuses a CDATA section over 10,000,000 bytes, and a download may
+// bring a news text of up to 32 MiB: the writer splits long texts into
+// several sections, so the cache file reads back.
+TEST(CacheFile, ANewsTextOfMoreThanTenMegabytesComesBack) {
+  std::string text;
+  while (text.size() < 11'000'000) text += "Grüße, café. ";
+  clsRSS rss;
+  rss.objColChannels.Add().objColItems.Add().strDescription = text;
+  const std::string file =
+      utf8ToLatin1("<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n" + rss.getXML() + "\r\n");
+  clsRSS back;
+  ASSERT_TRUE(readFeed(file, back).isOk());
+  EXPECT_TRUE(back.objColChannels.Item(1)->objColItems.Item(1)->strDescription == text);
+}
+
 TEST(CacheFile, CdataKeepsTheFileLatin1AndWellFormed) {
   EXPECT_EQ(cdata("a]]>b"), "<![CDATA[a]]]]><![CDATA[>b]]>");
   EXPECT_EQ(cdata("中"), "<![CDATA[]]>&#x4E2D;<![CDATA[]]>");

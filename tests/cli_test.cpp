@@ -205,6 +205,8 @@ TEST_F(Cli, ImportOpmlReportsAndSavesOnce) {
             "skipped\tOther list\thttps://lists.example/other.opml\tHas no feed address\n"
             "skipped\tScript\tjavascript:alert(1)\tNot a web address\n"
             "skipped\tLocal page\tfile:///etc/passwd\tNot a web address\n"
+            "skipped\tNo host\thttp@//feeds.example/index\tNot a web address\n"
+            "skipped\tNo host either\thttps://user@/page\tNot a web address\n"
             "skipped\tAlso lost\t\tHas no feed address\n"
             "skipped\tKept\thttps://kept.example/feed\tAlready in the project\n");
   EXPECT_EQ(run("tree").out,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/FileHelpers.h"
@@ -390,6 +391,21 @@ TEST_F(DownloadTest, FileAddressesAreReadWithoutATransfer) {
     EXPECT_EQ(fetched.bytes, row.failure == Failure::none ? feedFixture() : "");
     EXPECT_EQ(readFile(target_), kStored);
   }
+}
+
+// The total time holds a transfer that never stalls: bytes keep coming,
+// faster than the low-speed limit asks, for longer than the total time.
+TEST_F(DownloadTest, ADripThatNeverStallsEndsAtTheTotalTime) {
+  TransferLimits limits;
+  limits.lowSpeedBytesPerSecond = 1;
+  limits.lowSpeedTime = 5s;
+  limits.totalTimeout = 1s;
+  Transfer::shared().setLimits(limits);
+  RawHttpServer server({{"/feed", [](const ReceivedRequest&, RawConnection& c) {
+                           if (!c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n<rss>")) return;
+                           while (c.send(" ")) std::this_thread::sleep_for(20ms);
+                         }}});
+  EXPECT_EQ(fetchDocument(server.url("/feed"), "", "").status.failure(), Failure::timedOut);
 }
 
 TEST_F(DownloadTest, FetchDocumentGivesTheBodyOrTheReason) {

@@ -89,8 +89,9 @@ TEST_F(Opml, ReadsTheShapesOtherReadersWrite) {
        "Lost feed=" + std::to_string(kNoAddress) + " Just a site=" + std::to_string(kNoAddress) +
            " Link without url=" + std::to_string(kNoAddress) +
            " Other list=" + std::to_string(kNoAddress) + " Script=" + std::to_string(kNotWeb) +
-           " Local page=" + std::to_string(kNotWeb) + " Also lost=" + std::to_string(kNoAddress) +
-           " "},
+           " Local page=" + std::to_string(kNotWeb) + " No host=" + std::to_string(kNotWeb) +
+           " No host either=" + std::to_string(kNotWeb) +
+           " Also lost=" + std::to_string(kNoAddress) + " "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -248,12 +249,15 @@ TEST_F(Opml, ChannelLinkOfACacheFile) {
   EXPECT_EQ(channelLinkOfCacheFile((dir / "none.RSS").string()), "");
 }
 
-// The fuzz harness over every fixture and every cut of it: no crash, no hang.
-TEST_F(Opml, HarnessSurvivesTheFixturesAndTheirCuts) {
+// The fuzz harness's property over every fixture and every cut of it: the
+// export of what was imported imports as the same tree.
+TEST_F(Opml, ExportOfAnImportImportsAsTheSameTree) {
   for (const auto& entry : fs::directory_iterator(fs::path(ZP_TEST_DATA) / "opml")) {
     const std::string bytes = test::readFile(entry.path());
-    for (size_t cut = 0; cut <= bytes.size(); cut += 7)
-      EXPECT_EQ(test::fuzzOpmlImport(reinterpret_cast<const uint8_t*>(bytes.data()), cut), 0);
+    for (size_t cut = 0; cut <= bytes.size(); cut += 7) {
+      const auto [first, second] = test::opmlRoundTrip(std::string_view(bytes).substr(0, cut));
+      EXPECT_EQ(first, second) << entry.path().filename() << " cut at " << cut;
+    }
   }
 }
 

@@ -122,6 +122,26 @@ TEST_F(ProjectFile, ReaderRules) {
   EXPECT_FALSE(missing.Load((dir / "none.xml").string(), vault));
 }
 
+// Folders take two elements a level in the file: a tree far deeper than any
+// reader keeps (an OPML import alone brings 254 levels) loads again.
+TEST_F(ProjectFile, DeeplyNestedFoldersLoadAgain) {
+  constexpr int kDepth = 400;
+  clsProject project;
+  colItems* level = &project.objColItems;
+  for (int i = 0; i < kDepth; ++i)
+    level = &level->Add(kFolder, "F" + std::to_string(i), "", "", "").objColItems;
+  level->Add(kChannel, "Deep", "http://h/deep", "", "");
+  ASSERT_TRUE(project.Save(file, vault));
+  clsProject again;
+  ASSERT_TRUE(again.Load(file, vault));
+  int depth = 0;
+  for (const colItems* items = &again.objColItems;
+       items->Count() > 0 && items->Item(1)->intType == kFolder;
+       items = &items->Item(1)->objColItems)
+    ++depth;
+  EXPECT_EQ(depth, kDepth);
+}
+
 TEST_F(ProjectFile, KeysAreFreshOnEveryLoad) {
   clsProject project;
   project.objColItems.Add(kFolder, "F", "", "", "").objColItems.Add(kChannel, "C", "u", "", "");

@@ -139,9 +139,23 @@ TEST(RealWorldFeeds, FetchedFeedsReadAsTheirSitesMeantThem) {
       {"windows-1252-declared-latin1.xml",
        "channel.title=“Quoted” € café\n"
        "item1.title=It’s – fine… \u0081\n"},
-      {"wrong-declared-encoding.xml",
-       "channel.title=Labelled UTF-16, café in windows-1252\n"},
+      {"wrong-declared-encoding.xml", "channel.title=Labelled UTF-16, café in windows-1252\n"},
       {"invalid-utf8.xml", "channel.title=Broken café “UTF-8”\n"},
+      // A label no converter knows is ignored, as browsers do.
+      {"unknown-declared-encoding.xml",
+       "channel.title=Unknown label, café “quoted”\n"
+       "item1.title=Read as windows-1252\n"},
+      // libxml2 in recovery passes bytes on unconverted after a broken
+      // declaration; they are read as windows-1252 as well.
+      {"broken-declaration-raw-bytes.xml",
+       "channel.title=Broken declaration, café “quoted”\n"
+       "item1.title=Raw bytes\n"
+       "item1.link=http://b.example/é\n"},
+      // The same for names in markup kept as the news' HTML.
+      {"undecodable-names-in-markup.xml",
+       "channel.title=T\n"
+       "item1.title=E\n"
+       "item1.content=<tÿÿitle>Foo</tÿÿitle>\n"},
       {"not-well-formed.xml",
        "channel.title=Tom & Jerry & friends\n"
        "item1.title=One\n"
@@ -193,6 +207,28 @@ TEST(RealWorldFeeds, AnElementWithThousandsOfAttributesIsRefusedUnread) {
               Failure::tooManyAttributes);
     EXPECT_EQ(rss.objColChannels.Count(), 1);
   }
+}
+
+// Elements nest up to kMaxElementDepth (1,024) deep and no deeper: a deeper
+// document is not well-formed, read leniently up to there, and costs no stack.
+TEST(RealWorldFeeds, NestingDeeperThanTheParserFollowsIsAnError) {
+  auto nested = [](int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+      open += "<b>";
+      close += "</b>";
+    }
+    return "<rss><channel><title>Deep</title><item><title>I</title><description>" + open + "x" +
+           close + "</description></item></channel></rss>";
+  };
+  clsRSS rss;
+  EXPECT_TRUE(readFeed(nested(1000), rss).isOk());
+  EXPECT_EQ(readFeed(nested(100'000), rss).failure(), Failure::notWellFormed);
+  EXPECT_EQ(rss.objColChannels.Count(), 1);
+  clsRSS lenient;
+  EXPECT_TRUE(readFeed(nested(100'000), lenient, {.fetched = true, .address = {}}).isOk());
+  ASSERT_EQ(lenient.objColChannels.Count(), 1);
+  EXPECT_EQ(lenient.objColChannels.Item(1)->strTitle, "Deep");
 }
 
 }  // namespace

@@ -90,6 +90,15 @@ TEST(XmlEvents, EntityBudgetCountsForTheWholeDocumentAndKeepsCharactersWhole) {
   EXPECT_NE(log.find("<b></>"), std::string::npos) << log.substr(log.size() - 20);
 }
 
+TEST(XmlEvents, EntitiesNestSixteenDeepAndNoDeeper) {
+  // e1 is "x", each further one refers to the one before.
+  std::string chain = "<!DOCTYPE a [<!ENTITY e1 'x'>";
+  for (int i = 2; i <= 20; ++i)
+    chain += "<!ENTITY e" + std::to_string(i) + " '&e" + std::to_string(i - 1) + ";'>";
+  EXPECT_EQ(read(chain + "]><a>&e16;</a>"), "<a>x</>");
+  EXPECT_EQ(read(chain + "]><a>&e17;</a>"), "<a></>");
+}
+
 TEST(XmlEvents, CapturedMarkupReadsAsHtml) {
   Recorder recorder;
   recorder.captureAt = "div";

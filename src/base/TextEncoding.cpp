@@ -111,11 +111,14 @@ bool isValidUtf8(std::string_view bytes) {
   return true;
 }
 
+namespace {
+constexpr char16_t kC1[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                              0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                              0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                              0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+}  // namespace
+
 std::string windows1252ToUtf8(std::string_view bytes) {
-  static constexpr char16_t kC1[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
   for (char c : bytes) {
@@ -124,6 +127,21 @@ std::string windows1252ToUtf8(std::string_view bytes) {
       out += c;
     else
       appendUtf8(out, b < 0xA0 ? kC1[b - 0x80] : b);
+  }
+  return out;
+}
+
+std::string asValidUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t start = i;
+    decode(bytes, i);
+    const auto b = static_cast<unsigned char>(bytes[start]);
+    if (i == start + 1 && b >= 0x80)
+      appendUtf8(out, b < 0xA0 ? kC1[b - 0x80] : b);
+    else
+      out.append(bytes.substr(start, i - start));
   }
   return out;
 }
@@ -142,15 +160,27 @@ std::string toUtf8Guessing(std::string_view bytes) {
 }
 
 void appendCdata(std::string& out, std::string_view value) {
+  // libxml2 refuses a CDATA section of more than 10,000,000 bytes (without
+  // XML_PARSE_HUGE, which lifts every other limit too): a long text goes into
+  // several sections.
+  constexpr size_t kMaxSection = 1 << 20;
   out += "<![CDATA[";
+  size_t sectionStart = out.size();
   size_t runStart = 0;
   auto flush = [&](size_t end) { out.append(value.substr(runStart, end - runStart)); };
   for (size_t i = 0; i < value.size();) {
+    if (out.size() + (i - runStart) - sectionStart >= kMaxSection) {
+      flush(i);
+      out += "]]><![CDATA[";
+      sectionStart = out.size();
+      runStart = i;
+    }
     unsigned char b = static_cast<unsigned char>(value[i]);
     if (b >= 0x20 && b < 0x80) {
       if (b == '>' && i >= 2 && value[i - 1] == ']' && value[i - 2] == ']') {
         flush(i);  // "]]" stays in this section, ">" opens the next one
         out += "]]><![CDATA[";
+        sectionStart = out.size();
         runStart = i;
       }
       ++i;
@@ -172,6 +202,7 @@ void appendCdata(std::string& out, std::string_view value) {
       char ref[24];
       std::snprintf(ref, sizeof ref, "]]>&#x%X;<![CDATA[", static_cast<unsigned>(cp));
       out += ref;
+      sectionStart = out.size();
     }
   }
   flush(value.size());

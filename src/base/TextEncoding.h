@@ -25,14 +25,18 @@ bool isValidUtf8(std::string_view bytes);
 // (also for texts labelled ISO-8859-1): 0x80-0x9F are curly quotes, the euro
 // sign and the like; the five bytes it leaves undefined stay C1 characters.
 std::string windows1252ToUtf8(std::string_view bytes);
+// The bytes with every sequence that is not valid UTF-8 read byte by byte as
+// windows-1252; valid UTF-8 stays as it is.
+std::string asValidUtf8(std::string_view bytes);
 // UTF-8 when the bytes are valid UTF-8, otherwise read as ISO-8859-1.
 std::string toUtf8Guessing(std::string_view bytes);
 
 // The value as an XML CDATA section that survives an ISO-8859-1 file: "]]>"
 // splits the section, a character outside ISO-8859-1 and a carriage return are
 // written as character references between sections, and characters that XML
-// cannot carry at all are dropped. The result is UTF-8 whose characters all
-// lie in ISO-8859-1, so utf8ToLatin1 of it loses nothing.
+// cannot carry at all are dropped; a text of more than 1 MiB goes into several
+// sections, as libxml2 reads none over 10,000,000 bytes. The result is UTF-8
+// whose characters all lie in ISO-8859-1, so utf8ToLatin1 of it loses nothing.
 std::string cdata(std::string_view value);
 // Appends cdata(value) to out; the hot path of the cache file writer.
 void appendCdata(std::string& out, std::string_view value);

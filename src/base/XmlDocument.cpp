@@ -1,6 +1,7 @@
 #include "base/XmlDocument.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlsave.h>
 
 #include <fstream>
@@ -27,6 +28,7 @@ void installSafeGlobals() {
   static std::once_flag once;
   std::call_once(once, [] {
     xmlInitParser();
+    xmlParserMaxDepth = kMaxElementDepth;
     xmlSetExternalEntityLoader(refuseExternalEntity);
     xmlSetGenericErrorFunc(nullptr, silenceErrors);
   });

@@ -137,8 +137,9 @@ struct XmlEventReader::Callbacks {
       for (int i = 0; i < nbAttributes; ++i) {
         const xmlChar** a = attributes + 5 * i;
         std::string_view raw(reinterpret_cast<const char*>(a[3]), static_cast<size_t>(a[4] - a[3]));
-        tag.attributes.push_back(
-            {view(a[0]), view(a[1]), view(a[2]), self.reader->decodeAttribute(raw)});
+        std::string value = self.reader->decodeAttribute(raw);
+        if (!isValidUtf8(value)) value = asValidUtf8(value);  // see onText
+        tag.attributes.push_back({view(a[0]), view(a[1]), view(a[2]), std::move(value)});
       }
       self.reader->onStart(tag, nbNamespaces, reinterpret_cast<const char**>(namespaces));
     });
@@ -278,9 +279,12 @@ XmlReadResult XmlEventReader::read(std::string_view bytes) {
   xmlFree(ctxt->sax);
   ctxt->sax = &sax;
   ctxt->userData = &callbacks;
-  xmlCtxtUseOptions(ctxt.get(), kParseOptions | (options_.recover ? XML_PARSE_RECOVER : 0));
+  // With an encoding of our own the declaration no longer counts, not even
+  // when it names one libxml2 has no converter for.
+  xmlCtxtUseOptions(ctxt.get(), kParseOptions | (options_.recover ? XML_PARSE_RECOVER : 0) |
+                                    (options_.encoding ? XML_PARSE_IGNORE_ENC : 0));
   if (options_.encoding) {
-    // As xmlReadMemory does with an encoding: the declaration no longer counts.
+    // As xmlReadMemory does with an encoding.
     if (ctxt->encoding) xmlFree(const_cast<xmlChar*>(ctxt->encoding));
     ctxt->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>(options_.encoding));
     if (xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(options_.encoding))
@@ -309,6 +313,12 @@ std::vector<std::string_view> XmlEventReader::baseChain() const {
   for (const Frame& f : frames_)
     if (f.hasBase) chain.push_back(f.base);
   return chain;
+}
+
+std::string XmlEventReader::takeCapturedMarkup() {
+  // Names in the markup may hold bytes libxml2 never converted (see onText).
+  if (!isValidUtf8(captured_)) return asValidUtf8(captured_);
+  return std::move(captured_);
 }
 
 void XmlEventReader::captureInnerMarkup() {
@@ -401,6 +411,13 @@ void XmlEventReader::onEnd() {
 }
 
 void XmlEventReader::onText(std::string_view text) {
+  // In recovery, once the declaration is broken, libxml2 may pass on bytes it
+  // never converted; the handlers are promised UTF-8.
+  std::string repaired;
+  if (!isValidUtf8(text)) {
+    repaired = asValidUtf8(text);
+    text = repaired;
+  }
   if (captureDepth_ > 0) {
     closePendingStart(false);
     appendEscaped(captured_, text, false);

@@ -97,7 +97,7 @@ class XmlEventReader {
   // empty void elements as "<br/>", other empty elements with an end tag.
   void captureInnerMarkup();
   // In endElement of a capturing element: what it contained.
-  std::string takeCapturedMarkup() { return std::move(captured_); }
+  std::string takeCapturedMarkup();
 
   // Internal: the libxml2 callbacks.
   struct Callbacks;

@@ -1,6 +1,7 @@
 #include "feed/FetchedFeedText.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/encoding.h>
 #include <libxml/entities.h>
 
 #include <cctype>
@@ -34,6 +35,15 @@ std::string_view declaredEncoding(std::string_view bytes) {
   std::size_t close = decl.find(decl[open], open + 1);
   if (close == std::string_view::npos) return {};
   return trimBlanks(decl.substr(open + 1, close - open - 1));
+}
+
+// True when libxml2 has a converter for the label; with none it would pass
+// the bytes on unconverted, whatever they are.
+bool hasConverter(std::string_view label) {
+  xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(std::string(label).c_str());
+  if (!handler) return false;
+  xmlCharEncCloseFunc(handler);
+  return true;
 }
 
 bool isNameChar(unsigned char c) {
@@ -132,8 +142,13 @@ std::optional<FetchedFeedText> prepareFetchedFeed(std::string_view bytes, bool f
   if (!unicodeMark) {
     std::string_view declared = declaredEncoding(bytes);
     bool utf8 = declared.empty() || upperCase(declared) == "UTF-8" || upperCase(declared) == "UTF8";
-    if (forceWindows1252 || isWindows1252Label(declared) || (utf8 && !isValidUtf8(bytes)))
+    const bool windows1252 = isWindows1252Label(declared);
+    // A label nobody knows is read as if there were none.
+    const bool unknown = !utf8 && !windows1252 && !hasConverter(declared);
+    if (forceWindows1252 || windows1252 || ((utf8 || unknown) && !isValidUtf8(bytes)))
       prepared = FetchedFeedText{windows1252ToUtf8(bytes), true};
+    else if (unknown)
+      prepared = FetchedFeedText{std::string(bytes), true};
   }
   // Only where the reader sees the bytes as ASCII-based text.
   if (normalize && (prepared || !unicodeMark || bytes.starts_with("\xEF\xBB\xBF"))) {

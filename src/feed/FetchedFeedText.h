@@ -2,7 +2,8 @@
 // A fetched feed made fit to read, as browsers would read it.
 //
 // Encodings: a feed declared ISO-8859-1 (or one of its aliases), or without
-// a declaration and not valid UTF-8, or declared UTF-8 but not valid UTF-8, is
+// a declaration (or with a label no converter knows) and not valid UTF-8, or
+// declared UTF-8 but not valid UTF-8, is
 // read as windows-1252 (the WHATWG encoding standard's reading of those
 // labels), so C1 bytes become curly quotes and euro signs. We transcode
 // ourselves: glibc's iconv rejects five bytes that WHATWG maps.

@@ -60,6 +60,7 @@ void frmMain::buildControls() {
   brwRSS_ = new ReadingPane(this);
 
   lblStatus_ = new QLabel("Preparado", this);
+  lblStatus_->setTextFormat(Qt::PlainText);  // it quotes channel titles and file names
   lblStatus_->setFixedHeight(twipsToPixels(195, dpiY));
   QPalette pal = lblStatus_->palette();
   pal.setColor(QPalette::WindowText, toQColor(0x800000));

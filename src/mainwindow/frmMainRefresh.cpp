@@ -1,14 +1,38 @@
 // The background refresh: one channel per tick, in tree order.
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QTreeWidget>
+#include <QtConcurrent>
 
 #include "base/ProcessMemory.h"
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsListView.h"
 #include "mainwindow/frmMain.h"
+#include "project/ChannelRefresh.h"
 #include "project/FailureText.h"
 #include "project/clsItem.h"
+#include "retrieval/Download.h"
+#include "retrieval/EventPump.h"
+#include "retrieval/Transfer.h"
 
 namespace zp {
+namespace {
+
+// Reads, merges and stores what the fetch brought on a worker thread, on
+// objects of its own, while the window's events run: a large feed takes far
+// longer than the window may stand still.
+RefreshOutcome finishOffTheWindowThread(const ChannelSpec& channel, FetchedDocument document) {
+  QFutureWatcher<RefreshOutcome> watcher;
+  QEventLoop loop;
+  QObject::connect(&watcher, &QFutureWatcher<RefreshOutcome>::finished, &loop, &QEventLoop::quit);
+  watcher.setFuture(QtConcurrent::run([channel, document = std::move(document)]() mutable {
+    return finishRefresh(channel, std::move(document));
+  }));
+  if (!watcher.isFinished()) loop.exec();
+  return watcher.result();
+}
+
+}  // namespace
 
 void frmMain::refreshNextChannel() {
   if (refreshAll_) return;  // the walk pauses while everything is refreshed
@@ -29,23 +53,23 @@ void frmMain::refreshNextChannel() {
       // Its title comes with its first fetch, read off this thread.
       startRefreshAll({specOf(*channel)}, false);
     } else if (channel) {
-      QString title = QString::fromStdString(channel->strTitle);
-      showStatus(objLanguageText(20, "Obteniendo los últimos datos de '%1'", channel->strTitle));
-      bool changed = channel->Merge();
-      returnFreedMemory();  // the fresh and the stored document are gone
-      if (changed)
-        showAlert(
-            objLanguageText(21, "Se han obtenido nuevas noticias de '%1'", channel->strTitle));
-      // The merge emptied the channel's document: the rows shown for it would
-      // lead nowhere, so its list is filled again, keeping the selected row.
-      if (channel->strKey == strLastItem_) reloadShownChannel();
-      lastOutcome_[channel->strKey] = channel->LastFetchStatus();
-      if (QTreeWidgetItem* node = nodeByKey(channel->strKey))
-        setChannelNode(node, *channel, std::max(countChannel(*channel), 0), true);
-      afterChannelFetched(*channel);
-      if (channel->LastFetchStatus().failure() == Failure::writeFailed) {
+      const ChannelSpec spec = specOf(*channel);
+      showStatus(objLanguageText(20, "Obteniendo los últimos datos de '%1'", spec.title));
+      // The transfer lets the window's events run while it waits.
+      while (Transfer::shared().stillExecuting()) letEventsRun();
+      FetchedDocument document =
+          fetchDocument(spec.url, spec.user, spec.password, channel->currentValidators());
+      // Events ran: the channel may be gone; only its key counts from here.
+      if (closing_ || !project_) return;
+      const RefreshOutcome outcome = finishOffTheWindowThread(spec, std::move(document));
+      if (closing_ || !project_) return;
+      returnFreedMemory();  // what the worker read and wrote
+      if (outcome.changed)
+        showAlert(objLanguageText(21, "Se han obtenido nuevas noticias de '%1'", spec.title));
+      onChannelRefreshed(outcome);  // its node, and its rows when it is shown
+      if (outcome.status.failure() == Failure::writeFailed) {
         // The news could not be kept: say so rather than going back to idle.
-        showStatus(QString::fromStdString(describeFailure(channel->LastFetchStatus())));
+        showStatus(QString::fromStdString(describeFailure(outcome.status)));
         enableRefresh(true);
         return;
       }

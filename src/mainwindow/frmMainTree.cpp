@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "base/FileHelpers.h"
+#include "controls/PlainToolTip.h"
 #include "feed/NewsListView.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
@@ -128,11 +129,8 @@ void frmMain::setChannelNode(QTreeWidgetItem* node, const clsItem& item, int new
   node->setData(0, kPictureRole, pic);
   const Status last = lastOutcome(item.strKey);
   node->setIcon(0, channelPicture(item.strKey, pic));
-  // Tooltips read markup: the reason, which quotes servers, is escaped.
-  node->setToolTip(0, last ? QString()
-                           : "<p style='white-space:pre'>" +
-                                 QString::fromStdString(describeFailure(last)).toHtmlEscaped() +
-                                 "</p>");
+  node->setToolTip(0,
+                   last ? QString() : plainToolTip(QString::fromStdString(describeFailure(last))));
   // A channel without a title yet shows its address until its feed names it.
   const std::string& title = item.strTitle.empty() ? item.strURL : item.strTitle;
   if (newNews > 0) {

@@ -45,6 +45,25 @@ std::string schemeOf(std::string_view address) {
   return lowerAscii(address.substr(0, colon));
 }
 
+// The authority of an address ("user@host:port" of "http://user@host:port/x"),
+// and where it begins; npos when the address has no "://".
+std::pair<std::string_view, size_t> authorityOf(std::string_view address) {
+  const size_t start = address.find("://");
+  if (start == std::string_view::npos) return {{}, std::string_view::npos};
+  const size_t host = start + 3;
+  const size_t end = address.find_first_of("/?#", host);
+  return {address.substr(host, end == std::string_view::npos ? std::string_view::npos : end - host),
+          host};
+}
+
+// True when a web address names a host: "http://user@/x" and "http:///x" do not.
+bool namesAHost(std::string_view address) {
+  std::string_view authority = authorityOf(address).first;
+  if (const size_t at = authority.rfind('@'); at != std::string_view::npos)
+    authority.remove_prefix(at + 1);
+  return !authority.empty() && authority.front() != ':';
+}
+
 // The address as the program keeps it, or "" when it cannot use it. Without
 // a scheme it is a web address, as in the channel dialog; "feed:" is the
 // scheme some sites give their feeds so that a browser hands them to a reader.
@@ -55,8 +74,10 @@ std::string usableAddress(std::string address, bool feed) {
     if (address.starts_with("//")) address = "http:" + address;
     scheme = schemeOf(address);
   }
-  if (scheme.empty()) return "http://" + address;
-  if (scheme == "http" || scheme == "https" || (feed && scheme == "file")) return address;
+  if (scheme.empty()) address = "http://" + address;
+  if (feed && scheme == "file") return address;
+  if ((scheme.empty() || scheme == "http" || scheme == "https") && namesAHost(address))
+    return address;
   return {};
 }
 
@@ -201,12 +222,7 @@ class Importer {
 // The address without a user name and password ("http://user:secret@host/"):
 // those never leave the project.
 std::string withoutCredentials(std::string_view address) {
-  const size_t start = address.find("://");
-  if (start == std::string_view::npos) return std::string(address);
-  const size_t host = start + 3;
-  const size_t end = address.find_first_of("/?#", host);
-  const std::string_view authority =
-      address.substr(host, end == std::string_view::npos ? std::string_view::npos : end - host);
+  const auto [authority, host] = authorityOf(address);
   const size_t at = authority.rfind('@');
   if (at == std::string_view::npos) return std::string(address);
   return std::string(address.substr(0, host)) + std::string(address.substr(host + at + 1));

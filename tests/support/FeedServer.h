@@ -168,11 +168,16 @@ class FeedServer {
   // within limit (a failure, not a measurement).
   bool waitForRequest(const std::string& path,
                       std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    return waitForRequests(path, 1, limit);
+  }
+  // The same, until path has been asked for count times in all.
+  bool waitForRequests(const std::string& path, int count,
+                       std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] {
-      for (const RecordedRequest& request : requests_)
-        if (request.path == path) return true;
-      return false;
+      int seen = 0;
+      for (const RecordedRequest& request : requests_) seen += request.path == path;
+      return seen >= count;
     });
   }
 

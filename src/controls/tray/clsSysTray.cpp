@@ -2,6 +2,9 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QTextDocument>
+
+#include "controls/PlainToolTip.h"
 
 namespace zp {
 
@@ -36,7 +39,10 @@ void clsSysTray::ChangeIcon(const QIcon& picNewIcon) {
 
 void clsSysTray::ChangeToolTip(const QString& strNewTip) {
   toolTip_ = strNewTip;
-  trayIcon_.setToolTip(cutTip(strNewTip, kMaxTipLength));
+  // Markup only where the text would be read as markup: not every
+  // notification area renders it.
+  const QString cut = cutTip(strNewTip, kMaxTipLength);
+  trayIcon_.setToolTip(Qt::mightBeRichText(cut) ? plainToolTip(cut) : cut);
   if (sourceWindow_ && sourceWindow_->isMinimized()) sourceWindow_->setWindowTitle(strNewTip);
 }
 

@@ -1,0 +1,220 @@
+// The longest stretch the window's thread goes without handling events while
+// a channel refreshes, against the budget of 100 ms: a timer of 1 ms on the
+// window's thread notes every gap between its turns. Measured in the real
+// window (offscreen) on both refresh paths, the 45-second background tick
+// (frmMain::refreshNextChannel) and "refresh all" (RefreshAllRun), each
+//   - while the feed drips from a local server at one byte a second, and
+//   - while a 10 MB feed (10,000 news, half of them new) is merged into a
+//     cache file of 10,000 news.
+//
+//   build-bench/bench/event_gap_bench [repetitions [page]]
+// (3 repetitions by default; with "page" the window shows a web page rather
+// than the channel while the channel refreshes.)
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "FeedGenerator.h"
+#include "base/DataLocations.h"
+#include "mainwindow/frmMain.h"
+#include "project/clsItem.h"
+#include "project/clsProject.h"
+#include "support/FeedServer.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kBudgetMs = 100;
+constexpr int kNews = 10'000;
+constexpr int kDripSeconds = 5;
+
+// Notes the longest interval between two turns of a 1 ms timer.
+class GapMeter {
+ public:
+  GapMeter() {
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(1);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const Clock::time_point now = Clock::now();
+      worst_ = std::max(worst_, std::chrono::duration<double, std::milli>(now - last_).count());
+      last_ = now;
+    });
+  }
+  void start() {
+    worst_ = 0;
+    last_ = Clock::now();
+    timer_.start();
+  }
+  double stop() {
+    timer_.stop();
+    return worst_;
+  }
+
+ private:
+  QTimer timer_;
+  Clock::time_point last_;
+  double worst_ = 0;
+};
+
+// Lets events run until done() holds.
+template <class Condition>
+void runUntil(Condition done) {
+  while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct Figures {
+  std::vector<double> worst;  // per repetition, ms
+  double max() const { return *std::max_element(worst.begin(), worst.end()); }
+  double median() const {
+    std::vector<double> v = worst;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
+};
+
+class Bench {
+ public:
+  Bench() {
+    zp::test::bypassProxies();
+    std::filesystem::create_directories(dir / "Data");
+    std::filesystem::create_directories(dir / "RSS");
+    zp::setProgramFolder(dir.str());
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    serveNews(0);
+    zp::test::writeFile(dir / "Data/Velmora.xml",
+                        "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject><webPage>"
+                        "<title>Page</title><url>http://127.0.0.1:9/</url></webPage><rss><title>"
+                        "Big</title><url>" +
+                            server.url("/feed") + "</url></rss></NewsProject>");
+    window = std::make_unique<zp::frmMain>();
+    window->setMenusPopUp(false);
+    window->setMessageBox([](const QString&, bool) { return true; });
+    window->show();
+    window->initApplication();  // fetches the channel once: 10,000 news stored
+    runUntil([this] { return !window->refreshingAll() && !window->countingInBackground(); });
+  }
+  // Shows the channel, whose list and news page the window reads again after
+  // each of its refreshes, or the web page (the item shown at start-up).
+  void show(bool channel) {
+    const zp::clsItem& item = *window->project()->objColItems.Item(channel ? 2 : 1);
+    window->showItem(item.strKey, QString::fromStdString(item.strTitle));
+  }
+
+  // The next feed: 10,000 news, the later half of them new.
+  void serveNews(int round) {
+    const int first = 1 + round * kNews / 2;
+    server.serve("/feed", generator.rss(generator.items(first, kNews)));
+  }
+  // The same, after the head of the document and then one byte a second.
+  void serveDripping(int round) {
+    const int first = 1 + round * kNews / 2;
+    auto body = std::make_shared<std::string>(generator.rss(generator.items(first, kNews)));
+    server.handle("/feed", [body](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider(
+          "application/rss+xml", [body](size_t offset, httplib::DataSink& sink) {
+            const size_t head = body->find("<item>");
+            if (offset < head) return sink.write(body->data(), head);
+            if (offset < head + kDripSeconds) {
+              std::this_thread::sleep_for(std::chrono::seconds(1));
+              return sink.write(body->data() + offset, 1);
+            }
+            sink.write(body->data() + offset, body->size() - offset);
+            sink.done();
+            return true;
+          });
+    });
+  }
+
+  // A cache file of 10,000 news again (from the feed of round), so that
+  // every run merges into the same amount: the channel's files are removed
+  // and the next tick fetches it afresh, which is stored as it comes.
+  void resetCache(int round) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "RSS"))
+      std::filesystem::remove(entry.path());
+    serveNews(round);
+    tick();
+  }
+
+  double tick() {
+    bool done = false;
+    meter.start();
+    QTimer::singleShot(0, window.get(), [&] {
+      window->refreshNextChannel();
+      done = true;
+    });
+    runUntil([&] { return done; });
+    return meter.stop();
+  }
+  double refreshAll() {
+    meter.start();
+    QTimer::singleShot(0, window.get(), [&] { window->refreshAll(); });
+    runUntil([&] { return window->refreshingAll(); });
+    runUntil([&] { return !window->refreshingAll(); });
+    return meter.stop();
+  }
+
+  zp::test::TempDir dir;
+  zp::test::FeedServer server;
+  zpbench::FeedGenerator generator;
+  std::unique_ptr<zp::frmMain> window;
+  GapMeter meter;
+  int round = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (geteuid() == 0) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const bool channelShown = !(argc > 2 && std::string(argv[2]) == "page");
+  Bench bench;
+  bench.show(channelShown);
+  std::printf("The window shows %s.\n", channelShown ? "the channel" : "a web page");
+  enum Path { kTick, kAll };
+  struct Case {
+    const char* name;
+    bool drip;
+    Path path;
+    Figures figures;
+  } cases[] = {{"45 s tick, feed dripping 1 byte/s", true, kTick, {}},
+               {"45 s tick, 10 MB feed merged", false, kTick, {}},
+               {"refresh all, feed dripping 1 byte/s", true, kAll, {}},
+               {"refresh all, 10 MB feed merged", false, kAll, {}}};
+  for (int r = 0; r < repetitions; ++r) {
+    for (Case& c : cases) {
+      bench.resetCache(++bench.round);
+      ++bench.round;
+      if (c.drip)
+        bench.serveDripping(bench.round);
+      else
+        bench.serveNews(bench.round);
+      const double worst = c.path == kAll ? bench.refreshAll() : bench.tick();
+      c.figures.worst.push_back(worst);
+      std::printf("%-40s run %d: longest gap %.1f ms\n", c.name, r + 1, worst);
+      std::fflush(stdout);
+    }
+  }
+  bool met = true;
+  std::printf("\nGoals (longest event-loop gap of the window's thread < %.0f ms)\n", kBudgetMs);
+  for (const Case& c : cases) {
+    const bool ok = c.figures.max() < kBudgetMs;
+    met = met && ok;
+    std::printf("  %-40s median %.1f ms, worst %.1f ms: %s\n", c.name, c.figures.median(),
+                c.figures.max(), ok ? "met" : "NOT met");
+  }
+  bench.window->closeApplication();
+  return met ? 0 : 1;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// What the feed harnesses check of a feed model: every text valid UTF-8, and
+// two models equal field by field (the one table of fields, the read state).
+#include <string>
+
+#include "FuzzSupport.h"
+#include "feed/FeedFields.h"
+#include "feed/clsRSS.h"
+#include "support/Utf8Check.h"
+
+namespace zp::fuzz {
+
+template <class Model, std::size_t N>
+void requireUtf8(const Model& model, const fields::Field<Model> (&table)[N]) {
+  for (const fields::Field<Model>& f : table) {
+    const std::string& value = model.*(f.member);
+    if (!test::isValidUtf8(value)) fail("a field of the model is not UTF-8", f.json, value);
+  }
+}
+
+inline void requireUtf8(const clsRSS& rss) {
+  for (const clsRSSChannel& ch : rss.objColChannels) {
+    requireUtf8(ch, fields::kChannel);
+    requireUtf8(ch.objImage, fields::kImage);
+    for (const clsRSSItem& item : ch.objColItems) requireUtf8(item, fields::kItem);
+  }
+}
+
+template <class Model, std::size_t N>
+void requireEqual(const Model& a, const Model& b, const fields::Field<Model> (&table)[N]) {
+  for (const fields::Field<Model>& f : table) {
+    if (a.*(f.member) != b.*(f.member)) {
+      std::fprintf(stderr, "\n*** field %.*s differs\n", static_cast<int>(f.json.size()),
+                   f.json.data());
+      fail("the field read back differs", a.*(f.member), b.*(f.member));
+    }
+  }
+}
+
+inline void requireEqual(const clsRSS& a, const clsRSS& b) {
+  if (a.objColChannels.Count() != b.objColChannels.Count())
+    fail("the number of channels read back differs", std::to_string(a.objColChannels.Count()),
+         std::to_string(b.objColChannels.Count()));
+  for (int c = 1; c <= a.objColChannels.Count(); ++c) {
+    const clsRSSChannel& x = *a.objColChannels.Item(c);
+    const clsRSSChannel& y = *b.objColChannels.Item(c);
+    requireEqual(x, y, fields::kChannel);
+    requireEqual(x.objImage, y.objImage, fields::kImage);
+    if (x.objColItems.Count() != y.objColItems.Count())
+      fail("the number of items read back differs", std::to_string(x.objColItems.Count()),
+           std::to_string(y.objColItems.Count()));
+    for (int i = 1; i <= x.objColItems.Count(); ++i) {
+      const clsRSSItem& p = *x.objColItems.Item(i);
+      const clsRSSItem& q = *y.objColItems.Item(i);
+      requireEqual(p, q, fields::kItem);
+      if (p.intStatus != q.intStatus)
+        fail("the read state read back differs", std::to_string(p.intStatus),
+             std::to_string(q.intStatus));
+    }
+  }
+}
+
+}  // namespace zp::fuzz
