@@ -422,8 +422,8 @@ class frmMain : public QWidget {
   std::shared_ptr<std::atomic<bool>> iconStop_ = std::make_shared<std::atomic<bool>>(false);
   std::unique_ptr<QThreadPool> iconPool_;
   std::function<std::chrono::system_clock::time_point()> iconClock_;
-  int pageGeneration_ = 0;     // the latest page asked for is the one shown
-  int pagesPending_ = 0;       // folder pages being written off this thread
+  int pageGeneration_ = 0;  // the latest page asked for is the one shown
+  int pagesPending_ = 0;    // folder pages being written off this thread
   QtEventPump pump_;
   // Reading.
   QWidget* filterBar_ = nullptr;

@@ -144,8 +144,7 @@ IconOutcome channelIcon(const ChannelSpec& channel, const IconLookOptions& optio
   const bool stored = !look.bytes.empty() && writeFileAtomically(iconPath, look.bytes);
   if (!stored) deleteFile(iconPath);
   // Read whole: the folder page's summary in it must survive this write.
-  ChannelState updated =
-      ChannelState::read(item.statePath(), true).value_or(ChannelState{});
+  ChannelState updated = ChannelState::read(item.statePath(), true).value_or(ChannelState{});
   updated.iconChecked = secondsOf(now);
   updated.iconFound = stored;
   updated.write(item.statePath());
