@@ -9,7 +9,6 @@
 // by date (every date read) and the order by title.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <algorithm>
 #include <chrono>
@@ -20,6 +19,7 @@
 
 #include "FeedGenerator.h"
 #include "PairedRuns.h"
+#include "QtBenchMain.h"
 #include "controls/newslist/ListFilter.h"
 #include "controls/newslist/ListMultiple.h"
 
@@ -107,15 +107,8 @@ BENCHMARK(BM_FirstOrder)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+// The keystrokes' figures and the goal, after the run.
+void keystrokeGoal() {
   if (!keystrokeMs.empty()) {
     const std::vector<double> byPosition = keystrokeMs, cpuByPosition = keystrokeCpuMs;
     std::sort(keystrokeMs.begin(), keystrokeMs.end());
@@ -140,5 +133,8 @@ int main(int argc, char** argv) {
         // do not stretch; the wall-clock figures are printed beside it.
         keystrokeCpuMs.back() < 50 ? "met" : "NOT met");
   }
-  return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return zpbench::runWithQt(argc, argv, keystrokeGoal); }

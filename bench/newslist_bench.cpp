@@ -3,7 +3,6 @@
 // repaint should draw only the rows in view, whatever the list holds.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "QtBenchMain.h"
 #include "controls/newslist/ListMultiple.h"
 
 namespace {
@@ -137,13 +137,4 @@ void linearityGoal() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  linearityGoal();
-  return 0;
-}
+int main(int argc, char** argv) { return zpbench::runWithQt(argc, argv, linearityGoal); }

@@ -25,7 +25,7 @@
 
 namespace {
 
-using zp::ChannelSpec;
+using zp::ChannelParticulars;
 using zp::test::FeedServer;
 
 struct Figures {
@@ -35,12 +35,11 @@ struct Figures {
 };
 
 // The window's refresh of all channels, its loop watched by a 1 ms timer.
-Figures refreshInParallel(const std::vector<ChannelSpec>& channels) {
+Figures refreshInParallel(const std::vector<ChannelParticulars>& channels) {
   Figures figures;
   zp::RefreshAllRun run(channels);
-  QObject::connect(&run, &zp::RefreshAllRun::channelDone, [&](const zp::RefreshOutcome& o) {
-    figures.failed += !o.status;
-  });
+  QObject::connect(&run, &zp::RefreshAllRun::channelDone,
+                   [&](const zp::RefreshOutcome& o) { figures.failed += !o.status; });
   QElapsedTimer wall, sinceTick;
   QTimer ticks;
   ticks.setTimerType(Qt::PreciseTimer);
@@ -63,7 +62,7 @@ Figures refreshInParallel(const std::vector<ChannelSpec>& channels) {
 }
 
 // The same channels fetched, read, merged and written one after another.
-Figures refreshOneAtATime(const std::vector<ChannelSpec>& channels) {
+Figures refreshOneAtATime(const std::vector<ChannelParticulars>& channels) {
   Figures figures;
   const auto t0 = std::chrono::steady_clock::now();
   for (std::size_t i = 0; i < channels.size(); ++i) {
@@ -104,7 +103,7 @@ int main(int argc, char** argv) {
     servers.push_back(std::make_unique<FeedServer>());
     servers.back()->setDelay(std::chrono::milliseconds(delayMs));
   }
-  std::vector<ChannelSpec> channels;
+  std::vector<ChannelParticulars> channels;
   std::size_t bytes = 0;
   for (int c = 0; c < channelCount; ++c) {
     // Each channel its own run of news, so that no two cache files agree.

@@ -47,7 +47,7 @@ class ChannelIconLook : public ::testing::Test {
   IconOutcome look() {
     IconLookOptions options;
     options.now = [this] { return now; };
-    return channelIcon(specOf(item), options);
+    return channelIcon(particularsOf(item), options);
   }
   ChannelState state() { return item.readState().value_or(ChannelState{}); }
   long long seconds(Clock::time_point t) {

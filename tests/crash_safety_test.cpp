@@ -6,16 +6,19 @@
 // leaves the old or the new project, never part of one.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/DataLocations.h"
@@ -32,7 +35,6 @@ namespace zp {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 // A program run as a child whose standard output the test reads line by line.
 class Child {
@@ -70,28 +72,72 @@ class Child {
     if (!line.empty() && line.back() == '\n') line.pop_back();
     return line;
   }
+  // False once the child has ended (it is then reaped, its status kept).
+  bool running() {
+    if (pid_ > 0 && ::waitpid(pid_, &status_, WNOHANG) == pid_) pid_ = -1;
+    return pid_ > 0;
+  }
   // SIGKILL, then waits for the end; true when the child was still running.
   bool kill() {
-    if (pid_ <= 0) return false;
-    const bool running = ::waitpid(pid_, nullptr, WNOHANG) == 0;
-    if (running) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
+    if (!running()) return false;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status_, 0);
     pid_ = -1;
-    return running;
+    return true;
   }
   // Waits for a normal end; the exit status.
   int wait() {
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
+    if (pid_ > 0) ::waitpid(pid_, &status_, 0);
     pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   }
 
  private:
   pid_t pid_ = -1;
+  int status_ = 0;
   FILE* stream_ = nullptr;
+};
+
+// What happens to the files of one folder (created, written, closed, renamed,
+// deleted), counted: the moments at which a child is killed are chosen among
+// them, so that the kills land while it writes, wherever the machine's speed.
+class FolderEvents {
+ public:
+  explicit FolderEvents(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ < 0 ||
+        inotify_add_watch(fd_, folder.c_str(),
+                          IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE) < 0)
+      throw std::runtime_error("inotify");
+  }
+  ~FolderEvents() { ::close(fd_); }
+  FolderEvents(const FolderEvents&) = delete;
+  FolderEvents& operator=(const FolderEvents&) = delete;
+
+  // The events that came since the last call, without waiting.
+  int take() { return read(); }
+  // Returns once n more events came, or the child ended first.
+  void waitFor(int n, Child& child) {
+    while (n > 0 && child.running()) {
+      pollfd p{fd_, POLLIN, 0};
+      ::poll(&p, 1, 50);  // a bound only to look at the child again
+      n -= read();
+    }
+  }
+
+ private:
+  int read() {
+    alignas(inotify_event) char buffer[64 * 1024];
+    int events = 0;
+    for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (char* at = buffer; at < buffer + got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        at += sizeof(inotify_event) + event->len;
+        ++events;
+      }
+    }
+    return events;
+  }
+  int fd_;
 };
 
 // The files of the cache folder that are neither a cache file nor a side file.
@@ -162,7 +208,7 @@ TEST_F(CrashSafety, KilledRefreshLeavesWholeCacheFiles) {
   test::writeFile(dir / "Data/Velmora.xml", project + "</NewsProject>");
 
   std::vector<std::optional<Range>> stored(kChannels);
-  double secondsPerChannel = 0.3;  // until a whole run has been seen
+  int eventsPerChannel = 8;  // until a whole run has been seen
   int kills = 0, killsLeavingTemporaries = 0, absentAfterKill = 0, oldAfterKill = 0,
       newAfterKill = 0;
   for (int round = 0; round < 24; ++round) {
@@ -173,8 +219,8 @@ TEST_F(CrashSafety, KilledRefreshLeavesWholeCacheFiles) {
     // Every sixth run goes to its end: it must leave no temporary behind,
     // whatever the killed runs before it left.
     const bool toTheEnd = round % 6 == 5;
+    FolderEvents events(dir / "RSS");
     Child refresh({(dir / "zorvik-pelrin-cli").string(), "refresh"});
-    const auto start = Clock::now();
     bool killed = false;
     if (toTheEnd) {
       int lines = 0;
@@ -185,17 +231,17 @@ TEST_F(CrashSafety, KilledRefreshLeavesWholeCacheFiles) {
       EXPECT_EQ(refresh.wait(), 0);
       EXPECT_EQ(lines, kChannels);
       for (const fs::path& file : cacheFiles) EXPECT_TRUE(fs::exists(file)) << file;
-      secondsPerChannel = std::chrono::duration<double>(Clock::now() - start).count() / kChannels;
+      eventsPerChannel = std::max(1, events.take() / kChannels);
       EXPECT_EQ(temporaries(dir / "RSS"), std::vector<std::string>()) << "round " << round;
     } else {
       // The moment: once the refresh has asked for a channel chosen at
-      // random, a random part of one channel's time later. (Its output comes
-      // only at its end: a pipe is not a terminal.)
+      // random, after a random number of the file events one channel brings.
+      // (Its output comes only at its end: a pipe is not a terminal.)
       const int channel = std::uniform_int_distribution<int>(1, kChannels)(random);
       ASSERT_TRUE(server.waitForRequests(feedPath(channel), asked[channel] + 1))
           << "round " << round;
-      std::uniform_real_distribution<double> offset(0, secondsPerChannel);
-      std::this_thread::sleep_for(std::chrono::duration<double>(offset(random)));
+      events.take();
+      events.waitFor(std::uniform_int_distribution<int>(0, eventsPerChannel)(random), refresh);
       killed = refresh.kill();
       kills += killed;
       if (killed && !temporaries(dir / "RSS").empty()) ++killsLeavingTemporaries;
@@ -249,23 +295,22 @@ TEST_F(CrashSafety, KilledProjectSaveLeavesTheOldOrTheNewProject) {
   const std::string helper = ZP_SAVE_PROJECT_LOOP;
   setProgramFolder(dir.str());
   PasswordVault vault((dir / "password.key").string());
-  double secondsPerSave = 0.2;
   int kills = 0;
   for (int round = 0; round < 10; ++round) {
+    FolderEvents events(dir / "Data");
     Child saver({helper, dir.str(), std::to_string(kProjectChannels)});
-    // Waits for a random number of saves, then kills a random part of one
-    // save's time later; the saves announced after that still count.
+    // Waits for a random number of saves, then kills after a random number
+    // of the file events one save brings; the saves announced after that
+    // still count.
     const int wanted = std::uniform_int_distribution<int>(1, 3)(random);
     long saved = 0;
-    const auto start = Clock::now();
     for (int i = 0; i < wanted; ++i) {
       std::optional<std::string> line = saver.readLine();
       ASSERT_TRUE(line) << "the helper ended";
       saved = std::stol(line->substr(6));
     }
-    secondsPerSave = std::chrono::duration<double>(Clock::now() - start).count() / wanted;
-    std::uniform_real_distribution<double> offset(0, secondsPerSave);
-    std::this_thread::sleep_for(std::chrono::duration<double>(offset(random)));
+    const int eventsPerSave = std::max(1, events.take() / wanted);
+    events.waitFor(std::uniform_int_distribution<int>(1, eventsPerSave)(random), saver);
     kills += saver.kill();
     while (std::optional<std::string> line = saver.readLine()) saved = std::stol(line->substr(6));
 

@@ -257,8 +257,8 @@ TEST_F(LoadCycle, ReadStatesWrittenOverARefreshedFileKeepItsNews) {
   writeFile(source, feed({{"a", "1"}, {"b", "1"}, {"c", "1"}}));
   RefreshOutcome outcome;
   std::thread worker([&] {
-    ChannelSpec spec = specOf(channel);
-    outcome = finishRefresh(spec, fetchDocument(spec.url, "", ""));
+    ChannelParticulars particulars = particularsOf(channel);
+    outcome = finishRefresh(particulars, fetchDocument(particulars.url, "", ""));
   });
   worker.join();
   EXPECT_TRUE(outcome.changed);

@@ -12,7 +12,7 @@ constexpr int kStepIntervalMs = 10;
 
 }  // namespace
 
-RefreshAllRun::RefreshAllRun(std::vector<ChannelSpec> channels, QObject* parent)
+RefreshAllRun::RefreshAllRun(std::vector<ChannelParticulars> channels, QObject* parent)
     : QObject(parent), channels_(std::move(channels)) {
   pump_.setInterval(kStepIntervalMs);
   connect(&pump_, &QTimer::timeout, this, &RefreshAllRun::step);
@@ -43,10 +43,10 @@ void RefreshAllRun::step() {
       --merging_;
       take(watcher->result());
     });
-    // The spec is copied: the worker shares nothing with the window.
+    // The particulars are copied: the worker shares nothing with the window.
     watcher->setFuture(QtConcurrent::run(
-        [spec = channels_[result.id], doc = std::move(result.document)]() mutable {
-          return finishRefresh(spec, std::move(doc));
+        [particulars = channels_[result.id], doc = std::move(result.document)]() mutable {
+          return finishRefresh(particulars, std::move(doc));
         }));
   }
   finishIfDone();
@@ -55,7 +55,7 @@ void RefreshAllRun::step() {
 void RefreshAllRun::take(RefreshOutcome outcome) {
   ++done_;
   if (outcome.changed && withNews_++ == 0) {
-    for (const ChannelSpec& c : channels_)
+    for (const ChannelParticulars& c : channels_)
       if (c.key == outcome.key) firstWithNews_ = c.title;
   }
   emit channelDone(outcome);

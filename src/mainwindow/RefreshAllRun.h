@@ -16,7 +16,7 @@ namespace zp {
 class RefreshAllRun : public QObject {
   Q_OBJECT
  public:
-  explicit RefreshAllRun(std::vector<ChannelSpec> channels, QObject* parent = nullptr);
+  explicit RefreshAllRun(std::vector<ChannelParticulars> channels, QObject* parent = nullptr);
   ~RefreshAllRun() override;
 
   // Applies to the transfers started afterwards; for tests and benches.
@@ -43,7 +43,7 @@ class RefreshAllRun : public QObject {
   void take(RefreshOutcome outcome);
   void finishIfDone();
 
-  std::vector<ChannelSpec> channels_;
+  std::vector<ChannelParticulars> channels_;
   ParallelFetcher fetcher_;
   QTimer pump_;
   std::size_t done_ = 0;

@@ -91,7 +91,7 @@ class frmMain : public QWidget {
   void addItemNodes(QTreeWidgetItem* parent, const colItems& items);
   // The node of one item (with its subtree) as the last child of parent.
   void addItemNode(QTreeWidgetItem* parent, const clsItem& item,
-                   std::vector<ChannelSpec>& uncounted);
+                   std::vector<ChannelParticulars>& uncounted);
   void refreshCounts();
   void setFocusState(int state);
 
@@ -212,7 +212,7 @@ class frmMain : public QWidget {
   // The site's icon of each channel: the one kept beside its cache file, or,
   // when a look is due, looked for on a worker thread with transfers of its
   // own; the nodes follow when it is done.
-  void lookForIcons(std::vector<ChannelSpec> channels);
+  void lookForIcons(std::vector<ChannelParticulars> channels);
   bool lookingForIcons() const { return iconBatches_ > 0; }
   bool hasSiteIcon(const std::string& key) const { return siteIconOf_.count(key) > 0; }
   // Off: channels keep the standard picture and no site is asked. For tests.
@@ -282,6 +282,8 @@ class frmMain : public QWidget {
   QString objLanguageText(int id, const char* builtIn, const std::string& value) const;
   void reloadShownChannel();
   QIcon picture(int index) const;
+  // The side of the tree's pictures in the icon set in use.
+  int pictureSize() const { return iconSet_ == 1 ? 16 : 32; }
   void removeNode(QTreeWidgetItem* node);
   bool runDialog(PropertyDialog& dialog);
   template <class Dialog>
@@ -302,14 +304,14 @@ class frmMain : public QWidget {
   int countChannel(clsItem& item, bool mayFetch = false);
   // Counts the channels from their cache files on a worker thread; their
   // nodes follow when it is done.
-  void countInBackground(std::vector<ChannelSpec> channels);
+  void countInBackground(std::vector<ChannelParticulars> channels);
   // Writes a folder's page on a worker and shows it when it is done, unless
   // another page was asked for meanwhile.
   void showFolderPage(const clsItem& folder, const QString& caption);
   // Refresh now.
   void buildRefreshControls();
   void loadRefreshTexts();
-  void startRefreshAll(std::vector<ChannelSpec> channels, bool announce);
+  void startRefreshAll(std::vector<ChannelParticulars> channels, bool announce);
   void onChannelRefreshed(const RefreshOutcome& outcome);
   void onRefreshAllFinished();
   QIcon failedPicture(int picture) const;

@@ -17,29 +17,27 @@
 namespace zp {
 namespace {
 
-std::vector<std::string> keysOf(const std::vector<ChannelSpec>& channels) {
+std::vector<std::string> keysOf(const std::vector<ChannelParticulars>& channels) {
   std::vector<std::string> keys;
-  for (const ChannelSpec& c : channels) keys.push_back(c.key);
+  for (const ChannelParticulars& c : channels) keys.push_back(c.key);
   return keys;
 }
 
-std::vector<const ChannelSpec*> pointersTo(const std::vector<ChannelSpec>& channels) {
-  std::vector<const ChannelSpec*> out;
-  for (const ChannelSpec& c : channels) out.push_back(&c);
+std::vector<const ChannelParticulars*> pointersTo(const std::vector<ChannelParticulars>& channels) {
+  std::vector<const ChannelParticulars*> out;
+  for (const ChannelParticulars& c : channels) out.push_back(&c);
   return out;
 }
 
-int pictureSize(int iconSet) { return iconSet == 1 ? 16 : 32; }
-
 }  // namespace
 
-void frmMain::lookForIcons(std::vector<ChannelSpec> channels) {
+void frmMain::lookForIcons(std::vector<ChannelParticulars> channels) {
   if (!siteIcons_ || closing_) return;
-  std::erase_if(channels, [this](const ChannelSpec& c) {
+  std::erase_if(channels, [this](const ChannelParticulars& c) {
     return iconLooks_.count(c.key) > 0 || siteIconOf_.count(c.key) > 0;
   });
   if (channels.empty()) return;
-  for (const ChannelSpec& c : channels) iconLooks_.insert(c.key);
+  for (const ChannelParticulars& c : channels) iconLooks_.insert(c.key);
   ++iconBatches_;
   IconLookOptions options;
   options.limits = refreshLimits_.value_or(TransferLimits{});
@@ -58,10 +56,10 @@ void frmMain::lookForIcons(std::vector<ChannelSpec> channels) {
   // for the pool before it goes, so the icons posted to it find it.
   job->setFuture(QtConcurrent::run(iconPool_.get(), [this, channels = std::move(channels), options,
                                                      stop = iconStop_]() mutable {
-    std::vector<const ChannelSpec*> without;
+    std::vector<const ChannelParticulars*> without;
     for (bool looking : {false, true}) {
       options.mayLook = looking;
-      for (const ChannelSpec* c : looking ? without : pointersTo(channels)) {
+      for (const ChannelParticulars* c : looking ? without : pointersTo(channels)) {
         if (stop->load()) return;
         IconOutcome outcome = channelIcon(*c, options);
         QImage image = outcome.bytes.empty() ? QImage() : decodeSiteIcon(outcome.bytes);
@@ -88,7 +86,7 @@ void frmMain::stopIconLooks() {
 
 void frmMain::afterChannelFetched(const clsItem& channel) {
   if (lastOutcome(channel.strKey) && siteIconOf_.count(channel.strKey) == 0)
-    lookForIcons({specOf(channel)});
+    lookForIcons({particularsOf(channel)});
 }
 
 void frmMain::takeFeedTitle(clsItem& channel, std::string feedTitle) {
@@ -104,7 +102,7 @@ QIcon frmMain::channelPicture(const std::string& key, int index) const {
   const bool failed = !lastOutcome(key);
   auto site = siteIconOf_.find(key);
   if (site == siteIconOf_.end()) return failed ? failedPicture(index) : picture(index);
-  const int size = pictureSize(iconSet_);
+  const int size = pictureSize();
   QPixmap pixmap = QPixmap::fromImage(
       site->second.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   if (failed)

@@ -202,7 +202,7 @@ void frmMain::addImportedNodes(const OpmlImportReport& report) {
   // Each run of new subtrees under one folder is built apart from the tree
   // and goes in at once: the view hears of one insertion, not thousands.
   std::set<std::string> folders;
-  std::vector<ChannelSpec> uncounted;  // an address the tree already has shares its file
+  std::vector<ChannelParticulars> uncounted;  // an address the tree already has shares its file
   for (size_t i = 0; i < report.newRoots.size();) {
     const std::string& folderKey = report.newRoots[i].first;
     clsItem* folder = folderKey.empty() ? nullptr : project_->objColItems.Search(folderKey);

@@ -21,7 +21,8 @@ namespace {
 // Reads, merges and stores what the fetch brought on a worker thread, on
 // objects of its own, while the window's events run: a large feed takes far
 // longer than the window may stand still.
-RefreshOutcome finishOffTheWindowThread(const ChannelSpec& channel, FetchedDocument document) {
+RefreshOutcome finishOffTheWindowThread(const ChannelParticulars& channel,
+                                        FetchedDocument document) {
   QFutureWatcher<RefreshOutcome> watcher;
   QEventLoop loop;
   QObject::connect(&watcher, &QFutureWatcher<RefreshOutcome>::finished, &loop, &QEventLoop::quit);
@@ -51,21 +52,22 @@ void frmMain::refreshNextChannel() {
     }
     if (channel && channel->strTitle.empty()) {
       // Its title comes with its first fetch, read off this thread.
-      startRefreshAll({specOf(*channel)}, false);
+      startRefreshAll({particularsOf(*channel)}, false);
     } else if (channel) {
-      const ChannelSpec spec = specOf(*channel);
-      showStatus(objLanguageText(20, "Obteniendo los últimos datos de '%1'", spec.title));
+      const ChannelParticulars particulars = particularsOf(*channel);
+      showStatus(objLanguageText(20, "Obteniendo los últimos datos de '%1'", particulars.title));
       // The transfer lets the window's events run while it waits.
       while (Transfer::shared().stillExecuting()) letEventsRun();
-      FetchedDocument document =
-          fetchDocument(spec.url, spec.user, spec.password, channel->currentValidators());
+      FetchedDocument document = fetchDocument(particulars.url, particulars.user,
+                                               particulars.password, channel->currentValidators());
       // Events ran: the channel may be gone; only its key counts from here.
       if (closing_ || !project_) return;
-      const RefreshOutcome outcome = finishOffTheWindowThread(spec, std::move(document));
+      const RefreshOutcome outcome = finishOffTheWindowThread(particulars, std::move(document));
       if (closing_ || !project_) return;
       returnFreedMemory();  // what the worker read and wrote
       if (outcome.changed)
-        showAlert(objLanguageText(21, "Se han obtenido nuevas noticias de '%1'", spec.title));
+        showAlert(
+            objLanguageText(21, "Se han obtenido nuevas noticias de '%1'", particulars.title));
       onChannelRefreshed(outcome);  // its node, and its rows when it is shown
       if (outcome.status.failure() == Failure::writeFailed) {
         // The news could not be kept: say so rather than going back to idle.

@@ -71,9 +71,9 @@ void frmMain::refreshSelected() {
   if (QTreeWidgetItem* node = selectedNode(); node && intFocus_ == 0) key = nodeKey(node);
   clsItem* item = project_->objColItems.Search(key);
   if (!item) return;
-  std::vector<ChannelSpec> channels;
+  std::vector<ChannelParticulars> channels;
   if (item->intType == kChannel)
-    channels.push_back(specOf(*item));
+    channels.push_back(particularsOf(*item));
   else if (item->intType == kFolder)
     channels = channelsBelow(item->objColItems);
   startRefreshAll(std::move(channels), true);
@@ -91,7 +91,7 @@ void frmMain::fetchNeverFetchedChannels() {
   if (project_ && !refreshAll_) startRefreshAll(channelsBelow(project_->objColItems, true), false);
 }
 
-void frmMain::startRefreshAll(std::vector<ChannelSpec> channels, bool announce) {
+void frmMain::startRefreshAll(std::vector<ChannelParticulars> channels, bool announce) {
   if (channels.empty() || closing_) return;
   announceRefresh_ = announce;
   refreshAll_ = new RefreshAllRun(std::move(channels), this);

@@ -80,14 +80,14 @@ QTreeWidgetItem* frmMain::addNode(QTreeWidgetItem* parent, const std::string& ke
 }
 
 void frmMain::addItemNodes(QTreeWidgetItem* parent, const colItems& items) {
-  std::vector<ChannelSpec> uncounted;
+  std::vector<ChannelParticulars> uncounted;
   for (const clsItem& item : items)
     if (!item.strKey.empty()) addItemNode(parent, item, uncounted);
   countInBackground(std::move(uncounted));
 }
 
 void frmMain::addItemNode(QTreeWidgetItem* parent, const clsItem& item,
-                          std::vector<ChannelSpec>& uncounted) {
+                          std::vector<ChannelParticulars>& uncounted) {
   QString title = QString::fromStdString(item.strTitle);
   if (item.intType == kChannel && item.strTitle.empty())
     title = QString::fromStdString(item.strURL);
@@ -110,7 +110,7 @@ void frmMain::addItemNode(QTreeWidgetItem* parent, const clsItem& item,
       if (state && state->describes(item.localPath()))
         n = state->newCount;
       else if (fileExists(item.localPath()))
-        uncounted.push_back(specOf(item));
+        uncounted.push_back(particularsOf(item));
       setChannelNode(node, item, std::max(n, 0), false);
       break;
     }
@@ -153,7 +153,7 @@ Status frmMain::lastOutcome(const std::string& key) const {
 
 // The picture with a small warning sign over its lower right corner.
 QIcon frmMain::failedPicture(int index) const {
-  const int size = iconSet_ == 1 ? 16 : 32;
+  const int size = pictureSize();
   QPixmap pixmap = picture(index).pixmap(size, size);
   paintFailedMark(pixmap);
   return QIcon(pixmap);
@@ -181,14 +181,15 @@ int frmMain::countChannel(clsItem& item, bool) {
   if (std::optional<ChannelState> state = item.readState();
       state && state->describes(item.localPath()) && state->newCount >= 0)
     return state->newCount;
-  if (fileExists(item.localPath())) countInBackground({specOf(item)});
+  if (fileExists(item.localPath())) countInBackground({particularsOf(item)});
   return -1;
 }
 
-void frmMain::countInBackground(std::vector<ChannelSpec> channels) {
-  std::erase_if(channels, [this](const ChannelSpec& c) { return counting_.count(c.key) > 0; });
+void frmMain::countInBackground(std::vector<ChannelParticulars> channels) {
+  std::erase_if(channels,
+                [this](const ChannelParticulars& c) { return counting_.count(c.key) > 0; });
   if (channels.empty()) return;
-  for (const ChannelSpec& c : channels) counting_.insert(c.key);
+  for (const ChannelParticulars& c : channels) counting_.insert(c.key);
   ++countsPending_;
   auto* job = new QFutureWatcher<std::vector<RefreshOutcome>>(this);
   connect(job, &QFutureWatcher<std::vector<RefreshOutcome>>::finished, this, [this, job] {
@@ -204,7 +205,7 @@ void frmMain::countInBackground(std::vector<ChannelSpec> channels) {
   });
   job->setFuture(QtConcurrent::run([channels = std::move(channels)] {
     std::vector<RefreshOutcome> counted;
-    for (const ChannelSpec& c : channels) counted.push_back(countFromCacheFile(c));
+    for (const ChannelParticulars& c : channels) counted.push_back(countFromCacheFile(c));
     return counted;
   }));
 }

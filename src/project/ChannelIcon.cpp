@@ -113,7 +113,7 @@ bool iconLookDue(const std::optional<ChannelState>& state, bool iconFileExists,
   return since >= day || since <= -day;
 }
 
-IconOutcome channelIcon(const ChannelSpec& channel, const IconLookOptions& options) {
+IconOutcome channelIcon(const ChannelParticulars& channel, const IconLookOptions& options) {
   IconOutcome outcome;
   outcome.key = channel.key;
   clsItem item;

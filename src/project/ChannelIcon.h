@@ -65,6 +65,6 @@ struct IconOutcome {
 // origin. The site is the channel link of the cache file, else the channel's
 // own address; http and https only. Stores what was found and records the
 // look in the side file.
-IconOutcome channelIcon(const ChannelSpec& channel, const IconLookOptions& options);
+IconOutcome channelIcon(const ChannelParticulars& channel, const IconLookOptions& options);
 
 }  // namespace zp

@@ -8,26 +8,26 @@
 namespace zp {
 namespace {
 
-void collect(const colItems& items, bool withoutCacheOnly, std::vector<ChannelSpec>& out) {
+void collect(const colItems& items, bool withoutCacheOnly, std::vector<ChannelParticulars>& out) {
   for (const clsItem& item : items) {
     if (item.strKey.empty()) continue;
     if (item.intType == kFolder) {
       collect(item.objColItems, withoutCacheOnly, out);
     } else if (item.intType == kChannel && (!withoutCacheOnly || !fileExists(item.localPath()))) {
-      out.push_back(specOf(item));
+      out.push_back(particularsOf(item));
     }
   }
 }
 
 }  // namespace
 
-void channelItemOf(const ChannelSpec& spec, clsItem& item) {
+void channelItemOf(const ChannelParticulars& particulars, clsItem& item) {
   item.intType = kChannel;
-  item.strKey = spec.key;
-  item.strTitle = spec.title;
-  item.strURL = spec.url;
-  item.strUser = spec.user;
-  item.strPassword = spec.password;
+  item.strKey = particulars.key;
+  item.strTitle = particulars.title;
+  item.strURL = particulars.url;
+  item.strUser = particulars.user;
+  item.strPassword = particulars.password;
 }
 
 namespace {
@@ -45,23 +45,23 @@ std::string feedTitleOf(clsItem& item) {
 
 }  // namespace
 
-ChannelSpec specOf(const clsItem& channel) {
+ChannelParticulars particularsOf(const clsItem& channel) {
   return {channel.strKey, channel.strTitle, channel.strURL, channel.strUser, channel.strPassword};
 }
 
-std::vector<ChannelSpec> channelsBelow(const colItems& items, bool withoutCacheOnly) {
-  std::vector<ChannelSpec> out;
+std::vector<ChannelParticulars> channelsBelow(const colItems& items, bool withoutCacheOnly) {
+  std::vector<ChannelParticulars> out;
   collect(items, withoutCacheOnly, out);
   return out;
 }
 
-FetchJob refreshJob(const ChannelSpec& channel, std::size_t id) {
+FetchJob refreshJob(const ChannelParticulars& channel, std::size_t id) {
   clsItem item;
   channelItemOf(channel, item);
   return {id, channel.url, channel.user, channel.password, item.currentValidators()};
 }
 
-RefreshOutcome finishRefresh(const ChannelSpec& channel, FetchedDocument document) {
+RefreshOutcome finishRefresh(const ChannelParticulars& channel, FetchedDocument document) {
   clsItem item;
   channelItemOf(channel, item);
   RefreshOutcome outcome;
@@ -77,7 +77,7 @@ RefreshOutcome finishRefresh(const ChannelSpec& channel, FetchedDocument documen
   return outcome;
 }
 
-RefreshOutcome countFromCacheFile(const ChannelSpec& channel) {
+RefreshOutcome countFromCacheFile(const ChannelParticulars& channel) {
   clsItem item;
   channelItemOf(channel, item);
   RefreshOutcome outcome;

@@ -15,7 +15,7 @@ class colItems;
 
 // What a refresh needs to know of a channel; a copy, so that the project's
 // own items are never touched off the window's thread.
-struct ChannelSpec {
+struct ChannelParticulars {
   std::string key;
   std::string title;
   std::string url;
@@ -34,23 +34,23 @@ struct RefreshOutcome {
   std::string feedTitle;
 };
 
-ChannelSpec specOf(const clsItem& channel);
-// Makes item the channel of the spec, with an empty document: an item of the
+ChannelParticulars particularsOf(const clsItem& channel);
+// Makes item the channel of these particulars, with an empty document: an item of the
 // caller's own, for work off the window's thread.
-void channelItemOf(const ChannelSpec& spec, clsItem& item);
+void channelItemOf(const ChannelParticulars& particulars, clsItem& item);
 // Every channel at or below items, in tree order; withoutCacheOnly keeps
 // only those that were never fetched.
-std::vector<ChannelSpec> channelsBelow(const colItems& items, bool withoutCacheOnly = false);
+std::vector<ChannelParticulars> channelsBelow(const colItems& items, bool withoutCacheOnly = false);
 
 // The fetch of a channel's refresh: conditional when its cache file is
 // described by its side file.
-FetchJob refreshJob(const ChannelSpec& channel, std::size_t id);
+FetchJob refreshJob(const ChannelParticulars& channel, std::size_t id);
 
 // Reads, merges and stores what the fetch brought, as clsItem::Merge does.
-RefreshOutcome finishRefresh(const ChannelSpec& channel, FetchedDocument document);
+RefreshOutcome finishRefresh(const ChannelParticulars& channel, FetchedDocument document);
 
 // The counts of a channel read from its cache file, and written to its side
 // file for the next time; never fetches. count -1 when there is no cache file.
-RefreshOutcome countFromCacheFile(const ChannelSpec& channel);
+RefreshOutcome countFromCacheFile(const ChannelParticulars& channel);
 
 }  // namespace zp

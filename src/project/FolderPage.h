@@ -16,7 +16,7 @@ class clsItem;
 
 struct FolderPageJob {
   std::string title;
-  std::vector<ChannelSpec> channels;  // the folder's own channels, in order
+  std::vector<ChannelParticulars> channels;  // the folder's own channels, in order
   NewsPageLabels labels;
   std::string moreText;  // catalogue text, %1 the number of news left out
 };
@@ -32,6 +32,6 @@ std::string writeFolderPage(const FolderPageJob& job);
 // describes the cache file, else read from the cache file and kept in the side
 // file for the next time; nothing when there is no cache file or it cannot be
 // read (it is then deleted, as every failed load does).
-std::vector<ChannelExcerpt> channelExcerpt(const ChannelSpec& channel);
+std::vector<ChannelExcerpt> channelExcerpt(const ChannelParticulars& channel);
 
 }  // namespace zp

@@ -41,7 +41,7 @@ std::string replaceCount(std::string text, int count) {
 
 }  // namespace
 
-std::vector<ChannelExcerpt> channelExcerpt(const ChannelSpec& channel) {
+std::vector<ChannelExcerpt> channelExcerpt(const ChannelParticulars& channel) {
   clsItem item;
   channelItemOf(channel, item);
   const std::string cache = item.localPath();
@@ -57,7 +57,8 @@ FolderPageJob folderPageJob(const clsItem& folder) {
   FolderPageJob job;
   job.title = folder.strTitle;
   for (const clsItem& child : folder.objColItems)
-    if (child.intType == kChannel && !child.strKey.empty()) job.channels.push_back(specOf(child));
+    if (child.intType == kChannel && !child.strKey.empty())
+      job.channels.push_back(particularsOf(child));
   job.labels = newsPageLabelsFromCatalogue();
   job.moreText = objLanguage().searchItem("FolderPage", 1, "... y %1 noticias más en este canal");
   return job;
@@ -66,7 +67,7 @@ FolderPageJob folderPageJob(const clsItem& folder) {
 std::string writeFolderPage(const FolderPageJob& job) {
   std::ostringstream out;
   writeNewsPageStart(out, job.title);
-  for (const ChannelSpec& channel : job.channels)
+  for (const ChannelParticulars& channel : job.channels)
     for (const ChannelExcerpt& excerpt : channelExcerpt(channel))
       writeChannelExcerpt(out, excerpt, job.labels, replaceCount(job.moreText, excerpt.more));
   writeNewsPageEnd(out);
