@@ -36,8 +36,8 @@ std::vector<NewsRow> newsRows(int count) {
 
 // Adds the rows as the news filling does: room for them first, then row,
 // bold size 9 caption, red for every other row as if it were new.
-void fill(zp::ListMultiple& list, const std::vector<NewsRow>& rows, bool reserve = true) {
-  if (reserve) list.reserveRows(rows.size());
+void fill(zp::ListMultiple& list, const std::vector<NewsRow>& rows) {
+  list.reserveRows(rows.size());
   bool isNew = true;
   for (const NewsRow& r : rows) {
     list.Add(r.title, r.date, r.description, false, r.link, isNew ? 1 : 2, r.key);
@@ -84,21 +84,31 @@ void BM_Repaint(benchmark::State& state) {
 }
 BENCHMARK(BM_Repaint)->Arg(10000)->Arg(100000)->MinTime(0.2)->Unit(benchmark::kMicrosecond);
 
-// Processor milliseconds of this thread to fill a fresh list with the rows:
-// the machine is shared, and other processes stretch the wall clock alike
-// for neither size.
-double fillMs(const std::vector<NewsRow>& rows, bool reserve) {
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+// Processor milliseconds of this thread to empty the list and fill it with
+// the rows, as a click on a channel does to the window's one list (the
+// machine is shared, and other processes stretch the wall clock alike for
+// neither size).
+double refillMs(zp::ListMultiple& list, const std::vector<NewsRow>& rows) {
+  const double start = threadCpuMs();
+  list.Clear();
+  fill(list, rows);
+  return threadCpuMs() - start;
+}
+
+// The same for a list made just before: the first channel shown.
+double firstFillMs(const std::vector<NewsRow>& rows) {
   auto list = std::make_unique<zp::ListMultiple>();
   list->resize(600, 400);
   list->show();
-  auto cpu = [] {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-  };
-  const double start = cpu();
-  fill(*list, rows, reserve);
-  return cpu() - start;
+  const double start = threadCpuMs();
+  fill(*list, rows);
+  return threadCpuMs() - start;
 }
 
 double median(std::vector<double> v) {
@@ -107,31 +117,43 @@ double median(std::vector<double> v) {
 }
 
 // Cost per row at 10,000 and 100,000 rows, in pairs in alternating order (the
-// machine is shared); goal: within 20%. Also without reserving the rows first,
-// for comparison.
+// machine is shared); goal: within 20% for the refill. A first fill into
+// fresh memory is shown beside it: there the allocator's page faults, whose
+// number depends on what it kept from earlier frees, weigh in.
 void linearityGoal() {
   const std::vector<NewsRow> small = newsRows(10000), large = newsRows(100000);
+  zp::ListMultiple smallList, largeList;
+  for (zp::ListMultiple* l : {&smallList, &largeList}) {
+    l->resize(600, 400);
+    l->show();
+  }
   std::printf("\nGoals (medians of 7 pairs, thread processor time)\n");
-  for (bool reserve : {true, false}) {
+  for (bool refill : {true, false}) {
     std::vector<double> perSmall, perLarge, ratios;
     for (int pair = 0; pair < 7; ++pair) {
+      auto run = [&](bool large_) {
+        const auto& rows = large_ ? large : small;
+        const double ms =
+            refill ? refillMs(large_ ? largeList : smallList, rows) : firstFillMs(rows);
+        return ms * 1000 / static_cast<double>(rows.size());
+      };
       double a = 0, b = 0;
       if (pair % 2) {
-        b = fillMs(large, reserve) / 100000;
-        a = fillMs(small, reserve) / 10000;
+        b = run(true);
+        a = run(false);
       } else {
-        a = fillMs(small, reserve) / 10000;
-        b = fillMs(large, reserve) / 100000;
+        a = run(false);
+        b = run(true);
       }
-      perSmall.push_back(a * 1000);
-      perLarge.push_back(b * 1000);
+      perSmall.push_back(a);
+      perLarge.push_back(b);
       ratios.push_back(b / a);
     }
     const double ratio = median(ratios);
-    std::printf("fill per row%s: 10k %.2f us, 100k %.2f us, ratio %.2f%s\n",
-                reserve ? "" : " (rows not reserved first)", median(perSmall), median(perLarge),
-                ratio,
-                reserve ? (ratio <= 1.2 ? "  goal <= 1.2: met" : "  goal <= 1.2: NOT met") : "");
+    std::printf("%s per row: 10k %.2f us, 100k %.2f us, ratio %.2f%s\n",
+                refill ? "refill (clear, then fill)" : "first fill of a new list", median(perSmall),
+                median(perLarge), ratio,
+                refill ? (ratio <= 1.2 ? "  goal <= 1.2: met" : "  goal <= 1.2: NOT met") : "");
   }
 }
 

@@ -13,14 +13,17 @@
 #include <QWheelEvent>
 #include <functional>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "controls/Colors.h"
 #include "controls/newslist/ItemList.h"
 #include "controls/newslist/ItemListLayout.h"
 #include "controls/newslist/ListMultiple.h"
+#include "controls/newslist/RowKeyIndex.h"
 
 namespace zp {
 
@@ -437,6 +440,48 @@ TEST(ListRows, KeyAddressedPropertiesReachTheLastRowWithTheKey) {
   m.setSelected("missing", true);
   EXPECT_EQ(h.list.SelectedIndex(), -1);
   EXPECT_EQ(h.list.Item(0)->Caption(), "first");
+}
+
+// The key index probes linearly and fills the gaps that erasing leaves by
+// moving later entries back; a wrong move makes a key vanish or come back.
+// Thousands of random writes, erases and clears over keys that many rows
+// share, against a map.
+TEST(ListRows, KeyIndexAgreesWithAMapThroughWritesErasesAndClears) {
+  constexpr std::size_t kRows = 6000, kKeys = 700;
+  std::vector<ItemListRow> rows(kRows);
+  for (std::size_t i = 0; i < kRows; ++i) rows[i].Key = "k" + std::to_string(i % kKeys);
+  RowKeyIndex index(rows);
+  std::unordered_map<std::string, std::size_t> expected;
+  std::mt19937 random(20261215);
+  for (int step = 0; step < 40000; ++step) {
+    const std::size_t id = random() % kRows;
+    const std::string& key = rows[id].Key;
+    const unsigned op = random() % 100;
+    if (op < 45) {
+      index.set(key, id);
+      expected[key] = id;
+    } else if (op < 80) {
+      index.setIfHigher(key, id);
+      auto [it, added] = expected.try_emplace(key, id);
+      if (!added && it->second < id) it->second = id;
+    } else if (op < 99) {
+      index.erase(key);
+      expected.erase(key);
+    } else if (step % 7 == 0) {
+      index.clear();
+      expected.clear();
+    }
+    if (step % 97 == 0 || step == 39999) {
+      ASSERT_EQ(index.size(), expected.size()) << "step " << step;
+      for (std::size_t k = 0; k < kKeys; ++k) {
+        const std::string probe = "k" + std::to_string(k);
+        auto it = expected.find(probe);
+        ASSERT_EQ(index.find(probe), it == expected.end() ? RowKeyIndex::npos : it->second)
+            << probe << " at step " << step;
+      }
+    }
+  }
+  EXPECT_EQ(index.find("never"), RowKeyIndex::npos);
 }
 
 TEST(ListRows, ClearKeepsRowZeroAndItsSelection) {

@@ -10,7 +10,7 @@ namespace zp {
 ListMultipleModel::ListMultipleModel() {
   rows_.emplace_back();  // row 0 exists from the start, hidden while the list is empty
   rows_[0].keyIndexed = true;
-  keyIndex_.emplace(rows_[0].Key, 0);
+  keyIndex_.set(rows_[0].Key, 0);
 }
 
 void ListMultipleModel::setInnerSize(double width, double height) {
@@ -22,6 +22,7 @@ bool ListMultipleModel::Add(const std::string& strCaption, const std::string& st
                             const std::string& strDescription, bool blnChecked,
                             const std::string& strTag, int iconMain, const std::string& strKey) {
   try {
+    if (!strKey.empty()) keyIndex_.prefetch(strKey);
     if (!empty_) rows_.emplace_back();
     const std::size_t index = rows_.size() - 1;
     if (viewActive_ && !empty_) {  // a row added under a view shows last
@@ -65,7 +66,7 @@ std::string ListMultipleModel::newKey(std::size_t& low, std::size_t& number) {
   std::size_t n = start;
   if (takenRunValid_ && n >= takenRunLow_ && n <= takenRunHigh_) n = takenRunHigh_ + 1;
   std::string key = "LSI" + std::to_string(n);
-  while (keyIndex_.count(key)) key = "LSI" + std::to_string(++n);
+  while (keyIndex_.find(key) != RowKeyIndex::npos) key = "LSI" + std::to_string(++n);
   low =
       takenRunValid_ && start >= takenRunLow_ && start <= takenRunHigh_ + 1 ? takenRunLow_ : start;
   number = n;
@@ -75,15 +76,14 @@ std::string ListMultipleModel::newKey(std::size_t& low, std::size_t& number) {
 void ListMultipleModel::setRowKey(std::size_t index, const std::string& key) {
   ItemListRow& row = rows_[index];
   if (row.keyIndexed) {
-    auto it = keyIndex_.find(row.Key);
-    if (it != keyIndex_.end() && it->second == index) {
+    if (keyIndex_.find(row.Key) == index) {
       std::size_t j = index;
       bool found = false;
       while (!found && j-- > 0) found = rows_[j].keyIndexed && rows_[j].Key == row.Key;
       if (found) {
-        it->second = j;
+        keyIndex_.set(row.Key, j);
       } else {
-        keyIndex_.erase(it);
+        keyIndex_.erase(row.Key);
         ++keysFreed_;
         takenRunValid_ = false;
       }
@@ -91,8 +91,7 @@ void ListMultipleModel::setRowKey(std::size_t index, const std::string& key) {
   }
   row.Key = key;
   row.keyIndexed = true;
-  auto [it, inserted] = keyIndex_.try_emplace(key, index);
-  if (!inserted && it->second < index) it->second = index;
+  keyIndex_.setIfHigher(key, index);
 }
 
 void ListMultipleModel::Clear() {
@@ -103,7 +102,7 @@ void ListMultipleModel::Clear() {
   viewPosition_.clear();
   while (rows_.size() > 1) rows_.pop_back();
   keyIndex_.clear();
-  if (rows_[0].keyIndexed) keyIndex_.emplace(rows_[0].Key, 0);
+  if (rows_[0].keyIndexed) keyIndex_.set(rows_[0].Key, 0);
   ++keysFreed_;
   takenRunValid_ = false;
   awaitingRedraw_.clear();
@@ -223,8 +222,8 @@ int ListMultipleModel::idOfKey(const std::string& strKey) const {
   // and it is found without a look-up in an index of every row.
   if (!rows_.empty() && rows_.back().keyIndexed && rows_.back().Key == strKey)
     return static_cast<int>(rows_.size() - 1);
-  auto it = keyIndex_.find(strKey);
-  return it == keyIndex_.end() ? -1 : static_cast<int>(it->second);
+  const std::size_t id = keyIndex_.find(strKey);
+  return id == RowKeyIndex::npos ? -1 : static_cast<int>(id);
 }
 
 int ListMultipleModel::indexOfKey(const std::string& strKey) const {

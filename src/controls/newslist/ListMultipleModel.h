@@ -15,12 +15,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "controls/newslist/ItemListColors.h"
 #include "controls/newslist/ItemListRow.h"
 #include "controls/newslist/ListAppearance.h"
+#include "controls/newslist/RowKeyIndex.h"
 
 namespace zp {
 
@@ -207,7 +207,7 @@ class ListMultipleModel {
   void setRowSelected(std::size_t index, bool value);
 
   std::vector<ItemListRow> rows_;
-  std::unordered_map<std::string, std::size_t> keyIndex_;  // key -> last row with it
+  RowKeyIndex keyIndex_{rows_};  // key -> last row with it
   // Numbers known to be taken by "LSI" keys, so that a run of taken keys is
   // walked once rather than at every Add; dropped when any key is freed.
   bool takenRunValid_ = false;
