@@ -145,21 +145,36 @@ class Bench {
     tick();
   }
 
+  // The window's work after a refresh (the shown channel read again, counts)
+  // finishes off its thread and comes back through the event loop.
+  bool idle() const {
+    return !window->refreshingAll() && !window->countingInBackground() &&
+           !window->readingShownChannel() && !window->writingFolderPage();
+  }
+  // Ticks until one fetches the channel (the walk passes the end of the tree
+  // every other tick, fetching nothing); the gaps of that tick and of what
+  // the window does after it.
   double tick() {
-    bool done = false;
-    meter.start();
-    QTimer::singleShot(0, window.get(), [&] {
-      window->refreshNextChannel();
-      done = true;
-    });
-    runUntil([&] { return done; });
-    return meter.stop();
+    for (;;) {
+      server.takeRequests();
+      bool done = false;
+      meter.start();
+      QTimer::singleShot(0, window.get(), [&] {
+        window->refreshNextChannel();
+        done = true;
+      });
+      runUntil([&] { return done; });
+      runUntil([&] { return idle(); });
+      const double worst = meter.stop();
+      const std::vector<std::string> asked = server.takeRequests();
+      if (std::find(asked.begin(), asked.end(), "/feed") != asked.end()) return worst;
+    }
   }
   double refreshAll() {
     meter.start();
     QTimer::singleShot(0, window.get(), [&] { window->refreshAll(); });
     runUntil([&] { return window->refreshingAll(); });
-    runUntil([&] { return !window->refreshingAll(); });
+    runUntil([&] { return idle(); });
     return meter.stop();
   }
 

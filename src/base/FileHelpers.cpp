@@ -17,9 +17,14 @@ bool fileExists(const std::string& path) {
 void deleteFile(const std::string& path) { ::unlink(path.c_str()); }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes) {
+  const std::string staged = stageFile(path, bytes);
+  return !staged.empty() && commitStagedFile(staged, path);
+}
+
+std::string stageFile(const std::string& path, std::string_view bytes) {
   std::string temp = path + ".XXXXXX";
   int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
+  if (fd < 0) return {};
   mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0644 & ~mask);
@@ -34,9 +39,15 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
   }
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  if (ok) return temp;
+  ::unlink(temp.c_str());
+  return {};
+}
+
+bool commitStagedFile(const std::string& staged, const std::string& path) {
+  if (::rename(staged.c_str(), path.c_str()) == 0) return true;
+  ::unlink(staged.c_str());
+  return false;
 }
 
 bool readFile(const std::string& path, std::string& out) {

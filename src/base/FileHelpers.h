@@ -15,6 +15,13 @@ void deleteFile(const std::string& path);
 // any failure the old file is left byte-identical, the temporary file is
 // removed, and the result is false. A new file gets mode 0644 less the umask.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
+// writeFileAtomically in two steps, for a large file written on a worker and
+// put in place later, or not at all: the temporary file ("<path>.XXXXXX",
+// flushed to disk) and its name, empty on failure ...
+std::string stageFile(const std::string& path, std::string_view bytes);
+// ... and the rename over path; false, with the temporary file removed, on
+// failure. A staged file that is not wanted any more is deleted.
+bool commitStagedFile(const std::string& staged, const std::string& path);
 // Reads the whole file into out; false when it cannot be read.
 bool readFile(const std::string& path, std::string& out);
 // The whole file, or an empty text when it cannot be read.

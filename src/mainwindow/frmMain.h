@@ -205,6 +205,7 @@ class frmMain : public QWidget {
   // Whether counts are still being read from cache files off this thread.
   bool countingInBackground() const { return countsPending_ > 0; }
   bool writingFolderPage() const { return pagesPending_ > 0; }
+  bool readingShownChannel() const { return channelReadsPending_ > 0; }
   // The status line's text without letting events run.
   void setStatusText(const QString& text);
 
@@ -280,7 +281,12 @@ class frmMain : public QWidget {
   QString text(int id, const char* builtIn) const;
   // The catalogue's frmMain entry with %1 filled.
   QString objLanguageText(int id, const char* builtIn, const std::string& value) const;
-  void reloadShownChannel();
+  // After a refresh replaced the shown channel's cache file: its rows, and
+  // its page when withPage, read again off this thread.
+  void reloadShownChannel(bool withPage, int attempt = 0);
+  // The shown channel's rows from its document (read from the cache file here
+  // unless it is current), keeping the selected row.
+  void refillShownChannel();
   QIcon picture(int index) const;
   // The side of the tree's pictures in the icon set in use.
   int pictureSize() const { return iconSet_ == 1 ? 16 : 32; }
@@ -424,8 +430,9 @@ class frmMain : public QWidget {
   std::shared_ptr<std::atomic<bool>> iconStop_ = std::make_shared<std::atomic<bool>>(false);
   std::unique_ptr<QThreadPool> iconPool_;
   std::function<std::chrono::system_clock::time_point()> iconClock_;
-  int pageGeneration_ = 0;  // the latest page asked for is the one shown
-  int pagesPending_ = 0;    // folder pages being written off this thread
+  int pageGeneration_ = 0;       // the latest page asked for is the one shown
+  int pagesPending_ = 0;         // folder pages being written off this thread
+  int channelReadsPending_ = 0;  // the shown channel being read off this thread
   QtEventPump pump_;
   // Reading.
   QWidget* filterBar_ = nullptr;

@@ -1,15 +1,21 @@
 // The background refresh: one channel per tick, in tree order.
 #include <QEventLoop>
 #include <QFutureWatcher>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QtConcurrent>
 
+#include "base/DataLocations.h"
+#include "base/FileHelpers.h"
 #include "base/ProcessMemory.h"
+#include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsListView.h"
+#include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
 #include "project/ChannelRefresh.h"
 #include "project/FailureText.h"
+#include "project/ShownChannel.h"
 #include "project/clsItem.h"
 #include "retrieval/Download.h"
 #include "retrieval/EventPump.h"
@@ -81,7 +87,58 @@ void frmMain::refreshNextChannel() {
   enableRefresh(true);
 }
 
-void frmMain::reloadShownChannel() {
+void frmMain::reloadShownChannel(bool withPage, int attempt) {
+  clsItem* item = project_ ? project_->objColItems.Search(strLastItem_) : nullptr;
+  if (!item || item->intType != kChannel) return;
+  // Its cache file was replaced: read on a worker, taken here when read. A
+  // file replaced again meanwhile is read again, a few times at most, then
+  // here as clicking does.
+  if (attempt >= 3) {
+    refillShownChannel();
+    if (withPage) showPage(strLastItem_, lblHeader_->Caption());
+    return;
+  }
+  const int display = displayGeneration_, page = pageGeneration_;
+  const std::string key = strLastItem_;
+  ++channelReadsPending_;
+  auto* job = new QFutureWatcher<std::shared_ptr<ShownChannel>>(this);
+  connect(job, &QFutureWatcher<std::shared_ptr<ShownChannel>>::finished, this,
+          [this, job, display, page, key, withPage, attempt] {
+            job->deleteLater();
+            --channelReadsPending_;
+            std::shared_ptr<ShownChannel> shown = job->future().takeResult();
+            // What it read, or the document it replaces, is freed off this
+            // thread: ten thousand news take a while to free.
+            auto release = qScopeGuard([&shown] {
+              (void)QtConcurrent::run([shown = std::move(shown)]() mutable {
+                if (shown && !shown->stagedPage.empty()) deleteFile(shown->stagedPage);
+                shown.reset();
+              });
+            });
+            if (closing_ || !project_ || display != displayGeneration_ || key != strLastItem_)
+              return;  // another item is shown now
+            clsItem* item = project_->objColItems.Search(key);
+            if (!item || item->intType != kChannel) return;
+            const bool taken = item->takeDocument(shown->item);
+            if (!taken && !item->documentIsCurrent()) {
+              reloadShownChannel(withPage, attempt + 1);
+              return;
+            }
+            refillShownChannel();
+            // Only while the pane still shows this channel's page.
+            if (!withPage || page != pageGeneration_) return;
+            const std::string staged = taken ? std::exchange(shown->stagedPage, {}) : "";
+            if (!staged.empty() && commitStagedFile(staged, newsPagePath()))
+              brwRSS_->navigate(newsPagePath());
+            else
+              showPage(key, lblHeader_->Caption());
+          });
+  job->setFuture(QtConcurrent::run([read = shownChannelJob(*item, withPage)] {
+    return std::shared_ptr<ShownChannel>(readShownChannel(read));
+  }));
+}
+
+void frmMain::refillShownChannel() {
   int selected = lsmRSS_->SelectedIndex();
   std::string selectedKey;
   if (auto row = lsmRSS_->Item(selected); row && selected >= 0) selectedKey = row->Key();

@@ -119,11 +119,7 @@ void frmMain::onChannelRefreshed(const RefreshOutcome& outcome) {
   if (outcome.count >= 0) afterChannelFetched(*item);
   // Its cache file changed on a worker: the rows shown for it are read again,
   // and its page when the pane shows the page rather than a news item.
-  if (outcome.key == strLastItem_ && !closing_) {
-    const bool pageShown = lsmRSS_->SelectedIndex() < 0;
-    reloadShownChannel();
-    if (pageShown) showPage(strLastItem_, lblHeader_->Caption());
-  }
+  if (outcome.key == strLastItem_ && !closing_) reloadShownChannel(lsmRSS_->SelectedIndex() < 0);
 }
 
 void frmMain::onRefreshAllFinished() {

@@ -37,8 +37,13 @@ std::string clsItem::localPath() const { return cacheFolder() + LocalFile(); }
 
 Status clsItem::loadCacheFile() {
   Clear();
+  // The stamp of the file as it was before reading: a refresh on another
+  // thread that replaces the file meanwhile then leaves the document marked
+  // as older than the file, never as current, and a read state saved from
+  // it takes the file's news first.
+  const FileStamp before = FileStamp::of(localPath());
   Status status = readFeedFile(localPath(), objRSS);
-  loadedStamp_ = status ? FileStamp::of(localPath()) : FileStamp{};
+  loadedStamp_ = status ? before : FileStamp{};
   if (!status) {
     Clear();
     deleteFile(localPath());  // fetched afresh next time
@@ -115,6 +120,16 @@ bool clsItem::Load(bool blnFromWeb) {
   if (!status && fileExists(path)) deleteFile(path);
   if (fetched || !status) saveState(&status, validators ? &*validators : nullptr, status.isOk());
   return status.isOk();
+}
+
+bool clsItem::takeDocument(clsItem& reader) {
+  if (intType != kChannel || reader.localPath() != localPath() || !reader.documentIsCurrent())
+    return false;
+  // The reader gets this item's old document, to be freed where it runs.
+  std::swap(objRSS, reader.objRSS);
+  std::swap(loadedStamp_, reader.loadedStamp_);
+  lastStatus_ = reader.lastStatus_;
+  return true;
 }
 
 Validators clsItem::currentValidators() const {

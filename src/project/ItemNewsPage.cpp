@@ -3,12 +3,14 @@
 #include <ostream>
 #include <sstream>
 
+#include "base/DataLocations.h"
 #include "base/FileHelpers.h"
 #include "feed/NewsPage.h"
 #include "feed/NewsPageLabels.h"
 #include "language/colLanguage.h"
 #include "project/FailureText.h"
 #include "project/FolderPage.h"
+#include "project/ShownChannel.h"
 #include "project/clsItem.h"
 
 namespace zp {
@@ -74,6 +76,52 @@ std::string writeFolderPage(const FolderPageJob& job) {
   return std::move(out).str();
 }
 
+std::string channelPageNotice(const clsItem& channel) {
+  std::optional<ChannelState> state = channel.readState();
+  if (!state || state->last) return {};
+  return objLanguage().searchItemValue("Failures", 20, "No se ha podido actualizar este canal: %1",
+                                       {describeFailure(state->last)});
+}
+
+void writeChannelPage(std::ostream& out, const std::string& title, const clsRSS& document,
+                      const std::string& selectionKey, const NewsPageLabels& labels,
+                      const std::string& notice) {
+  writeNewsPageStart(out, title);
+  if (!notice.empty()) writeNewsPageNotice(out, notice);
+  document.writeHTML(out, selectionKey, labels);
+  writeNewsPageEnd(out);
+}
+
+ShownChannelJob shownChannelJob(const clsItem& channel, bool withPage) {
+  ShownChannelJob job;
+  job.channel = particularsOf(channel);
+  job.selectionKey = channel.strKey;
+  job.withPage = withPage;
+  if (withPage) {
+    job.labels = newsPageLabelsFromCatalogue();
+    job.notice = channelPageNotice(channel);
+  }
+  return job;
+}
+
+std::unique_ptr<ShownChannel> readShownChannel(const ShownChannelJob& job) {
+  auto shown = std::make_unique<ShownChannel>();
+  clsItem& item = shown->item;
+  channelItemOf(job.channel, item);
+  if (!fileExists(item.localPath()) || !item.Load(false)) return shown;
+  if (job.withPage) {
+    try {
+      std::ostringstream page;
+      writeChannelPage(page, job.channel.title, item.objRSS, job.selectionKey, job.labels,
+                       job.notice);
+      shown->stagedPage = stageFile(newsPagePath(), std::move(page).str());
+    } catch (const std::exception&) {
+      // No page: the window writes it itself.
+    }
+  }
+  return shown;
+}
+
 void setNewsPageDateText(std::function<std::string(const std::string&)> dateText) {
   pageDateText() = std::move(dateText);
 }
@@ -85,17 +133,13 @@ bool clsItem::writeHTML(std::ostream& out, const std::string& strKey) {
       out << writeFolderPage(folderPageJob(*this));
       return static_cast<bool>(out);
     }
-    NewsPageLabels labels = newsPageLabelsFromCatalogue();
-    writeNewsPageStart(out, strTitle);
     if (intType == kChannel) {
-      if (std::optional<ChannelState> state = readState(); state && !state->last) {
-        writeNewsPageNotice(out, objLanguage().searchItemValue(
-                                     "Failures", 20, "No se ha podido actualizar este canal: %1",
-                                     {describeFailure(state->last)}));
-      }
-      objRSS.writeHTML(out, strKey, labels);
+      writeChannelPage(out, strTitle, objRSS, strKey, newsPageLabelsFromCatalogue(),
+                       channelPageNotice(*this));
+    } else {
+      writeNewsPageStart(out, strTitle);
+      writeNewsPageEnd(out);
     }
-    writeNewsPageEnd(out);
     return static_cast<bool>(out);
   } catch (const std::exception&) {
     return false;

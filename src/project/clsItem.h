@@ -86,6 +86,12 @@ class clsItem {
   // True when objRSS holds what the cache file holds now: it was read from or
   // written to the file, and nobody has written the file since.
   bool documentIsCurrent() const;
+  // Takes the document that reader, an item of its own for the same channel,
+  // read from the cache file (on a worker, while this one stayed in use).
+  // False, taking nothing, when the file changed since it was read. The
+  // reader is left with this item's old document, for its owner to free off
+  // the window's thread.
+  bool takeDocument(clsItem& reader);
   // Writes the counts of the document into the side file, when it is current.
   void storeCounts() const;
   // Replaces the cache file with text + CR LF in ISO-8859-1; false when it

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <filesystem>
 
+#include "base/DataLocations.h"
 #include "controls/newslist/ListMultiple.h"
 #include "controls/popup/frmAlert.h"
 #include "gui/support/WindowFixture.h"
@@ -86,10 +87,41 @@ TEST_F(Refresh, TheShownChannelIsListedAgainAfterItsRefresh) {
   tick();
   tick();
   tick();  // A again, with two news more
+  // Its cache file is read again off the window's thread while it goes on.
+  ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
   EXPECT_EQ(w->newsList()->Count(), 2);
   EXPECT_EQ(w->newsList()->SelectedIndex(), 0);
   // The rows still lead somewhere: the channel's document is loaded.
   EXPECT_EQ(w->project()->getURL(w->newsList()->Item(2)->Key()), "http://n/Alpha3");
+}
+
+// The shown channel is read again on a worker after its refresh: the page the
+// pane shows is written again with the new news, unless another item was
+// chosen before the read came back.
+TEST_F(Refresh, TheShownPageFollowsARefreshUnlessAnotherItemWasChosen) {
+  tick();  // A's first fetch
+  const std::string keyA = w->project()->objColItems.Item(2)->strKey;
+  const std::string keyB = w->project()->objColItems.Item(4)->strKey;
+  w->showItem(keyA, "Channel A");
+  server.serve("/a", numberedFeed("Alpha", 3));
+  tick();
+  tick();
+  tick();  // A again
+  ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
+  EXPECT_NE(test::readFile(newsPagePath()).find("Alpha3"), std::string::npos);
+
+  server.serve("/a", numberedFeed("Alpha", 5));
+  tick();
+  tick();
+  tick();  // A again, and B chosen before its read comes back
+  ASSERT_TRUE(w->readingShownChannel());
+  w->showItem(keyB, "Channel B");
+  ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
+  ASSERT_EQ(w->newsList()->Count(), 0);
+  EXPECT_EQ(w->newsList()->Item(0)->Caption(), "Beta1");
+  const std::string page = test::readFile(newsPagePath());
+  EXPECT_NE(page.find("Beta1"), std::string::npos);
+  EXPECT_EQ(page.find("Alpha"), std::string::npos);
 }
 
 TEST_F(Refresh, ClosingWhileAChannelDownloadsEndsCleanly) {

@@ -68,11 +68,11 @@ class WindowFixture {
     EXPECT_TRUE(waitFor([this] { return idle(); }));
     return *window;
   }
-  // No refresh of many channels runs, no count is being read and no folder's
-  // page is being written.
+  // No refresh of many channels runs, no count is being read, no folder's
+  // page is being written and the shown channel is not being read again.
   bool idle() const {
     return !window->refreshingAll() && !window->countingInBackground() &&
-           !window->writingFolderPage();
+           !window->writingFolderPage() && !window->readingShownChannel();
   }
   // Handles the events queued now (posted events, zero-time timers, the window
   // system's) and returns without waiting for new ones.
