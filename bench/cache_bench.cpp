@@ -15,12 +15,12 @@
 
 #include "FeedGenerator.h"
 #include "PairedRuns.h"
+#include "base/DataLocations.h"
+#include "base/FileHelpers.h"
 #include "base/TextEncoding.h"
 #include "feed/FeedReader.h"
 #include "feed/clsRSS.h"
-#include "base/DataLocations.h"
 #include "project/clsItem.h"
-#include "base/FileHelpers.h"
 
 namespace {
 

@@ -5,7 +5,9 @@
 // (frmMain::refreshNextChannel) and "refresh all" (RefreshAllRun), each
 //   - while the feed drips from a local server at one byte a second, and
 //   - while a 10 MB feed (10,000 news, half of them new) is merged into a
-//     cache file of 10,000 news.
+//     cache file of 10,000 news;
+// and a click on the channel (then of 15,000 news or more) while a web page
+// is shown, which reads its cache file and writes its page.
 //
 //   build-bench/bench/event_gap_bench [repetitions [page]]
 // (3 repetitions by default; with "page" the window shows a web page rather
@@ -170,6 +172,20 @@ class Bench {
       if (std::find(asked.begin(), asked.end(), "/feed") != asked.end()) return worst;
     }
   }
+  // A click on the channel while another item is shown: its cache file read
+  // and its page written.
+  double click() {
+    show(false);
+    runUntil([&] { return idle(); });
+    bool done = false;
+    meter.start();
+    QTimer::singleShot(0, window.get(), [&] {
+      show(true);
+      done = true;
+    });
+    runUntil([&] { return done; });
+    return meter.stop();
+  }
   double refreshAll() {
     meter.start();
     QTimer::singleShot(0, window.get(), [&] { window->refreshAll(); });
@@ -198,7 +214,7 @@ int main(int argc, char** argv) {
   Bench bench;
   bench.show(channelShown);
   std::printf("The window shows %s.\n", channelShown ? "the channel" : "a web page");
-  enum Path { kTick, kAll };
+  enum Path { kTick, kAll, kClick };
   struct Case {
     const char* name;
     bool drip;
@@ -207,9 +223,17 @@ int main(int argc, char** argv) {
   } cases[] = {{"45 s tick, feed dripping 1 byte/s", true, kTick, {}},
                {"45 s tick, 10 MB feed merged", false, kTick, {}},
                {"refresh all, feed dripping 1 byte/s", true, kAll, {}},
-               {"refresh all, 10 MB feed merged", false, kAll, {}}};
+               {"refresh all, 10 MB feed merged", false, kAll, {}},
+               {"click on the channel (cache file read)", false, kClick, {}}};
   for (int r = 0; r < repetitions; ++r) {
     for (Case& c : cases) {
+      if (c.path == kClick) {
+        c.figures.worst.push_back(bench.click());
+        std::printf("%-40s run %d: longest gap %.1f ms\n", c.name, r + 1, c.figures.worst.back());
+        bench.show(channelShown);
+        runUntil([&] { return bench.idle(); });
+        continue;
+      }
       bench.resetCache(++bench.round);
       ++bench.round;
       if (c.drip)

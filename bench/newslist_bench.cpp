@@ -34,10 +34,10 @@ std::vector<NewsRow> newsRows(int count) {
   return rows;
 }
 
-// Adds the rows as the news filling does: room for them first, then row,
+// Adds the rows as the news filling does: in one fill, then row,
 // bold size 9 caption, red for every other row as if it were new.
 void fill(zp::ListMultiple& list, const std::vector<NewsRow>& rows) {
-  list.reserveRows(rows.size());
+  list.beginFill(rows.size());
   bool isNew = true;
   for (const NewsRow& r : rows) {
     list.Add(r.title, r.date, r.description, false, r.link, isNew ? 1 : 2, r.key);
@@ -45,6 +45,7 @@ void fill(zp::ListMultiple& list, const std::vector<NewsRow>& rows) {
     if (isNew) list.setCaptionColor(r.key, 0x0000FF);
     isNew = !isNew;
   }
+  list.endFill();
 }
 
 void BM_Fill(benchmark::State& state) {

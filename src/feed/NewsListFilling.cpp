@@ -5,27 +5,52 @@
 
 namespace zp {
 
-bool clsRSS::loadList(std::string_view strKeyItem, NewsListView& lsmRSS, int imgNew,
-                      int imgRead) const {
+std::vector<NewsListRow> clsRSS::listRows(std::string_view strKeyItem, int imgNew,
+                                          int imgRead) const {
   constexpr uint32_t kRed = 0x0000FF;  // 0x00BBGGRR
   std::size_t listed = 0;
   for (const clsRSSChannel& ch : objColChannels)
     for (const clsRSSItem& it : ch.objColItems) listed += it.intStatus != Deleted;
-  lsmRSS.reserveRows(listed);  // rows and key index grow once, not by doubling
+  std::vector<NewsListRow> rows;
+  rows.reserve(listed);
   for (const clsRSSChannel& ch : objColChannels) {
     for (const clsRSSItem& it : ch.objColItems) {
       if (it.intStatus == Deleted) continue;
-      std::string key = makeNewsKey(strKeyItem, ch.strKey, it.strKey);
-      bool isNew = it.intStatus == New;
+      const bool isNew = it.intStatus == New;
+      NewsListRow& row = rows.emplace_back();
+      row.caption = it.strTitle;
+      row.date = it.strPubDate;
       // Some feeds put the whole text in content and leave the description empty.
-      const std::string& text = it.strDescription.empty() ? it.strContent : it.strDescription;
-      lsmRSS.Add(it.strTitle, it.strPubDate, text, false, it.strLink, isNew ? imgNew : imgRead,
-                 key);
-      lsmRSS.setCaptionFont(key, true, 9);
-      if (isNew) lsmRSS.setCaptionColor(key, kRed);
+      row.text = it.strDescription.empty() ? it.strContent : it.strDescription;
+      row.link = it.strLink;
+      row.key = makeNewsKey(strKeyItem, ch.strKey, it.strKey);
+      row.picture = isNew ? imgNew : imgRead;
+      if (isNew) row.captionColor = kRed;
     }
   }
+  return rows;
+}
+
+namespace {
+
+void addRows(NewsListView& view, std::vector<NewsListRow>&& rows) {
+  view.beginFill(rows.size());  // rows and key index grow once, not by doubling
+  for (NewsListRow& row : rows) view.addRow(std::move(row));
+  view.endFill();
+  rows.clear();
+}
+
+}  // namespace
+
+bool clsRSS::loadList(std::string_view strKeyItem, NewsListView& lsmRSS, int imgNew,
+                      int imgRead) const {
+  addRows(lsmRSS, listRows(strKeyItem, imgNew, imgRead));
   return true;
+}
+
+void fillNewsList(NewsListView& view, std::vector<NewsListRow>&& rows) {
+  view.Clear();
+  addRows(view, std::move(rows));
 }
 
 }  // namespace zp

@@ -3,9 +3,19 @@
 // control implements it; tests implement it with a recorder.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace zp {
+
+// One news row as the list shows it. Made where the document is (a worker
+// may make a channel's rows), then moved into the list.
+struct NewsListRow {
+  std::string caption, date, text, link, key;
+  int picture = 0;
+  std::optional<uint32_t> captionColor;  // 0x00BBGGRR; none keeps the list's
+};
 
 class NewsListView {
  public:
@@ -17,13 +27,25 @@ class NewsListView {
   virtual void Add(const std::string& strCaption, const std::string& strSubCaption,
                    const std::string& strDescription, bool blnChecked, const std::string& strTag,
                    int picMain, const std::string& strKey) = 0;
-  // Room for rows more rows about to be added; a hint, no rows are made.
-  virtual void reserveRows(std::size_t rows) { (void)rows; }
+  // Many rows follow, about rows of them: the view may make room for them
+  // and leave its layout until endFill.
+  virtual void beginFill(std::size_t rows) { (void)rows; }
+  virtual void endFill() {}
   // The caption font of the row under strKey.
   virtual void setCaptionFont(const std::string& strKey, bool bold, int pointSize) = 0;
   // The caption colour of the row under strKey, 0x00BBGGRR.
   virtual void setCaptionColor(const std::string& strKey, uint32_t color) = 0;
+  // A news row, its caption bold in 9 points: Add, then its font and colour.
+  // A view may take the row's texts rather than copy them.
+  virtual void addRow(NewsListRow&& row) {
+    Add(row.caption, row.date, row.text, false, row.link, row.picture, row.key);
+    setCaptionFont(row.key, true, 9);
+    if (row.captionColor) setCaptionColor(row.key, *row.captionColor);
+  }
 };
+
+// Empties the view and shows the rows, in one fill.
+void fillNewsList(NewsListView& view, std::vector<NewsListRow>&& rows);
 
 // Picture indexes of the window's picture list.
 namespace picture {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "feed/NewsListView.h"
 #include "feed/colRSSChannels.h"
 
 namespace zp {
@@ -48,6 +49,8 @@ class clsRSS {
   // description is empty. New rows get imgNew, bold caption and red colour,
   // the others imgRead. Does not clear the list. Always true.
   bool loadList(std::string_view strKeyItem, NewsListView& lsmRSS, int imgNew, int imgRead) const;
+  // The rows loadList shows, without a view; on any thread.
+  std::vector<NewsListRow> listRows(std::string_view strKeyItem, int imgNew, int imgRead) const;
 };
 
 }  // namespace zp

@@ -97,7 +97,10 @@ class frmMain : public QWidget {
 
   // --- News list and reading pane -------------------------------------------
   void showItem(const std::string& key, const QString& caption);
-  void showPage(const std::string& key, const QString& caption);
+  // The page for the key in the reading pane. A channel's page already written
+  // on a worker (stagedPage, not empty) is put in place rather than written
+  // again; it is taken when used.
+  void showPage(const std::string& key, const QString& caption, std::string* stagedPage = nullptr);
   void updateNavigation();
   void selectNewsIndex(int index);
   void markNewsRead(const QString& url);
@@ -284,9 +287,10 @@ class frmMain : public QWidget {
   // After a refresh replaced the shown channel's cache file: its rows, and
   // its page when withPage, read again off this thread.
   void reloadShownChannel(bool withPage, int attempt = 0);
-  // The shown channel's rows from its document (read from the cache file here
-  // unless it is current), keeping the selected row.
-  void refillShownChannel();
+  // The shown channel's rows, made on a worker (rows) or from its document
+  // (read from the cache file here unless it is current), keeping the
+  // selected row.
+  void refillShownChannel(std::vector<NewsListRow>* rows = nullptr);
   QIcon picture(int index) const;
   // The side of the tree's pictures in the icon set in use.
   int pictureSize() const { return iconSet_ == 1 ? 16 : 32; }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFutureWatcher>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QtConcurrent>
 #include <exception>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "feed/NewsListView.h"
 #include "language/colLanguage.h"
 #include "mainwindow/ReadingPane.h"
+#include "mainwindow/ShownChannelRead.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
 #include "project/FolderPage.h"
@@ -59,9 +61,34 @@ void frmMain::showItem(const std::string& key, const QString& caption) {
         return;
       }
     }
+    // A cache file is read on a worker while the window's events run; the
+    // page is written there too.
+    std::shared_ptr<ShownChannel> read;
+    bool taken = false;      // its document, rows and page are the item's now
+    std::string stagedPage;  // the page written there, unless shown
+    auto release = qScopeGuard([&read, &stagedPage] {
+      if (read) read->stagedPage = std::move(stagedPage);
+      releaseOffTheWindowThread(std::move(read));
+    });
+    if (item && item->intType == kChannel && !fetchFailed && !item->documentIsCurrent() &&
+        fileExists(item->localPath())) {
+      read = readWhileEventsRun(shownChannelJob(*item, true));
+      if (closing_ || !project_) return;
+      if (generation != displayGeneration_) {
+        enableRefresh(true);
+        return;  // another item was chosen meanwhile
+      }
+      item = project_->objColItems.Search(key);
+      // Unless the file changed meanwhile: then it is read here.
+      taken = item && item->takeDocument(read->item);
+      if (taken) stagedPage = std::exchange(read->stagedPage, {});
+    }
     bool listed = false;
     if (item && fetchFailed) {
       lsmRSS_->Clear();  // nothing to list: the page says why
+      listed = true;
+    } else if (taken) {
+      fillNewsList(*lsmRSS_, std::move(read->rows));
       listed = true;
     } else {
       listed =
@@ -70,7 +97,7 @@ void frmMain::showItem(const std::string& key, const QString& caption) {
     }
     if (listed) {
       afterListFilled(key);
-      showPage(key, caption);
+      showPage(key, caption, &stagedPage);
       const Status last = lastOutcome(key);
       if (!last) setStatusText(QString::fromStdString(describeFailure(last)));
     } else {
@@ -82,13 +109,20 @@ void frmMain::showItem(const std::string& key, const QString& caption) {
   strLastItem_ = key;
 }
 
-void frmMain::showPage(const std::string& key, const QString& caption) {
+void frmMain::showPage(const std::string& key, const QString& caption, std::string* stagedPage) {
   enableRefresh(false);
   ++pageGeneration_;  // a folder's page still being written is not shown
   try {
     clsItem* item = project_ && !isNewsKey(key) ? project_->objColItems.Search(key) : nullptr;
     if (item && item->intType == kFolder) {
       showFolderPage(*item, caption);
+      lblHeader_->setCaption(caption);
+    } else if (stagedPage && !stagedPage->empty() && item && item->intType == kChannel) {
+      // Written on a worker from the document the item holds now.
+      if (commitStagedFile(std::exchange(*stagedPage, {}), newsPagePath()))
+        brwRSS_->navigate(newsPagePath());
+      else
+        message(objLanguageText(11, "Error al cargar la noticia %1", caption.toStdString()));
       lblHeader_->setCaption(caption);
     } else if (!isNewsKey(key)) {
       if (!project_ || !project_->loadHTML(key, *brwRSS_))

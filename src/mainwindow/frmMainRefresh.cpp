@@ -12,6 +12,7 @@
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsListView.h"
 #include "mainwindow/ReadingPane.h"
+#include "mainwindow/ShownChannelRead.h"
 #include "mainwindow/frmMain.h"
 #include "project/ChannelRefresh.h"
 #include "project/FailureText.h"
@@ -107,14 +108,7 @@ void frmMain::reloadShownChannel(bool withPage, int attempt) {
             job->deleteLater();
             --channelReadsPending_;
             std::shared_ptr<ShownChannel> shown = job->future().takeResult();
-            // What it read, or the document it replaces, is freed off this
-            // thread: ten thousand news take a while to free.
-            auto release = qScopeGuard([&shown] {
-              (void)QtConcurrent::run([shown = std::move(shown)]() mutable {
-                if (shown && !shown->stagedPage.empty()) deleteFile(shown->stagedPage);
-                shown.reset();
-              });
-            });
+            auto release = qScopeGuard([&shown] { releaseOffTheWindowThread(std::move(shown)); });
             if (closing_ || !project_ || display != displayGeneration_ || key != strLastItem_)
               return;  // another item is shown now
             clsItem* item = project_->objColItems.Search(key);
@@ -124,7 +118,7 @@ void frmMain::reloadShownChannel(bool withPage, int attempt) {
               reloadShownChannel(withPage, attempt + 1);
               return;
             }
-            refillShownChannel();
+            refillShownChannel(taken ? &shown->rows : nullptr);
             // Only while the pane still shows this channel's page.
             if (!withPage || page != pageGeneration_) return;
             const std::string staged = taken ? std::exchange(shown->stagedPage, {}) : "";
@@ -138,12 +132,15 @@ void frmMain::reloadShownChannel(bool withPage, int attempt) {
   }));
 }
 
-void frmMain::refillShownChannel() {
+void frmMain::refillShownChannel(std::vector<NewsListRow>* rows) {
   int selected = lsmRSS_->SelectedIndex();
   std::string selectedKey;
   if (auto row = lsmRSS_->Item(selected); row && selected >= 0) selectedKey = row->Key();
-  project_->loadList(strLastItem_, *lsmRSS_, picture::kFolder, picture::kChannel, picture::kNewNews,
-                     picture::kReadNews, picture::kWebPage);
+  if (rows)
+    fillNewsList(*lsmRSS_, std::move(*rows));
+  else
+    project_->loadList(strLastItem_, *lsmRSS_, picture::kFolder, picture::kChannel,
+                       picture::kNewNews, picture::kReadNews, picture::kWebPage);
   afterListFilled(strLastItem_);
   int again = selectedKey.empty() ? -1 : lsmRSS_->model().indexOfKey(selectedKey);
   lsmRSS_->setSelectedIndex(again);

@@ -109,6 +109,7 @@ std::unique_ptr<ShownChannel> readShownChannel(const ShownChannelJob& job) {
   clsItem& item = shown->item;
   channelItemOf(job.channel, item);
   if (!fileExists(item.localPath()) || !item.Load(false)) return shown;
+  shown->rows = item.objRSS.listRows(item.strKey, picture::kNewNews, picture::kReadNews);
   if (job.withPage) {
     try {
       std::ostringstream page;

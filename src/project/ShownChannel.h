@@ -6,6 +6,7 @@
 // page when they are done.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "feed/NewsPageLabels.h"
 #include "project/ChannelRefresh.h"
@@ -22,7 +23,8 @@ struct ShownChannelJob {
 };
 
 struct ShownChannel {
-  clsItem item;  // read from the cache file; see item.LastStatus()
+  clsItem item;                   // read from the cache file; see item.LastStatus()
+  std::vector<NewsListRow> rows;  // its news list, made here where the document is
   // When asked for and the file was read: the page, staged beside the news
   // page's file (base/FileHelpers.h stageFile), for the window to put in
   // place or delete.

@@ -460,10 +460,18 @@ TEST(ListRows, KeyIndexAgreesWithAMapThroughWritesErasesAndClears) {
     if (op < 45) {
       index.set(key, id);
       expected[key] = id;
-    } else if (op < 80) {
+    } else if (op < 70) {
       index.setIfHigher(key, id);
       auto [it, added] = expected.try_emplace(key, id);
       if (!added && it->second < id) it->second = id;
+    } else if (op < 80) {  // many at once, as a fill ends
+      std::vector<std::size_t> ids;
+      for (int n = 0; n < 20; ++n) ids.push_back(random() % kRows);
+      index.setIfHigher(ids);
+      for (std::size_t i : ids) {
+        auto [it, added] = expected.try_emplace(rows[i].Key, i);
+        if (!added && it->second < i) it->second = i;
+      }
     } else if (op < 99) {
       index.erase(key);
       expected.erase(key);
@@ -482,6 +490,40 @@ TEST(ListRows, KeyIndexAgreesWithAMapThroughWritesErasesAndClears) {
     }
   }
   EXPECT_EQ(index.find("never"), RowKeyIndex::npos);
+}
+
+// A fill leaves the scroll bar and the layout until its end: the list must
+// then stand as it does after the same rows added one by one, from a list
+// that was scrolled down and had rows waiting for a redraw.
+TEST(ListRows, AFillEndsAsRowByRowAddsDo) {
+  ListHarness one(30), batch(30);
+  for (ListHarness* h : {&one, &batch}) {
+    h->list.model().scrollTo(12);
+    h->list.setSelectedIndex(14);
+  }
+  auto add = [](ListHarness& h, int i) {
+    h.list.Add("More " + std::to_string(i), "", "", false, "", 2, "M" + std::to_string(i));
+    h.list.setCaptionFont("M" + std::to_string(i), true, 9);
+  };
+  for (int i = 0; i < 40; ++i) add(one, i);
+  batch.list.beginFill(40);
+  for (int i = 0; i < 40; ++i) add(batch, i);
+  batch.list.endFill();
+  const ListMultipleModel& a = one.list.model();
+  const ListMultipleModel& b = batch.list.model();
+  EXPECT_EQ(b.scrollBar().Value, 0);
+  EXPECT_EQ(b.scrollBar().Value, a.scrollBar().Value);
+  EXPECT_EQ(b.scrollBar().Max, a.scrollBar().Max);
+  EXPECT_EQ(b.scrollBar().LargeChange, a.scrollBar().LargeChange);
+  EXPECT_EQ(b.scrollBar().Visible, a.scrollBar().Visible);
+  EXPECT_EQ(batch.list.Count(), one.list.Count());
+  for (std::size_t i : {0u, 5u, 14u, 69u}) {
+    EXPECT_EQ(b.rowTop(i), a.rowTop(i)) << "row " << i;
+    EXPECT_EQ(b.row(i).shownSelected, a.row(i).shownSelected) << "row " << i;
+  }
+  one.render();
+  batch.render();
+  EXPECT_EQ(batch.list.lastPaintedRows(), one.list.lastPaintedRows());
 }
 
 TEST(ListRows, ClearKeepsRowZeroAndItsSelection) {

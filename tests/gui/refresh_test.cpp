@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QMetaObject>
+#include <QThreadPool>
 #include <filesystem>
 
 #include "base/DataLocations.h"
@@ -122,6 +123,10 @@ TEST_F(Refresh, TheShownPageFollowsARefreshUnlessAnotherItemWasChosen) {
   const std::string page = test::readFile(newsPagePath());
   EXPECT_NE(page.find("Beta1"), std::string::npos);
   EXPECT_EQ(page.find("Alpha"), std::string::npos);
+  // The page written for A was not shown: it is deleted, not left beside.
+  QThreadPool::globalInstance()->waitForDone();
+  for (const auto& entry : std::filesystem::directory_iterator(f.dir.path()))
+    EXPECT_NE(entry.path().filename().string().rfind("tempRSS.html.", 0), 0u) << entry.path();
 }
 
 TEST_F(Refresh, ClosingWhileAChannelDownloadsEndsCleanly) {

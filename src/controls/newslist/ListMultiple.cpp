@@ -54,6 +54,16 @@ void ListMultiple::Add(const std::string& strCaption, const std::string& strSubC
   model_.Add(strCaption, strSubCaption, strDescription, blnChecked, strTag, picMain, strKey);
 }
 
+void ListMultiple::addRow(NewsListRow&& row) {
+  // The texts are taken, not copied: a channel's rows may come from a worker
+  // that made them where the document was still in its cache.
+  const std::string key = row.key;
+  model_.Add(std::move(row.caption), std::move(row.date), std::move(row.text), false,
+             std::move(row.link), row.picture, key);
+  setCaptionFont(key, true, 9);
+  if (row.captionColor) setCaptionColor(key, *row.captionColor);
+}
+
 void ListMultiple::setCaptionFont(const std::string& strKey, bool bold, int pointSize) {
   CaptionFont font = model_.FontCaption(strKey);
   font.bold = bold;

@@ -39,7 +39,9 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   void Add(const std::string& strCaption, const std::string& strSubCaption,
            const std::string& strDescription, bool blnChecked, const std::string& strTag,
            int picMain, const std::string& strKey) override;
-  void reserveRows(std::size_t rows) override { model_.reserveRows(rows); }
+  void beginFill(std::size_t rows) override { model_.beginFill(rows); }
+  void addRow(NewsListRow&& row) override;
+  void endFill() override { model_.endFill(); }
   void setCaptionFont(const std::string& strKey, bool bold, int pointSize) override;
   void setCaptionColor(const std::string& strKey, uint32_t color) override;
 

@@ -18,11 +18,11 @@ void ListMultipleModel::setInnerSize(double width, double height) {
   innerHeight_ = height;
 }
 
-bool ListMultipleModel::Add(const std::string& strCaption, const std::string& strSubCaption,
-                            const std::string& strDescription, bool blnChecked,
-                            const std::string& strTag, int iconMain, const std::string& strKey) {
+bool ListMultipleModel::Add(std::string strCaption, std::string strSubCaption,
+                            std::string strDescription, bool blnChecked, std::string strTag,
+                            int iconMain, const std::string& strKey) {
   try {
-    if (!strKey.empty()) keyIndex_.prefetch(strKey);
+    if (!strKey.empty() && !filling_) keyIndex_.prefetch(strKey);
     if (!empty_) rows_.emplace_back();
     const std::size_t index = rows_.size() - 1;
     if (viewActive_ && !empty_) {  // a row added under a view shows last
@@ -33,11 +33,11 @@ bool ListMultipleModel::Add(const std::string& strCaption, const std::string& st
       ItemListRow& row = rows_[index];
       row.Width = innerWidth_;
       queueRedraw(index);  // the positioning below draws the new fields
-      row.Caption = strCaption;
-      row.SubCaption = strSubCaption;
-      row.Description = strDescription;
+      row.Caption = std::move(strCaption);
+      row.SubCaption = std::move(strSubCaption);
+      row.Description = std::move(strDescription);
       row.Checked = blnChecked;
-      row.Tag = strTag;
+      row.Tag = std::move(strTag);
       row.IconMain = iconMain;
     }
     if (strKey.empty()) {
@@ -49,19 +49,33 @@ bool ListMultipleModel::Add(const std::string& strCaption, const std::string& st
       takenRunValid_ = keysFreed_ == freedBefore;
       takenRunLow_ = low;
       takenRunHigh_ = number;
+    } else if (filling_ && !rows_[index].keyIndexed) {
+      ItemListRow& row = rows_[index];
+      row.Key = strKey;
+      row.keyIndexed = true;
+      pendingKeys_.push_back(index);
     } else {
       setRowKey(index, strKey);
     }
-    adjustScrollBar();
-    positionRows();
     empty_ = false;
+    if (!filling_) {
+      adjustScrollBar();
+      positionRows();
+    }
     return true;
   } catch (...) {
     return false;
   }
 }
 
+void ListMultipleModel::indexPendingKeys() const {
+  if (pendingKeys_.empty()) return;
+  keyIndex_.setIfHigher(pendingKeys_);
+  pendingKeys_.clear();
+}
+
 std::string ListMultipleModel::newKey(std::size_t& low, std::size_t& number) {
+  indexPendingKeys();
   const std::size_t start = rows_.size();
   std::size_t n = start;
   if (takenRunValid_ && n >= takenRunLow_ && n <= takenRunHigh_) n = takenRunHigh_ + 1;
@@ -74,6 +88,7 @@ std::string ListMultipleModel::newKey(std::size_t& low, std::size_t& number) {
 }
 
 void ListMultipleModel::setRowKey(std::size_t index, const std::string& key) {
+  indexPendingKeys();
   ItemListRow& row = rows_[index];
   if (row.keyIndexed) {
     if (keyIndex_.find(row.Key) == index) {
@@ -94,6 +109,20 @@ void ListMultipleModel::setRowKey(std::size_t index, const std::string& key) {
   keyIndex_.setIfHigher(key, index);
 }
 
+void ListMultipleModel::beginFill(std::size_t rows) {
+  rows_.reserve(rows_.size() + rows);
+  keyIndex_.reserve(keyIndex_.size() + rows);
+  filling_ = true;
+}
+
+void ListMultipleModel::endFill() {
+  if (!filling_) return;
+  filling_ = false;
+  indexPendingKeys();
+  adjustScrollBar();
+  positionRows();
+}
+
 void ListMultipleModel::Clear() {
   empty_ = true;
   ++textRevision_;
@@ -101,6 +130,7 @@ void ListMultipleModel::Clear() {
   view_.clear();
   viewPosition_.clear();
   while (rows_.size() > 1) rows_.pop_back();
+  pendingKeys_.clear();
   keyIndex_.clear();
   if (rows_[0].keyIndexed) keyIndex_.set(rows_[0].Key, 0);
   ++keysFreed_;
@@ -222,6 +252,7 @@ int ListMultipleModel::idOfKey(const std::string& strKey) const {
   // and it is found without a look-up in an index of every row.
   if (!rows_.empty() && rows_.back().keyIndexed && rows_.back().Key == strKey)
     return static_cast<int>(rows_.size() - 1);
+  indexPendingKeys();
   const std::size_t id = keyIndex_.find(strKey);
   return id == RowKeyIndex::npos ? -1 : static_cast<int>(id);
 }

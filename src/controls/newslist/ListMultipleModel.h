@@ -75,14 +75,13 @@ class ListMultipleModel {
   // "LSI" followed by the lowest free number from the count of row objects
   // up. iconMain is a 1-based picture index (0 none). Returns false on any
   // failure, leaving the rows made so far in place.
-  // Room for rows more rows, in the rows and the key index.
-  void reserveRows(std::size_t rows) {
-    rows_.reserve(rows_.size() + rows);
-    keyIndex_.reserve(keyIndex_.size() + rows);
-  }
-  bool Add(const std::string& strCaption, const std::string& strSubCaption,
-           const std::string& strDescription, bool blnChecked, const std::string& strTag,
-           int iconMain, const std::string& strKey);
+  // Room for rows more rows, in the rows and the key index; until endFill,
+  // Add leaves the scroll bar and the rows' positions alone, which endFill
+  // then sets once, as the last Add would have.
+  void beginFill(std::size_t rows);
+  void endFill();
+  bool Add(std::string strCaption, std::string strSubCaption, std::string strDescription,
+           bool blnChecked, std::string strTag, int iconMain, const std::string& strKey);
   // Destroys every row but row 0, which is hidden and keeps its fields.
   void Clear();
   // Index of the last row shown; -1 when empty.
@@ -207,7 +206,13 @@ class ListMultipleModel {
   void setRowSelected(std::size_t index, bool value);
 
   std::vector<ItemListRow> rows_;
-  RowKeyIndex keyIndex_{rows_};  // key -> last row with it
+  // Key -> last row with it. Keys of rows added during a fill wait in
+  // pendingKeys_ (row ids, ascending) and go in at its end, or before any
+  // look-up that needs them: many at once go in faster. Both change on
+  // look-ups, hence mutable.
+  mutable RowKeyIndex keyIndex_{rows_};
+  mutable std::vector<std::size_t> pendingKeys_;
+  void indexPendingKeys() const;
   // Numbers known to be taken by "LSI" keys, so that a run of taken keys is
   // walked once rather than at every Add; dropped when any key is freed.
   bool takenRunValid_ = false;
@@ -215,6 +220,7 @@ class ListMultipleModel {
   std::size_t keysFreed_ = 0;  // counts keys that left the index
   std::vector<std::size_t> awaitingRedraw_;
   bool empty_ = true;
+  bool filling_ = false;  // between beginFill and endFill
   ListAppearance appearance_;
   ListScrollBar scroll_;
   double innerWidth_ = 0, innerHeight_ = 0;

@@ -27,9 +27,26 @@ std::size_t RowKeyIndex::find(const std::string& key) const {
 }
 
 void RowKeyIndex::store(const std::string& key, std::size_t id, bool onlyIfHigher) {
-  if (id >= kEmpty) throw std::length_error("row key index: too many rows");
   if ((size_ + 1) * 2 > slots_.size()) reserve(size_ + 1);
-  const std::uint32_t hash = hashOf(key);
+  storeHashed(key, hashOf(key), id, onlyIfHigher);
+}
+
+void RowKeyIndex::setIfHigher(const std::vector<std::size_t>& ids) {
+  constexpr std::size_t kAhead = 8;
+  reserve(size_ + ids.size());
+  std::vector<std::uint32_t> hashes(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) hashes[i] = hashOf(rows_[ids[i]].Key);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i + kAhead < ids.size()) __builtin_prefetch(&slots_[hashes[i + kAhead] & mask], 1);
+    storeHashed(rows_[ids[i]].Key, hashes[i], ids[i], true);
+  }
+}
+
+// Room for one more key must be there already.
+void RowKeyIndex::storeHashed(const std::string& key, std::uint32_t hash, std::size_t id,
+                              bool onlyIfHigher) {
+  if (id >= kEmpty) throw std::length_error("row key index: too many rows");
   Slot& s = slots_[probe(key, hash)];
   if (s.id == kEmpty) {
     ++size_;

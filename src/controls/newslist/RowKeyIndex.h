@@ -28,6 +28,9 @@ class RowKeyIndex {
   void set(const std::string& key, std::size_t id) { store(key, id, false); }
   // Holds id for the key unless a higher id is held already.
   void setIfHigher(const std::string& key, std::size_t id) { store(key, id, true); }
+  // setIfHigher for the keys of these rows, in this order. Faster than one
+  // at a time in a big index: the slots are loaded a few rows ahead.
+  void setIfHigher(const std::vector<std::size_t>& ids);
   void erase(const std::string& key);
   // Starts loading the key's home slot into the cache: a write that follows
   // other work then does not wait for memory in a big index.
@@ -47,6 +50,7 @@ class RowKeyIndex {
 
   static std::uint32_t hashOf(const std::string& key);
   void store(const std::string& key, std::size_t id, bool onlyIfHigher);
+  void storeHashed(const std::string& key, std::uint32_t hash, std::size_t id, bool onlyIfHigher);
   // The slot holding the key, or the empty slot where it would go.
   std::size_t probe(const std::string& key, std::uint32_t hash) const;
   void rebuild(std::size_t capacity);
