@@ -114,9 +114,11 @@ void frmMain::onChannelRefreshed(const RefreshOutcome& outcome) {
   lastOutcome_[outcome.key] = outcome.status;
   // A channel added without a title takes its feed's, saved at once.
   if (item->strTitle.empty() && !outcome.feedTitle.empty()) takeFeedTitle(*item, outcome.feedTitle);
-  if (QTreeWidgetItem* node = nodeByKey(outcome.key))
-    setChannelNode(node, *item, outcome.newCount, true);
+  QTreeWidgetItem* node = nodeByKey(outcome.key);
+  if (node) setChannelNode(node, *item, outcome.newCount, true);
   if (outcome.count >= 0) afterChannelFetched(*item);
+  // The header names the shown channel as its node does, count included.
+  if (node && outcome.key == strLastItem_) lblHeader_->setCaption(node->text(0));
   // Its cache file changed on a worker: the rows shown for it are read again,
   // and its page when the pane shows the page rather than a news item.
   if (outcome.key == strLastItem_ && !closing_) reloadShownChannel(lsmRSS_->SelectedIndex() < 0);

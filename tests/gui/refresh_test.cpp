@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "base/DataLocations.h"
+#include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "controls/popup/frmAlert.h"
 #include "gui/support/WindowFixture.h"
@@ -110,6 +111,7 @@ TEST_F(Refresh, TheShownPageFollowsARefreshUnlessAnotherItemWasChosen) {
   tick();  // A again
   ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
   EXPECT_NE(test::readFile(newsPagePath()).find("Alpha3"), std::string::npos);
+  EXPECT_EQ(w->header()->Caption(), "Channel A (3)");  // the count as the tree shows it
 
   server.serve("/a", numberedFeed("Alpha", 5));
   tick();
