@@ -109,7 +109,13 @@ std::unique_ptr<ShownChannel> readShownChannel(const ShownChannelJob& job) {
   clsItem& item = shown->item;
   channelItemOf(job.channel, item);
   if (!fileExists(item.localPath()) || !item.Load(false)) return shown;
-  shown->rows = item.objRSS.listRows(item.strKey, picture::kNewNews, picture::kReadNews);
+  try {
+    shown->rows = item.objRSS.listRows(item.strKey, picture::kNewNews, picture::kReadNews);
+  } catch (const std::exception&) {
+    item.Clear();  // nothing to take: the window reads the file itself
+    shown->rows.clear();
+    return shown;
+  }
   if (job.withPage) {
     try {
       std::ostringstream page;
