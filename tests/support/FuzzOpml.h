@@ -3,7 +3,9 @@
 // fixtures: arbitrary bytes read as a subscription list and imported into an
 // empty project, the project exported and the export imported into another
 // empty project. Both trees must be the same, but for the user names and
-// passwords in addresses, which an export leaves out.
+// passwords in addresses, which an export leaves out (and what that makes
+// the same).
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,20 +28,34 @@ inline std::string withoutUserInfo(const std::string& address) {
 }
 
 // Every item as type, title and address (without user information), folders
-// with their children: "F:News[C:A=http://a/feed W:B=http://b/]".
-inline std::string fullTreeShape(const colItems& items) {
+// with their children: "F:News[C:A=http://a/feed W:B=http://b/]". As an
+// import of the export will have it: two addresses that differ only in user
+// information come back as one, so a later one is left out (skipped as
+// already there), and so is a folder whose every item was.
+inline std::string fullTreeShape(const colItems& items, std::set<std::string>& seen) {
   std::string out;
   for (const clsItem& item : items) {
     if (item.strKey.empty()) continue;
+    std::string shape = item.intType == kFolder ? "F:" : item.intType == kChannel ? "C:" : "W:";
+    shape += item.strTitle;
+    if (item.intType == kFolder) {
+      const std::string children = fullTreeShape(item.objColItems, seen);
+      if (children.empty() && item.objColItems.Count() > 0) continue;
+      shape += "[" + children + "]";
+    } else {
+      const std::string address = withoutUserInfo(item.strURL);
+      if (!seen.insert(address).second) continue;
+      shape += "=" + address;
+    }
     if (!out.empty()) out += ' ';
-    out += item.intType == kFolder ? "F:" : item.intType == kChannel ? "C:" : "W:";
-    out += item.strTitle;
-    if (item.intType == kFolder)
-      out += "[" + fullTreeShape(item.objColItems) + "]";
-    else
-      out += "=" + withoutUserInfo(item.strURL);
+    out += shape;
   }
   return out;
+}
+
+inline std::string fullTreeShape(const colItems& items) {
+  std::set<std::string> seen;
+  return fullTreeShape(items, seen);
 }
 
 // The tree imported from bytes, and the tree imported from its export.
