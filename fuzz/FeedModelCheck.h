@@ -37,25 +37,25 @@ void requireEqual(const Model& a, const Model& b, const fields::Field<Model> (&t
   }
 }
 
+inline void requireSameCount(const char* what, int a, int b) {
+  if (a != b) fail(what, std::to_string(a), std::to_string(b));
+}
+
 inline void requireEqual(const clsRSS& a, const clsRSS& b) {
-  if (a.objColChannels.Count() != b.objColChannels.Count())
-    fail("the number of channels read back differs", std::to_string(a.objColChannels.Count()),
-         std::to_string(b.objColChannels.Count()));
+  requireSameCount("the number of channels read back differs", a.objColChannels.Count(),
+                   b.objColChannels.Count());
   for (int c = 1; c <= a.objColChannels.Count(); ++c) {
     const clsRSSChannel& x = *a.objColChannels.Item(c);
     const clsRSSChannel& y = *b.objColChannels.Item(c);
     requireEqual(x, y, fields::kChannel);
     requireEqual(x.objImage, y.objImage, fields::kImage);
-    if (x.objColItems.Count() != y.objColItems.Count())
-      fail("the number of items read back differs", std::to_string(x.objColItems.Count()),
-           std::to_string(y.objColItems.Count()));
+    requireSameCount("the number of items read back differs", x.objColItems.Count(),
+                     y.objColItems.Count());
     for (int i = 1; i <= x.objColItems.Count(); ++i) {
       const clsRSSItem& p = *x.objColItems.Item(i);
       const clsRSSItem& q = *y.objColItems.Item(i);
       requireEqual(p, q, fields::kItem);
-      if (p.intStatus != q.intStatus)
-        fail("the read state read back differs", std::to_string(p.intStatus),
-             std::to_string(q.intStatus));
+      requireSameCount("the read state read back differs", p.intStatus, q.intStatus);
     }
   }
 }

@@ -1,22 +1,15 @@
 #include "mainwindow/ShownChannelRead.h"
 
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QtConcurrent>
 
 #include "base/FileHelpers.h"
+#include "mainwindow/WhileEventsRun.h"
 
 namespace zp {
 
 std::shared_ptr<ShownChannel> readWhileEventsRun(ShownChannelJob job) {
-  using Result = std::shared_ptr<ShownChannel>;
-  QFutureWatcher<Result> watcher;
-  QEventLoop loop;
-  QObject::connect(&watcher, &QFutureWatcher<Result>::finished, &loop, &QEventLoop::quit);
-  watcher.setFuture(
-      QtConcurrent::run([job = std::move(job)] { return Result(readShownChannel(job)); }));
-  if (!watcher.isFinished()) loop.exec();
-  return watcher.future().takeResult();
+  return runWhileEventsRun(
+      [job = std::move(job)] { return std::shared_ptr<ShownChannel>(readShownChannel(job)); });
 }
 
 void releaseOffTheWindowThread(std::shared_ptr<ShownChannel> shown) {

@@ -117,15 +117,14 @@ void frmMain::showPage(const std::string& key, const QString& caption, std::stri
     if (item && item->intType == kFolder) {
       showFolderPage(*item, caption);
       lblHeader_->setCaption(caption);
-    } else if (stagedPage && !stagedPage->empty() && item && item->intType == kChannel) {
-      // Written on a worker from the document the item holds now.
-      if (commitStagedFile(std::exchange(*stagedPage, {}), newsPagePath()))
-        brwRSS_->navigate(newsPagePath());
-      else
-        message(objLanguageText(11, "Error al cargar la noticia %1", caption.toStdString()));
-      lblHeader_->setCaption(caption);
     } else if (!isNewsKey(key)) {
-      if (!project_ || !project_->loadHTML(key, *brwRSS_))
+      // A channel's page written on a worker from the document the item
+      // holds now is put in place; otherwise it is written here.
+      const bool staged = stagedPage && !stagedPage->empty() && item && item->intType == kChannel &&
+                          commitStagedFile(std::exchange(*stagedPage, {}), newsPagePath());
+      if (staged)
+        brwRSS_->navigate(newsPagePath());
+      else if (!project_ || !project_->loadHTML(key, *brwRSS_))
         message(objLanguageText(11, "Error al cargar la noticia %1", caption.toStdString()));
       lblHeader_->setCaption(caption);
     } else {

@@ -1,5 +1,4 @@
 // The background refresh: one channel per tick, in tree order.
-#include <QEventLoop>
 #include <QFutureWatcher>
 #include <QScopeGuard>
 #include <QTreeWidget>
@@ -13,6 +12,7 @@
 #include "feed/NewsListView.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/ShownChannelRead.h"
+#include "mainwindow/WhileEventsRun.h"
 #include "mainwindow/frmMain.h"
 #include "project/ChannelRefresh.h"
 #include "project/FailureText.h"
@@ -30,14 +30,9 @@ namespace {
 // longer than the window may stand still.
 RefreshOutcome finishOffTheWindowThread(const ChannelParticulars& channel,
                                         FetchedDocument document) {
-  QFutureWatcher<RefreshOutcome> watcher;
-  QEventLoop loop;
-  QObject::connect(&watcher, &QFutureWatcher<RefreshOutcome>::finished, &loop, &QEventLoop::quit);
-  watcher.setFuture(QtConcurrent::run([channel, document = std::move(document)]() mutable {
+  return runWhileEventsRun([channel, document = std::move(document)]() mutable {
     return finishRefresh(channel, std::move(document));
-  }));
-  if (!watcher.isFinished()) loop.exec();
-  return watcher.result();
+  });
 }
 
 }  // namespace
@@ -121,11 +116,7 @@ void frmMain::reloadShownChannel(bool withPage, int attempt) {
             refillShownChannel(taken ? &shown->rows : nullptr);
             // Only while the pane still shows this channel's page.
             if (!withPage || page != pageGeneration_) return;
-            const std::string staged = taken ? std::exchange(shown->stagedPage, {}) : "";
-            if (!staged.empty() && commitStagedFile(staged, newsPagePath()))
-              brwRSS_->navigate(newsPagePath());
-            else
-              showPage(key, lblHeader_->Caption());
+            showPage(key, lblHeader_->Caption(), taken ? &shown->stagedPage : nullptr);
           });
   job->setFuture(QtConcurrent::run([read = shownChannelJob(*item, withPage)] {
     return std::shared_ptr<ShownChannel>(readShownChannel(read));
