@@ -295,6 +295,8 @@ const std::vector<BenignCase>& benignCases() {
        "<p>café € 😀 \u00A0</p>"},
       {"unknown_elements_unwrapped",
        "<p>a<custom-tag x=\"1\">b</custom-tag><o:p></o:p><label>c</label></p>", "<p>abc</p>"},
+      // A vertical tab does not end a tag's name: "b\vx" is an unknown element.
+      {"vertical_tab_in_tag_name", "<p>a<b\vx>b</b\vx>c</p>", "<p>abc</p>"},
       {"pre_keeps_leading_line_break", "<pre>\n\n  code\n</pre>", "<pre>\n\n  code\n</pre>"},
       {"void_elements", "a<br>b<br/>c<hr><wbr>", "a<br>b<br>c<hr><wbr>"},
       {"details", "<details open><summary>S</summary>D</details>",
@@ -419,6 +421,7 @@ const std::vector<std::string>& oddFragments() {
       "<dl><dd>a<div><dt>b</div></dl>",
       "<address><li>a<address><li>b",
       "<a href=1><marquee><b>x</marquee>y</b>z</a>",
+      "<table><td\v$x>a<td>b</table>",
       "\xFF\xFE"
       "bad bytes \xC3 and \xED\xA0\x80 surrogate",
       "&#xD800;&#x110000;&#1;&#x9F;&#xFFFF;",

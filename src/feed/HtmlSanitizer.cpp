@@ -151,12 +151,15 @@ std::optional<std::string> safeUrl(std::string_view raw, std::string_view base,
 }
 
 // The lower-case name of an HTML element; gumbo knows no tag enum for newer
-// elements such as <picture>, whose name then comes from the source text.
+// elements such as <picture>, whose name then comes from the source text. The
+// name ends where the parser ended it: gumbo_tag_from_original_text stops at
+// any isspace() byte, so "<td\v…>", an unknown element, would come out a <td>.
 std::string_view elementName(const GumboElement& element, std::string& scratch) {
   if (element.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(element.tag);
-  GumboStringPiece piece = element.original_tag;
-  gumbo_tag_from_original_text(&piece);
-  scratch.assign(piece.data ? piece.data : "", piece.data ? piece.length : 0);
+  std::string_view tag(element.original_tag.data ? element.original_tag.data : "",
+                       element.original_tag.length);
+  if (!tag.empty() && tag.front() == '<') tag.remove_prefix(1);
+  scratch.assign(tag.substr(0, tag.find_first_of("\t\n\f\r />")));
   for (char& c : scratch) c = asciiLower(c);
   return scratch;
 }
