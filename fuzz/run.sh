@@ -10,7 +10,9 @@
 # fuzz/corpus/<harness>/, the test data, and ../shared/corpus/ when it is
 # there. Inputs that crash, leak, exhaust memory or hang are kept in
 # build-fuzz/crashes/<harness>/ and make the script fail; an input hangs when
-# it takes more than $ZP_FUZZ_TIMEOUT seconds (25). Each run's log,
+# it takes more than $ZP_FUZZ_TIMEOUT seconds (25). $ZP_FUZZ_RUNS, when set,
+# ends a run after that many executions if its time is not up before (for a
+# total over several runs). Each run's log,
 # with libFuzzer's final figures, is build-fuzz/logs/<harness>.log.
 # Everything runs one process at a time, at the lowest priority
 # ($ZP_FUZZ_NICE, 19): a long run then takes what the machine leaves, but a
@@ -129,7 +131,8 @@ run() {
   local status=0
   # shellcheck disable=SC2046
   nice -n "$niceness" "$build/fuzz/fuzz_$h" $(corpus_args "$h") -dict="$(dict "$h")" \
-    -max_total_time="$seconds" -max_len="$(max_len "$h")" -timeout="${ZP_FUZZ_TIMEOUT:-25}" \
+    -max_total_time="$seconds" -runs="${ZP_FUZZ_RUNS:--1}" -max_len="$(max_len "$h")" \
+    -timeout="${ZP_FUZZ_TIMEOUT:-25}" \
     -rss_limit_mb=3072 -malloc_limit_mb=2048 -artifact_prefix="$build/crashes/$h/" \
     -print_final_stats=1 >"$log" 2>&1 || status=$?
   grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+.*DONE)' "$log" || true
