@@ -48,14 +48,24 @@ void line(std::ostream& out, std::string_view text) { out << text << kEol; }
 // loaded only as they come into view, so that a long page (a folder's) does
 // not ask the network for every picture of every news at once.
 std::string pageHtml(std::string_view html, std::string_view base) {
-  std::string out = sanitizeHtml(html, base);
+  const std::string clean = sanitizeHtml(html, base);
   // The sanitiser writes every element itself: "<img" begins only an image.
+  // Copied in one pass: inserting in place moved the rest of the text once
+  // per picture, which a text of many thousands made slow.
   constexpr std::string_view kImage = "<img", kLazy = " loading=\"lazy\"";
-  for (std::size_t at = out.find(kImage); at != std::string::npos; at = out.find(kImage, at + 1)) {
+  std::string out;
+  out.reserve(clean.size());
+  std::size_t from = 0;
+  for (std::size_t at = clean.find(kImage); at != std::string::npos;
+       at = clean.find(kImage, at + 1)) {
     const std::size_t end = at + kImage.size();
-    if (end < out.size() && (out[end] == ' ' || out[end] == '>' || out[end] == '/'))
-      out.insert(end, kLazy);
+    if (end < clean.size() && (clean[end] == ' ' || clean[end] == '>' || clean[end] == '/')) {
+      out.append(clean, from, end - from);
+      out += kLazy;
+      from = end;
+    }
   }
+  out.append(clean, from);
   return out;
 }
 
