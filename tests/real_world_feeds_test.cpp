@@ -156,6 +156,22 @@ TEST(RealWorldFeeds, FetchedFeedsReadAsTheirSitesMeantThem) {
        "channel.title=T\n"
        "item1.title=E\n"
        "item1.content=<tÿÿitle>Foo</tÿÿitle>\n"},
+      // Controls XML forbids, inside CDATA sections too (where libxml2's
+      // recovery would drop the section with the text before them).
+      {"control-characters.xml",
+       "channel.title=Controls\n"
+       "item1.title=Line break from a word processor\n"
+       "item1.description=<p>left right</p><p>page break</p>\n"
+       "item2.title=Bell and escape[0m\n"
+       "item2.description=nullbyte & more\n"},
+      // UTF-16 without a byte order mark is libxml2's to read, even when not
+      // well-formed: no repair made for ASCII-based text may touch it.
+      {"utf16-without-mark.xml",
+       "channel.title=Café, UTF-16 without a mark\n"
+       "item1.title=One\n"},
+      {"utf16-without-mark-not-well-formed.xml",
+       "channel.title=Tom  Jerry, UTF-16 without a mark\n"
+       "item1.title=One\n"},
       {"not-well-formed.xml",
        "channel.title=Tom & Jerry & friends\n"
        "item1.title=One\n"

@@ -13,7 +13,11 @@
 // one stray ampersand would damage the rest of the feed. Such a document is
 // read again with every XML and HTML named reference written as a character
 // reference (which libxml2 keeps in recovery), and every "&" that begins none
-// (a bare "&", an undeclared "&foo;") as "&#38;".
+// (a bare "&", an undeclared "&foo;") as "&#38;"; and without the control
+// characters XML forbids, which would cost libxml2's recovery a whole CDATA
+// section.
+//
+// UTF-16 and UTF-32 without a byte order mark are left to libxml2.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +33,7 @@ struct FetchedFeedText {
 // The text to read instead of bytes, or nullopt when bytes can be read as
 // they are. forceWindows1252 reads them as windows-1252 whatever they declare
 // (the fallback when a declared encoding turns out wrong); normalize rewrites
-// the references as said above.
+// the references and drops the control characters, as said above.
 std::optional<FetchedFeedText> prepareFetchedFeed(std::string_view bytes,
                                                   bool forceWindows1252 = false,
                                                   bool normalize = false);
