@@ -158,6 +158,63 @@ void linearityGoal() {
   }
 }
 
+// Processor milliseconds of one repaint of a list of 20 rows whose
+// descriptions are all text, the median of 5 (the first included: a row's
+// text is read on every repaint).
+double repaintMs(const std::string& text) {
+  std::vector<NewsRow> rows = newsRows(20);
+  for (NewsRow& r : rows) r.description = text;
+  zp::ListMultiple list;
+  list.resize(600, 400);
+  list.show();
+  fill(list, rows);
+  QImage image(list.size(), QImage::Format_RGB32);
+  std::vector<double> ms;
+  for (int i = 0; i < 5; ++i) {
+    const double start = threadCpuMs();
+    list.render(&image);
+    ms.push_back(threadCpuMs() - start);
+  }
+  return median(ms);
+}
+
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Rows whose texts are whole articles, or nesting as a hostile feed writes
+// it: a repaint reads only the start of each text, so it costs about what a
+// repaint of short rows costs, and stays inside the window's 100 ms budget.
+void longTextGoal() {
+  const std::string paragraph =
+      "<p>Some <b>bold</b> words and <a href=\"http://example.org/\">a link</a> in a paragraph "
+      "of the article.</p>\n";
+  const double shortRows = repaintMs(newsRows(1).front().description);
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"1 MB article", repeated(paragraph, 1000000 / static_cast<int>(paragraph.size()))},
+      {"1 MB of plain text", std::string(1000000, 'x')},
+      {"80 KB nested <div>", repeated("<div>", 16000) + "text"},
+      {"1 MB nested <div>", repeated("<div>", 200000) + "text"},
+  };
+  std::printf("\nRepaint of 20 rows, 8 in view (median of 5, thread processor time)\n");
+  std::printf("short texts: %.2f ms\n", shortRows);
+  for (const auto& c : cases) {
+    const double ms = repaintMs(c.text);
+    std::printf("%s each: %.2f ms, ratio to short texts %.1f%s\n", c.name, ms, ms / shortRows,
+                ms <= 100 ? "  budget 100 ms: met" : "  budget 100 ms: NOT met");
+  }
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return zpbench::runWithQt(argc, argv, linearityGoal); }
+int main(int argc, char** argv) {
+  return zpbench::runWithQt(argc, argv, [] {
+    linearityGoal();
+    longTextGoal();
+  });
+}

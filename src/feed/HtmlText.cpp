@@ -2,6 +2,7 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -109,6 +110,20 @@ std::string htmlToPlainText(std::string_view html) {
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
+}
+
+std::string_view previewStart(std::string_view html) {
+  std::size_t end = std::min(html.size(), kPreviewBytes);
+  std::size_t tags = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (html[i] == '<' && ++tags > kPreviewTags) {
+      end = i;
+      break;
+    }
+  }
+  if (end < html.size())
+    while (end > 0 && (static_cast<unsigned char>(html[end]) & 0xC0) == 0x80) --end;
+  return html.substr(0, end);
 }
 
 }  // namespace zp

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,16 @@ namespace zp {
 // script and style left out, and runs of white space folded to one blank.
 // Text without markup comes back with its white space folded. UTF-8.
 std::string htmlToPlainText(std::string_view html);
+
+// The start of html that a list row, showing a few lines of it, reads: its
+// first kPreviewBytes, and of those only what comes before the
+// kPreviewTags + 1st "<", never cut inside a UTF-8 character. It bounds the
+// cost of a row's text whatever the feed wrote (the HTML parser's tree
+// building grows with the square of the nesting, and a row is read on every
+// repaint).
+std::string_view previewStart(std::string_view html);
+inline constexpr std::size_t kPreviewBytes = 16 * 1024;
+inline constexpr std::size_t kPreviewTags = 1000;
 
 // The text without what HTML cannot carry as it is, so that written into a
 // page it reads back the same: control characters other than tab, line feed

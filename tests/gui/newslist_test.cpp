@@ -667,6 +667,12 @@ TEST(ListRows, DescriptionsShowAsTextNotMarkup) {
   };
   for (const auto& [given, shown] : cases)
     EXPECT_EQ(ListMultiple::readableText(given).toStdString(), shown) << given;
+
+  // A row reads only the start of a long text: what follows a thousand tags
+  // (or a megabyte of nesting) is not read on every repaint.
+  std::string longText = "<p>Start</p>";
+  for (int i = 0; i < 200000; ++i) longText += "<b></b>";
+  EXPECT_EQ(ListMultiple::readableText(longText + "late").toStdString(), "Start");
 }
 
 TEST(ListScrollingDetail, WheelScrollsThreeRowsANotchWithinTheRange) {

@@ -188,8 +188,7 @@ void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
 
   painter.setFont(font());
   painter.setPen(toQColor(colors.description));
-  painter.drawText(partRect(rect, a.lblDescription), wrapped,
-                   readableText(qstr(row.shownDescription())));
+  painter.drawText(partRect(rect, a.lblDescription), wrapped, readableText(row.shownDescription()));
   painter.restore();
 }
 
@@ -309,10 +308,13 @@ void ListMultiple::wheelEvent(QWheelEvent* event) {
 }
 
 // Feeds put HTML in descriptions; the row shows what a reader would read,
-// not the markup. The row keeps the description as it was given.
-QString ListMultiple::readableText(const QString& text) {
-  if (!text.contains('<') && !text.contains('&')) return text;
-  return QString::fromStdString(htmlToPlainText(text.toStdString()));
+// not the markup. The row keeps the description as it was given. It shows a
+// few lines: only the start of a long text is read and laid out.
+QString ListMultiple::readableText(std::string_view text) {
+  const std::string_view start = previewStart(text);
+  if (start.find_first_of("<&") == std::string_view::npos)
+    return QString::fromUtf8(start.data(), static_cast<qsizetype>(start.size()));
+  return qstr(htmlToPlainText(start));
 }
 
 void ListMultiple::listRepaint() { update(); }

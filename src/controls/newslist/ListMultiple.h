@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "controls/newslist/ItemList.h"
@@ -104,7 +105,7 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   int lastPaintedRows() const { return lastPaintedRows_; }
   QScrollBar* scrollBar() const { return scrollBar_; }
   // A description as the row shows it: markup and entities read as text.
-  static QString readableText(const QString& text);
+  static QString readableText(std::string_view text);
 
  signals:
   // x and y are twips from the top-left of the row part under the pointer.
