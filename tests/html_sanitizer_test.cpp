@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "feed/HtmlEscape.h"
+#include "feed/HtmlNesting.h"
 #include "feed/HtmlSanitizer.h"
 #include "support/TestSupport.h"
 #include "support/Utf8Check.h"
@@ -473,13 +474,17 @@ TEST(HtmlSanitizerTest, RelativeUrlsNeedAnHttpBase) {
 }
 
 TEST(HtmlSanitizerTest, DeepNestingIsClosedInOrder) {
-  std::string input;
-  std::string expected;
-  for (int i = 0; i < 2000; ++i) input += i % 2 ? "<span>" : "<blockquote>";
-  input += "x";
-  expected = input;
-  for (int i = 1999; i >= 0; --i) expected += i % 2 ? "</span>" : "</blockquote>";
-  EXPECT_EQ(sanitizeHtml(input, kBase), expected);
+  const auto nested = [](int depth) {
+    std::string input;
+    for (int i = 0; i < depth; ++i) input += i % 2 ? "<span>" : "<blockquote>";
+    return input + "x";
+  };
+  const int bound = static_cast<int>(kMaxHtmlNesting);
+  std::string expected = nested(bound);
+  for (int i = bound - 1; i >= 0; --i) expected += i % 2 ? "</span>" : "</blockquote>";
+  EXPECT_EQ(sanitizeHtml(nested(bound), kBase), expected);
+  // Deeper than browsers build: the text without its tags.
+  EXPECT_EQ(sanitizeHtml(nested(2000), kBase), "x");
 }
 
 // A realistic blog post with embeds, tracking and inline styling.

@@ -12,6 +12,7 @@
 
 #include "base/UrlResolve.h"
 #include "feed/HtmlEscape.h"
+#include "feed/HtmlNesting.h"
 #include "feed/HtmlText.h"
 
 namespace zp {
@@ -412,9 +413,7 @@ GumboOptions parserOptions() {
   return options;
 }
 
-}  // namespace
-
-std::string sanitizeHtml(std::string_view html, std::string_view baseUrl) {
+std::string sanitizeParsed(std::string_view html, std::string_view baseUrl) {
   static const GumboOptions options = parserOptions();
   auto destroy = [](GumboOutput* output) { gumbo_destroy_output(&options, output); };
   std::unique_ptr<GumboOutput, decltype(destroy)> parsed(
@@ -423,6 +422,17 @@ std::string sanitizeHtml(std::string_view html, std::string_view baseUrl) {
   if (!parsed || !parsed->document) return out;
   out.reserve(html.size());
   Writer(out, baseUrl).writeChildren(parsed->document->v.document.children);
+  return out;
+}
+
+}  // namespace
+
+std::string sanitizeHtml(std::string_view html, std::string_view baseUrl) {
+  if (nestsTooDeep(html)) return sanitizeParsed(withoutTags(html), baseUrl);
+  std::string out = sanitizeParsed(html, baseUrl);
+  // The parser may build deeper than the tags nest (it reopens formatting
+  // elements), and what is written must read back as it is.
+  if (nestsTooDeep(out)) return sanitizeParsed(withoutTags(html), baseUrl);
   return out;
 }
 

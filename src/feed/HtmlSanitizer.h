@@ -29,7 +29,9 @@ namespace zp {
 // gives it unchanged. Where an unwrapped element held apart what cannot nest
 // without it (<p><marquee><p>), the outer element ends before the inner one
 // starts. UTF-8 in and out; comments are dropped. Apart from the parser's own
-// work, the time is linear in the size of the input.
+// work, the time is linear in the size of the input; a text that nests deeper
+// than browsers build is read without its tags (feed/HtmlNesting.h), which
+// bounds the parser's work too.
 std::string sanitizeHtml(std::string_view html, std::string_view baseUrl);
 
 // A link address as the page may carry it: resolved against baseUrl as above,

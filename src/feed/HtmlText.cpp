@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "feed/HtmlNesting.h"
+
 namespace zp {
 namespace {
 
@@ -78,6 +80,7 @@ std::string carriableText(std::string_view s) {
 }
 
 std::string htmlToPlainText(std::string_view html) {
+  if (nestsTooDeep(html)) return htmlToPlainText(withoutTags(html));
   static const GumboOptions options = [] {
     GumboOptions o = kGumboDefaultOptions;
     o.fragment_context = GUMBO_TAG_DIV;
