@@ -1,6 +1,8 @@
 #include "feed/HtmlNesting.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace zp {
 namespace {
@@ -15,9 +17,7 @@ bool neverNests(std::string_view lowerName) {
       "meta", "param", "source", "track", "wbr",   "p",     "li",     "dt",       "dd",
       "tr",   "td",    "th",     "tbody", "thead", "tfoot", "option", "optgroup", "colgroup",
       "rb",   "rt",    "rp",     "rtc",   "html",  "head",  "body",   "caption"};
-  for (std::string_view n : kNames)
-    if (n == lowerName) return true;
-  return false;
+  return std::ranges::find(kNames, lowerName) != std::end(kNames);
 }
 
 // The elements the parser reopens in every block that follows while they are
@@ -26,9 +26,7 @@ bool isFormatting(std::string_view lowerName) {
   static constexpr std::string_view kNames[] = {"a",      "b",      "big",  "code", "em",
                                                 "font",   "i",      "nobr", "s",    "small",
                                                 "strike", "strong", "tt",   "u"};
-  for (std::string_view n : kNames)
-    if (n == lowerName) return true;
-  return false;
+  return std::ranges::find(kNames, lowerName) != std::end(kNames);
 }
 
 std::string lowerName(std::string_view html, std::size_t from, std::size_t end) {

@@ -1,10 +1,12 @@
-// Texts nested deeper than browsers build are read without their tags, so
-// that the HTML parser's work stays bounded; everything else keeps its markup.
+// The HTML parser's work stays bounded whatever a feed writes: texts nested
+// deeper than browsers build are read without their tags (everything else
+// keeps its markup), and a list row reads only the start of its text.
 #include <gtest/gtest.h>
 
 #include "feed/HtmlNesting.h"
 #include "feed/HtmlSanitizer.h"
 #include "feed/HtmlText.h"
+#include "support/Utf8Check.h"
 
 namespace zp {
 namespace {
@@ -61,6 +63,30 @@ TEST(HtmlNesting, ADeepTextKeepsItsWordsAndLosesItsTags) {
   const std::string nested = repeat("<div>", 100) + "<b>kept</b>" + repeat("</div>", 100);
   EXPECT_NE(sanitizeHtml(nested, "https://example.com/").find("<b>kept</b>"), std::string::npos);
   EXPECT_EQ(htmlToPlainText(nested), "kept");
+}
+
+TEST(PreviewStart, ReadsABoundedStart) {
+  const std::string manyTags = repeat("<b>x</b>", 600) + "late";
+  const struct {
+    const char* name;
+    std::string html;
+    std::size_t kept;
+  } cases[] = {
+      {"short_text_whole", "<p>Short <i>news</i></p>", 24},
+      {"long_text_cut_at_the_byte_bound", std::string(kPreviewBytes + 10, 'x'), kPreviewBytes},
+      // 500 times "<b>x</b>" hold 1,000 tags; the 1,001st "<" follows.
+      {"many_tags_cut_before_the_1001st", manyTags, 500 * 8},
+      {"deep_nesting_cut_at_the_tag_bound", repeat("<div>", 200000) + "text", 5 * kPreviewTags},
+      // "a" then two-byte characters: the byte bound falls inside one.
+      {"never_inside_a_character", "a" + repeat("\xC3\xA9", kPreviewBytes), kPreviewBytes - 1},
+  };
+  for (const auto& c : cases) {
+    const std::string_view start = previewStart(c.html);
+    EXPECT_EQ(start.size(), c.kept) << c.name;
+    EXPECT_EQ(start, std::string_view(c.html).substr(0, c.kept)) << c.name;
+    EXPECT_TRUE(test::isValidUtf8(start)) << c.name;
+  }
+  EXPECT_EQ(htmlToPlainText(previewStart(manyTags)).find("late"), std::string::npos);
 }
 
 }  // namespace
