@@ -2,6 +2,7 @@
 // Text helpers shared by the file writers and the comparisons of the program.
 // Inside the program every text is UTF-8; the project file, the cache files and
 // the language file are ISO-8859-1 on disk.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ void utf8ToLatin1InPlace(std::string& text);
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates
 // or values beyond U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
+// The longest start of text of at most max bytes that ends between UTF-8
+// characters (a cut there never splits one).
+std::string_view utf8PrefixOfAtMost(std::string_view text, std::size_t max);
 // windows-1252 bytes to UTF-8, as the WHATWG encoding standard reads them
 // (also for texts labelled ISO-8859-1): 0x80-0x9F are curly quotes, the euro
 // sign and the like; the five bytes it leaves undefined stay C1 characters.

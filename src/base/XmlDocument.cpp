@@ -8,6 +8,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "base/TextEncoding.h"
 #include "base/XmlLimits.h"
 
 namespace zp {
@@ -83,8 +84,7 @@ struct TextCollector {
       if (v.size() > room) {
         // Cut before the character that would not fit whole, and spend the
         // rest of the budget so that nothing after the cut is added.
-        while (room > 0 && (static_cast<unsigned char>(v[room]) & 0xC0) == 0x80) --room;
-        v = v.substr(0, room);
+        v = utf8PrefixOfAtMost(v, room);
         expanded = kEntityExpansionBudget;
       } else {
         expanded += v.size();

@@ -63,10 +63,7 @@ void appendEscaped(std::string& out, std::string_view text, bool attribute) {
 
 // Cuts text so that at most max bytes remain, never inside a UTF-8 character.
 void cutAtCharacter(std::string& text, std::size_t max) {
-  if (text.size() <= max) return;
-  std::size_t end = max;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  text.resize(end);
+  text.resize(utf8PrefixOfAtMost(text, max).size());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/TextEncoding.h"
 #include "feed/HtmlNesting.h"
 
 namespace zp {
@@ -124,9 +125,7 @@ std::string_view previewStart(std::string_view html) {
       break;
     }
   }
-  if (end < html.size())
-    while (end > 0 && (static_cast<unsigned char>(html[end]) & 0xC0) == 0x80) --end;
-  return html.substr(0, end);
+  return utf8PrefixOfAtMost(html, end);
 }
 
 }  // namespace zp
