@@ -104,6 +104,14 @@ TEST(RealWorldFeeds, FetchedFeedsReadAsTheirSitesMeantThem) {
        "item2.guid=tag:old,2004:2\n"
        "item2.pubDate=2004-05-02T00:00:00Z\n"
        "item2.content=<p>Inline</p>\n"},
+      // Decoded text never met the XML parser, yet must fit the cache file.
+      {"atom03-base64-controls.xml",
+       "channel.title=Controls\n"
+       "channel.url=http://old.example/\n"
+       "item1.title=Form feed\n"
+       "item1.link=http://old.example/1\n"
+       "item1.guid=tag:old,2004:1\n"
+       "item1.description=<p>page break here.</p>\n"},
       {"rss-foreign-namespaces.xml",
        "channel.title=Podcast\n"
        "channel.url=http://pod.example/\n"

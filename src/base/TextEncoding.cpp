@@ -237,6 +237,19 @@ std::string xmlCharactersOnly(std::string_view value) {
   return out;
 }
 
+std::string withoutControlCharacters(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 || c == '\t' || c == '\n' || c == '\r')
+      out += c;
+    else if (c == '\v' || c == '\f')
+      out += ' ';
+  }
+  return out;
+}
+
 std::string_view trimBlanks(std::string_view s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);

@@ -50,6 +50,13 @@ void appendCdata(std::string& out, std::string_view value);
 // ISO-8859-1 characters.
 std::string xmlCharactersOnly(std::string_view value);
 
+// The text without the C0 controls XML forbids (all but tab, line feed and
+// carriage return): vertical tab and form feed (line and page breaks to word
+// processors) become spaces, the others go. For text that bypassed the XML
+// parser (as a fix before parsing, or decoded from base64), which must still
+// fit the cache file.
+std::string withoutControlCharacters(std::string_view text);
+
 // Blanks (space, tab, CR, LF) removed at both ends.
 std::string_view trimBlanks(std::string_view s);
 // Upper case of ASCII and of the ISO-8859-1 letters; other characters as they are.

@@ -235,7 +235,10 @@ void AtomReader::endElement(XmlEventReader& reader) {
                                                : std::move(buffer_);
       Kind kind = f.kind;
       if (kind == Kind::base64Text || kind == Kind::base64Html) {
-        raw = carriableText(toUtf8Guessing(decodeBase64(raw).value_or(std::string())));
+        // Decoded bytes never met the XML parser: the cache file must
+        // still carry them.
+        raw = carriableText(
+            withoutControlCharacters(toUtf8Guessing(decodeBase64(raw).value_or(std::string()))));
         kind = kind == Kind::base64Html ? Kind::html : Kind::text;
       }
       if (kind == Kind::skipped) break;

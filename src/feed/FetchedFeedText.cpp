@@ -128,23 +128,6 @@ std::string normalizeReferences(std::string_view text) {
   return out;
 }
 
-// XML forbids the C0 controls other than tab, line feed and carriage return,
-// and libxml2's recovery drops a CDATA section at the first one, with the text
-// before it. Vertical tab and form feed (line and page breaks to word
-// processors) become spaces, the others go.
-std::string withoutControlCharacters(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 || c == '\t' || c == '\n' || c == '\r')
-      out += c;
-    else if (c == '\v' || c == '\f')
-      out += ' ';
-  }
-  return out;
-}
-
 // UTF-16 or UTF-32 without a byte order mark, told by how the first "<" is
 // written (as XML's autodetection tells it): libxml2 reads those itself, and
 // no byte-wise repair here may touch them.
@@ -178,6 +161,8 @@ std::optional<FetchedFeedText> prepareFetchedFeed(std::string_view bytes, bool f
   }
   // Only where the reader sees the bytes as ASCII-based text.
   if (normalize && (prepared || !unicodeMark || bytes.starts_with("\xEF\xBB\xBF"))) {
+    // libxml2's recovery drops a CDATA section at the first control XML
+    // forbids, with the text before it.
     std::string text = normalizeReferences(
         withoutControlCharacters(prepared ? std::string_view(prepared->text) : bytes));
     bool transcoded = prepared && prepared->transcoded;
