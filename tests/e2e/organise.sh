@@ -35,7 +35,12 @@ xdotool type --delay 10 "$work/subscriptions.opml"
 xdotool key Return
 
 imported() { "$cli" tree | grep -q "^rss	Beta	"; }
-wait_until imported || { echo "the project file does not hold the import"; "$cli" tree; exit 1; }
+wait_until imported || {
+  echo "the project file does not hold the import; the screen: $out/organise_not_imported.png"
+  "$grab" "$out/organise_not_imported.png" || true
+  "$cli" tree
+  exit 1
+}
 report=$(new_window "$before") || { echo "no message about the import"; exit 1; }
 "$grab" "$out/organise_import.png" || true
 focus "$report" || { echo "the message does not take the keyboard"; exit 1; }
