@@ -52,9 +52,9 @@ std::string xmlCharactersOnly(std::string_view value);
 
 // The text without the C0 controls XML forbids (all but tab, line feed and
 // carriage return): vertical tab and form feed (line and page breaks to word
-// processors) become spaces, the others go. For text that bypassed the XML
-// parser (as a fix before parsing, or decoded from base64), which must still
-// fit the cache file.
+// processors) become spaces, the others go. For text the XML parser has not
+// checked (a feed repaired before it is read again, a text decoded from
+// base64) that must still fit the cache file.
 std::string withoutControlCharacters(std::string_view text);
 
 // Blanks (space, tab, CR, LF) removed at both ends.

@@ -61,11 +61,6 @@ void appendEscaped(std::string& out, std::string_view text, bool attribute) {
   }
 }
 
-// Cuts text so that at most max bytes remain, never inside a UTF-8 character.
-void cutAtCharacter(std::string& text, std::size_t max) {
-  text.resize(utf8PrefixOfAtMost(text, max).size());
-}
-
 }  // namespace
 
 XmlEventHandler::~XmlEventHandler() = default;
@@ -451,7 +446,7 @@ void XmlEventReader::expandInto(std::string& out, std::string_view text, int dep
     if (expanded_ >= options_.entityBudget) return;
     std::size_t before = out.size();
     out.append(s);
-    cutAtCharacter(out, before + (options_.entityBudget - expanded_));
+    out.resize(utf8PrefixOfAtMost(out, before + (options_.entityBudget - expanded_)).size());
     // A cut spends the budget, even when a character's last bytes are left over.
     expanded_ =
         out.size() - before < s.size() ? options_.entityBudget : expanded_ + (out.size() - before);
