@@ -113,11 +113,19 @@ TEST_F(Refresh, TheShownPageFollowsARefreshUnlessAnotherItemWasChosen) {
   EXPECT_NE(test::readFile(newsPagePath()).find("Alpha3"), std::string::npos);
   EXPECT_EQ(w->header()->Caption(), "Channel A (3)");  // the count as the tree shows it
 
-  server.serve("/a", numberedFeed("Alpha", 5));
-  tick();
-  tick();
-  tick();  // A again, and B chosen before its read comes back
-  ASSERT_TRUE(w->readingShownChannel());
+  // A again, and B chosen before its read comes back. The tick lets events
+  // run after the read starts, so a quick read may already be back: then the
+  // round is repeated with more news.
+  bool readPending = false;
+  for (int news = 5; !readPending && news < 25; ++news) {
+    ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
+    server.serve("/a", numberedFeed("Alpha", news));
+    tick();
+    tick();
+    tick();
+    readPending = w->readingShownChannel();
+  }
+  ASSERT_TRUE(readPending);
   w->showItem(keyB, "Channel B");
   ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
   ASSERT_EQ(w->newsList()->Count(), 0);
