@@ -1,22 +1,29 @@
 // The longest stretch the window's thread goes without handling events while
 // a channel refreshes, against the budget of 100 ms: a timer of 1 ms on the
 // window's thread notes every gap between its turns. Measured in the real
-// window (offscreen) on both refresh paths, the 45-second background tick
-// (frmMain::refreshNextChannel) and "refresh all" (RefreshAllRun), each
+// window (offscreen) on every way into the refresh engine: the 45-second
+// walk's tick (frmMain::refreshNextChannel), F5 on the channel, Ctrl+F5
+// (every channel), and a click on the channel before it was ever fetched,
+// each
 //   - while the feed drips from a local server at one byte a second, and
 //   - while a 10 MB feed (10,000 news, half of them new) is merged into a
-//     cache file of 10,000 news;
-// and a click on the channel (then of 15,000 news or more) while a web page
-// is shown, which reads its cache file and writes its page.
+//     cache file of 10,000 news (for the click: stored as the first fetch);
+// a click on the channel (then of 15,000 news or more) while a web page is
+// shown, which reads its cache file and writes its page; and the processor
+// time of the window's thread while one transfer waits 10 s for its answer
+// (goal: under 2% of that time).
 //
 //   build-bench/bench/event_gap_bench [repetitions [page]]
 // (3 repetitions by default; with "page" the window shows a web page rather
 // than the channel while the channel refreshes.)
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -103,7 +110,7 @@ class Bench {
     window->setMessageBox([](const QString&, bool) { return true; });
     window->show();
     window->initApplication();  // fetches the channel once: 10,000 news stored
-    runUntil([this] { return !window->refreshingAll() && !window->countingInBackground(); });
+    runUntil([this] { return idle(); });
   }
   // Shows the channel, whose list and news page the window reads again after
   // each of its refreshes, or the web page (the item shown at start-up).
@@ -150,9 +157,10 @@ class Bench {
   // The window's work after a refresh (the shown channel read again, counts)
   // finishes off its thread and comes back through the event loop.
   bool idle() const {
-    return !window->refreshingAll() && !window->countingInBackground() &&
+    return !window->refreshing() && !window->countingInBackground() &&
            !window->readingShownChannel() && !window->writingFolderPage();
   }
+  const zp::clsItem& channel() const { return *window->project()->objColItems.Item(2); }
   // Ticks until one fetches the channel (the walk passes the end of the tree
   // every other tick, fetching nothing); the gaps of that tick and of what
   // the window does after it.
@@ -186,12 +194,56 @@ class Bench {
     runUntil([&] { return done; });
     return meter.stop();
   }
-  double refreshAll() {
+  // The gaps of one command and of what the window does after it, until
+  // the refresh it started is back and shown.
+  template <class Command>
+  double measure(Command command) {
+    server.takeRequests();
     meter.start();
-    QTimer::singleShot(0, window.get(), [&] { window->refreshAll(); });
-    runUntil([&] { return window->refreshingAll(); });
+    bool done = false;
+    QTimer::singleShot(0, window.get(), [&] {
+      command();
+      done = true;
+    });
+    runUntil([&] { return done; });
     runUntil([&] { return idle(); });
     return meter.stop();
+  }
+  double refreshAll() {
+    return measure([&] { window->refreshAll(); });
+  }
+  // F5 with the channel's node selected in the tree.
+  double refreshNow() {
+    window->tree()->setCurrentItem(window->nodeByKey(channel().strKey));
+    runUntil([&] { return idle(); });
+    return measure([&] { window->refreshNowAction()->trigger(); });
+  }
+  // A click on the channel with no cache file: the window shows it as the
+  // engine brings it.
+  double clickNeverFetched() {
+    show(false);
+    runUntil([&] { return idle(); });
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "RSS"))
+      std::filesystem::remove(entry.path());
+    return measure([&] { show(true); });
+  }
+  // The window thread's processor time while one transfer waits seconds for
+  // its answer, as a share of that time; the window idles in its own loop.
+  double processorShareWhileWaiting(int seconds) {
+    server.serve("/feed", generator.rss(generator.items(1, 10)));
+    server.hold("/feed");
+    window->refreshAll();
+    runUntil([&] { return server.requestCount("/feed") > 0; });
+    timespec before{}, after{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    QEventLoop idleLoop;  // the bench's own wait, as QApplication::exec would
+    QTimer::singleShot(seconds * 1000, &idleLoop, &QEventLoop::quit);
+    idleLoop.exec();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    server.release();
+    runUntil([&] { return idle(); });
+    const double used = (after.tv_sec - before.tv_sec) + (after.tv_nsec - before.tv_nsec) / 1e9;
+    return used / seconds;
   }
 
   zp::test::TempDir dir;
@@ -214,7 +266,7 @@ int main(int argc, char** argv) {
   Bench bench;
   bench.show(channelShown);
   std::printf("The window shows %s.\n", channelShown ? "the channel" : "a web page");
-  enum Path { kTick, kAll, kClick };
+  enum Path { kTick, kNow, kAll, kFirst, kClick };
   struct Case {
     const char* name;
     bool drip;
@@ -222,8 +274,12 @@ int main(int argc, char** argv) {
     Figures figures;
   } cases[] = {{"45 s tick, feed dripping 1 byte/s", true, kTick, {}},
                {"45 s tick, 10 MB feed merged", false, kTick, {}},
-               {"refresh all, feed dripping 1 byte/s", true, kAll, {}},
-               {"refresh all, 10 MB feed merged", false, kAll, {}},
+               {"F5, feed dripping 1 byte/s", true, kNow, {}},
+               {"F5, 10 MB feed merged", false, kNow, {}},
+               {"Ctrl+F5, feed dripping 1 byte/s", true, kAll, {}},
+               {"Ctrl+F5, 10 MB feed merged", false, kAll, {}},
+               {"never-fetched click, dripping", true, kFirst, {}},
+               {"never-fetched click, 10 MB stored", false, kFirst, {}},
                {"click on the channel (cache file read)", false, kClick, {}}};
   for (int r = 0; r < repetitions; ++r) {
     for (Case& c : cases) {
@@ -240,7 +296,14 @@ int main(int argc, char** argv) {
         bench.serveDripping(bench.round);
       else
         bench.serveNews(bench.round);
-      const double worst = c.path == kAll ? bench.refreshAll() : bench.tick();
+      const double worst = c.path == kAll     ? bench.refreshAll()
+                           : c.path == kNow   ? bench.refreshNow()
+                           : c.path == kFirst ? bench.clickNeverFetched()
+                                              : bench.tick();
+      if (c.path == kNow || c.path == kFirst) {
+        bench.show(channelShown);
+        runUntil([&] { return bench.idle(); });
+      }
       c.figures.worst.push_back(worst);
       std::printf("%-40s run %d: longest gap %.1f ms\n", c.name, r + 1, worst);
       std::fflush(stdout);
@@ -254,6 +317,13 @@ int main(int argc, char** argv) {
     std::printf("  %-40s median %.1f ms, worst %.1f ms: %s\n", c.name, c.figures.median(),
                 c.figures.max(), ok ? "met" : "NOT met");
   }
+  constexpr int kWaitSeconds = 10;
+  const double share = bench.processorShareWhileWaiting(kWaitSeconds);
+  const bool quiet = share < 0.02;
+  met = met && quiet;
+  std::printf(
+      "  window thread's processor time while a transfer waits %d s: %.2f%% (goal < 2%%): %s\n",
+      kWaitSeconds, share * 100, quiet ? "met" : "NOT met");
   bench.window->closeApplication();
   return met ? 0 : 1;
 }

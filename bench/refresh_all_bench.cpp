@@ -1,9 +1,9 @@
 // Refresh of every channel at once against the same refresh one channel at a
 // time: 200 channels of 500 news served by 20 local servers on ports of
 // their own, every answer held back 200 ms as a distant server would. The
-// parallel run is the window's own (RefreshAllRun on a Qt event loop), and a
-// timer on that loop records the longest gap between its ticks: the window's
-// responsiveness while the refresh runs.
+// parallel run is the window's own (the refresh engine through WindowRefresh,
+// on a Qt event loop), and a timer on that loop records the longest gap
+// between its ticks: the window's responsiveness while the refresh runs.
 //
 //   build-bench/bench/refresh_all_bench [channels] [servers] [delay-ms] [items]
 #include <QCoreApplication>
@@ -18,7 +18,7 @@
 
 #include "FeedGenerator.h"
 #include "base/DataLocations.h"
-#include "mainwindow/RefreshAllRun.h"
+#include "mainwindow/WindowRefresh.h"
 #include "project/ChannelRefresh.h"
 #include "retrieval/ParallelFetcher.h"
 #include "support/FeedServer.h"
@@ -37,8 +37,8 @@ struct Figures {
 // The window's refresh of all channels, its loop watched by a 1 ms timer.
 Figures refreshInParallel(const std::vector<ChannelParticulars>& channels) {
   Figures figures;
-  zp::RefreshAllRun run(channels);
-  QObject::connect(&run, &zp::RefreshAllRun::channelDone,
+  zp::WindowRefresh run;
+  QObject::connect(&run, &zp::WindowRefresh::channelRefreshed,
                    [&](const zp::RefreshOutcome& o) { figures.failed += !o.status; });
   QElapsedTimer wall, sinceTick;
   QTimer ticks;
@@ -49,14 +49,15 @@ Figures refreshInParallel(const std::vector<ChannelParticulars>& channels) {
         std::max(figures.longestGapMs, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
     sinceTick.restart();
   });
-  QObject::connect(&run, &zp::RefreshAllRun::finished, [&] {
+  QObject::connect(&run, &zp::WindowRefresh::runningChanged, [&](bool running) {
+    if (running) return;
     figures.seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
     QCoreApplication::quit();
   });
   wall.start();
   sinceTick.start();
   ticks.start();
-  run.start();
+  run.refreshMany(channels, false);
   QCoreApplication::exec();
   return figures;
 }

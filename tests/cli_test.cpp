@@ -115,8 +115,9 @@ TEST_F(Cli, RefreshAndPage) {
   writeProject("<rss><title>Local</title><url>" + feedUrl() +
                "</url></rss>"
                "<rss><title>Broken</title><url>file:///nonexistent/feed.xml</url></rss>");
-  Outcome first = run("refresh");
-  EXPECT_EQ(first.out, "Local\tunchanged\nBroken\tfailed\tThe file cannot be read\n");
+  Outcome first = run("refresh");  // the first fetch makes the cache file: all its news are new
+  EXPECT_EQ(first.out, "Local\tnew\nBroken\tfailed\tThe file cannot be read\n");
+  EXPECT_EQ(run("refresh").out, "Local\tunchanged\nBroken\tfailed\tThe file cannot be read\n");
   test::writeFile(dir / "feed.xml",
                   "<rss><channel><title>T</title>"
                   "<item><title>A</title><link>http://a/</link></item>"

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "base/FileHelpers.h"
-#include "retrieval/EventPump.h"
-#include "retrieval/Transfer.h"
 #include "support/FeedServer.h"
 #include "support/RawHttpServer.h"
 #include "support/TestSupport.h"
@@ -59,26 +57,23 @@ TransferLimits quickLimits(std::size_t maxBody) {
   return limits;
 }
 
-// A pump that runs the given work at every call.
-class FunctionPump : public EventPump {
- public:
-  explicit FunctionPump(std::function<void()> work) : work_(std::move(work)) {}
-  void processEvents() override { work_(); }
-
- private:
-  std::function<void()> work_;
-};
-
 class DownloadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Transfer::shared().setLimits(TransferLimits{});
-    writeFile(target_, kStored);
+  void SetUp() override { writeFile(target_, kStored); }
+  // One GET as a channel's first fetch stores it: a 200 or 206 body replaces
+  // the target whole, any other answer leaves it alone. True when the
+  // request completed, whatever its status.
+  bool downloadFile(std::string_view address, const std::string& target, std::string_view user,
+                    std::string_view password) {
+    TransferResponse response = fetchResponse(address, user, password, {}, limits_);
+    statusText_ = response.statusText;
+    if (!response.completed) return false;
+    if (response.status != 200 && response.status != 206) return true;
+    return writeFileAtomically(target, response.body);
   }
-  void TearDown() override {
-    setEventPump(nullptr);
-    Transfer::shared().setLimits(TransferLimits{});
-  }
+
+  TransferLimits limits_;
+  std::string statusText_;  // of the last completed answer that was no success
 
   TempDir dir_;
   std::string target_ = (dir_ / "feed.xml").string();
@@ -111,8 +106,7 @@ TEST_P(CompletedRequest, StoresOnlySuccessfulBodies) {
   EXPECT_TRUE(downloadFile(server.url("/feed"), target_, "", ""));
 
   EXPECT_EQ(readFile(target_), row.replaces ? row.body : kStored);
-  EXPECT_EQ(Transfer::shared().lastStatusText(), row.statusText);
-  EXPECT_FALSE(Transfer::shared().stillExecuting());
+  EXPECT_EQ(statusText_, row.statusText);
   ASSERT_EQ(server.received().size(), 1u);
   EXPECT_EQ(server.received()[0].header("User-Agent"), "Zorvik Pelrin/" ZP_VERSION);
 }
@@ -163,7 +157,7 @@ TEST_P(FailedRequest, LeavesTheTargetUntouched) {
   // The gzip row needs a body that is small compressed and large decoded.
   ASSERT_LT(readFile(dataFile("download-feed.xml.gz")).size(), kCap);
   ASSERT_GT(feedFixture().size(), kCap);
-  Transfer::shared().setLimits(quickLimits(kCap));
+  limits_ = quickLimits(kCap);
   RawHttpServer server({{"/feed", [&](const ReceivedRequest&, RawConnection& connection) {
                            row.route(connection);
                          }}});
@@ -174,7 +168,6 @@ TEST_P(FailedRequest, LeavesTheTargetUntouched) {
 
   EXPECT_EQ(readFile(target_), kStored);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
-  EXPECT_FALSE(Transfer::shared().stillExecuting());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -277,7 +270,7 @@ TEST_F(DownloadTest, AnswersABasicChallengeWithTheCredentials) {
     writeFile(target_, kStored);
     EXPECT_TRUE(downloadFile(server.url("/private"), target_, row.user, row.password));
     EXPECT_EQ(readFile(target_), row.admitted ? feedFixture() : kStored);
-    EXPECT_EQ(Transfer::shared().lastStatusText(), row.admitted ? "" : "No autorizado");
+    EXPECT_EQ(statusText_, row.admitted ? "" : "No autorizado");
   }
 }
 
@@ -299,7 +292,7 @@ TEST_F(DownloadTest, CredentialsFollowARedirectOnlyWithinTheSameServer) {
   writeFile(target_, kStored);
   EXPECT_TRUE(downloadFile(server.url("/elsewhere"), target_, "zoe", "s3cret"));
   EXPECT_EQ(readFile(target_), kStored);
-  EXPECT_EQ(Transfer::shared().lastStatusText(), "No autorizado");
+  EXPECT_EQ(statusText_, "No autorizado");
   auto reached = other.requests();
   ASSERT_FALSE(reached.empty());
   for (const test::RecordedRequest& request : reached)
@@ -314,59 +307,6 @@ TEST_F(DownloadTest, DecodesAGzipBody) {
   server.serve("/feed", gzipped);
   EXPECT_TRUE(downloadFile(server.url("/feed"), target_, "", ""));
   EXPECT_EQ(readFile(target_), feedFixture());
-}
-
-// ---------------------------------------------------------------------------
-// Waiting: the window gets its events, and a download started from there wins.
-
-TEST_F(DownloadTest, LetsEventsRunWhileTheServerHoldsTheResponse) {
-  FeedServer server;
-  server.serve("/slow", feedFixture());
-  server.hold("/slow");
-  // Only the pump releases the answer, after three calls while it is held.
-  int callsWhileHeld = 0;
-  FunctionPump pump([&] {
-    if (server.requestCount("/slow") > 0 && ++callsWhileHeld == 3) server.release();
-  });
-  setEventPump(&pump);
-
-  EXPECT_TRUE(downloadFile(server.url("/slow"), target_, "", ""));
-
-  EXPECT_GE(callsWhileHeld, 3);
-  EXPECT_EQ(readFile(target_), feedFixture());
-}
-
-TEST_F(DownloadTest, ADownloadStartedWhileWaitingCancelsTheRunningOne) {
-  FeedServer server;
-  server.serve("/endless", kNewBody);
-  server.hold("/endless");  // until the server ends
-  server.serve("/feed", kNewBody);
-  std::string secondTarget = (dir_ / "second.xml").string();
-  bool started = false, secondDone = false;
-  bool secondResult = false;
-  int callsAfterTheSecond = 0;
-  FunctionPump pump([&] {
-    callsAfterTheSecond += secondDone;
-    if (started || server.requestCount("/endless") == 0) return;
-    started = true;
-    secondResult = downloadFile(server.url("/feed"), secondTarget, "", "");
-    secondDone = true;
-  });
-  setEventPump(&pump);
-
-  EXPECT_FALSE(downloadFile(server.url("/endless"), target_, "", ""));
-
-  EXPECT_TRUE(started);
-  EXPECT_TRUE(secondResult);
-  // The first download ended as soon as the second returned, without waiting on.
-  EXPECT_EQ(callsAfterTheSecond, 0);
-  EXPECT_EQ(readFile(secondTarget), kNewBody);
-  EXPECT_EQ(readFile(target_), kStored);
-  EXPECT_FALSE(Transfer::shared().stillExecuting());
-  // The transfer is fit for the next download.
-  setEventPump(nullptr);
-  EXPECT_TRUE(downloadFile(server.url("/feed"), target_, "", ""));
-  EXPECT_EQ(readFile(target_), kNewBody);
 }
 
 // ---------------------------------------------------------------------------
@@ -400,12 +340,13 @@ TEST_F(DownloadTest, ADripThatNeverStallsEndsAtTheTotalTime) {
   limits.lowSpeedBytesPerSecond = 1;
   limits.lowSpeedTime = 5s;
   limits.totalTimeout = 1s;
-  Transfer::shared().setLimits(limits);
+  limits_ = limits;
   RawHttpServer server({{"/feed", [](const ReceivedRequest&, RawConnection& c) {
                            if (!c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n<rss>")) return;
                            while (c.send(" ")) std::this_thread::sleep_for(20ms);
                          }}});
-  EXPECT_EQ(fetchDocument(server.url("/feed"), "", "").status.failure(), Failure::timedOut);
+  EXPECT_EQ(fetchDocument(server.url("/feed"), "", "", {}, limits_).status.failure(),
+            Failure::timedOut);
 }
 
 TEST_F(DownloadTest, FetchDocumentGivesTheBodyOrTheReason) {

@@ -2,6 +2,7 @@
 // merges its feed into the cache file.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "base/DataLocations.h"
@@ -12,7 +13,6 @@
 #include "project/ChannelState.h"
 #include "project/clsItem.h"
 #include "retrieval/Download.h"
-#include "retrieval/EventPump.h"
 #include "support/FeedServer.h"
 #include "support/TestSupport.h"
 
@@ -135,26 +135,6 @@ TEST_F(LoadCycle, AFailedWriteIsReportedAndAnnouncesNothing) {
 
 // During a refresh over HTTP the cache file stays the complete merged document
 // the whole time, and the channel's credentials are sent.
-class CachePeeker : public EventPump {
- public:
-  CachePeeker(std::string path, test::FeedServer& server)
-      : path_(std::move(path)), server_(server), before_(server.requestCount("/feed")) {}
-  // Looks at the cache file at every call; the server holds the feed until
-  // the second look while a new request waits.
-  void processEvents() override {
-    XmlDocument doc;
-    wellFormed = wellFormed && doc.load(path_);
-    if (server_.requestCount("/feed") > before_ && ++callsWhileHeld == 2) server_.release();
-  }
-  bool wellFormed = true;
-  int callsWhileHeld = 0;
-
- private:
-  std::string path_;
-  test::FeedServer& server_;
-  int before_;
-};
-
 TEST_F(LoadCycle, RefreshOverHttpNeverExposesAPartialCacheFile) {
   test::FeedServer server;
   std::string body = feed({{"a", "1"}});
@@ -174,13 +154,27 @@ TEST_F(LoadCycle, RefreshOverHttpNeverExposesAPartialCacheFile) {
 
   body = feed({{"a", "1"}, {"b", "2"}});
   server.hold("/feed");
-  CachePeeker peeker(channel.localPath(), server);
-  setEventPump(&peeker);
-  bool changed = channel.Merge();
-  setEventPump(nullptr);
+  const int before = server.requestCount("/feed");
+  bool changed = false;
+  std::thread refresh([&] { changed = channel.Merge(); });
+  // The cache file is looked at while the server holds the answer, then
+  // while the refresh reads, merges and writes, until it is done.
+  bool wellFormed = true;
+  int looksWhileHeld = 0;
+  std::atomic<bool> done = false;
+  std::thread watcher([&] {
+    while (!done) {
+      XmlDocument doc;
+      wellFormed = wellFormed && doc.load(channel.localPath());
+      if (server.requestCount("/feed") > before && ++looksWhileHeld == 2) server.release();
+    }
+  });
+  refresh.join();
+  done = true;
+  watcher.join();
   EXPECT_TRUE(changed);
-  EXPECT_GE(peeker.callsWhileHeld, 2);
-  EXPECT_TRUE(peeker.wellFormed);
+  EXPECT_GE(looksWhileHeld, 2);
+  EXPECT_TRUE(wellFormed);
   EXPECT_EQ(cached(), "a/0,b/0");
 }
 

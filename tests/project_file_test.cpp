@@ -39,7 +39,6 @@ TEST_F(ProjectFile, AsciiProjectHasTheExactLayout) {
   clsItem& inner = outer.objColItems.Add(kFolder, "Inner", "", "", "");
   inner.objColItems.Add(kChannel, "Feed", "http://h/f-1.xml", "me", "");
   project.objColItems.Add(kWebPage, "Page", "http://h/", "", "");
-  project.objColItems.Add(kChannel, "Gone", "http://h/gone", "", "").strKey.clear();
   ASSERT_TRUE(project.Save(file, vault));
   EXPECT_EQ(test::readFile(file),
             "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n"

@@ -165,8 +165,9 @@ TEST_F(ProjectOperations, RemovingChannelsDeletesTheirFilesUnlessShared) {
   project.removeItem(twin.strKey);
   EXPECT_FALSE(fileExists(shared));
   EXPECT_FALSE(fileExists(sharedIcon));
-  project.removeItem(page->strKey);  // a web page has no files
-  EXPECT_EQ(project.objColItems.Search(page->strKey), nullptr);
+  const std::string pageKey = page->strKey;
+  project.removeItem(pageKey);  // a web page has no files
+  EXPECT_EQ(project.objColItems.Search(pageKey), nullptr);
 }
 
 }  // namespace

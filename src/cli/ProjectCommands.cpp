@@ -1,4 +1,7 @@
 // The commands that work on the project of the program folder.
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <ostream>
 
 #include "base/DataLocations.h"
@@ -6,7 +9,9 @@
 #include "cli/Commands.h"
 #include "language/colLanguage.h"
 #include "project/Browser.h"
+#include "project/ChannelRefresh.h"
 #include "project/FailureText.h"
+#include "project/RefreshEngine.h"
 #include "project/TemporaryFiles.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
@@ -22,18 +27,42 @@ void printItems(const colItems& items, int depth, std::ostream& out) {
   }
 }
 
+// Collects the engine's outcomes for the command's own thread.
+class Outcomes : public RefreshListener {
+ public:
+  void refreshed(RefreshOutcome outcome) override {
+    std::lock_guard lock(mutex_);
+    byKey_[outcome.key] = std::move(outcome);
+    came_.notify_one();
+  }
+  // The channel's outcome once it came.
+  RefreshOutcome waitFor(const std::string& key) {
+    std::unique_lock lock(mutex_);
+    came_.wait(lock, [&] { return byKey_.count(key) > 0; });
+    return byKey_.at(key);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable came_;
+  std::map<std::string, RefreshOutcome> byKey_;
+};
+
+// Every channel at once on the engine; the lines come in tree order, each as
+// soon as it and those above it are done.
 void mergeAll(const colItems& items, std::ostream& out) {
-  for (clsItem& item : items) {
-    if (item.intType == kFolder) {
-      mergeAll(item.objColItems, out);
-    } else if (item.intType == kChannel) {
-      bool changed = item.Merge();
-      out << item.strTitle << '\t';
-      if (!item.LastFetchStatus())
-        out << "failed\t" << describeFailure(item.LastFetchStatus()) << '\n';
-      else
-        out << (changed ? "new" : "unchanged") << '\n';
-    }
+  const std::vector<ChannelParticulars> channels = channelsBelow(items);
+  Outcomes outcomes;
+  RefreshEngine engine(outcomes);
+  for (const ChannelParticulars& channel : channels) engine.enqueue(channel);
+  for (const ChannelParticulars& channel : channels) {
+    const RefreshOutcome outcome = outcomes.waitFor(channel.key);
+    out << channel.title << '\t';
+    if (!outcome.status)
+      out << "failed\t" << describeFailure(outcome.status) << '\n';
+    else
+      out << (outcome.changed || outcome.firstFetch ? "new" : "unchanged") << '\n';
+    out.flush();
   }
 }
 

@@ -6,10 +6,6 @@
 
 namespace zp {
 
-// Reads on a worker and waits for it while the window's events run, as a
-// download does: the caller must expect a click meanwhile.
-std::shared_ptr<ShownChannel> readWhileEventsRun(ShownChannelJob job);
-
 // Frees what a read leaves (the document the window's item gave up, a page
 // that was not shown) on a worker: ten thousand news take a while to free.
 void releaseOffTheWindowThread(std::shared_ptr<ShownChannel> shown);

@@ -24,10 +24,8 @@
 #include "language/colLanguage.h"
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
-#include "mainwindow/RefreshAllRun.h"
+#include "mainwindow/WindowRefresh.h"
 #include "project/TemporaryFiles.h"
-#include "retrieval/EventPump.h"
-#include "retrieval/Transfer.h"
 
 void zpInitPictureResources();
 
@@ -75,16 +73,20 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   splVertical_->setSpliterLeft(kTreeWidth);
   splHorizontal_->setSpliterTop(kListHeight);
   layoutWindow();
-  setEventPump(&pump_);
 }
 
 frmMain::~frmMain() {
   stopIconLooks();
-  setEventPump(nullptr);
   tmrMergeRSS_->stop();
 }
 
-bool frmMain::message(const QString& text, bool yesNo) { return messageBox_(text, yesNo); }
+bool frmMain::message(const QString& text, bool yesNo) {
+  // A message box waits for the user: outcomes that come meanwhile wait for it.
+  refresh_->holdOutcomes(true);
+  const bool yes = messageBox_(text, yesNo);
+  refresh_->holdOutcomes(false);
+  return yes;
+}
 
 QString frmMain::text(int id, const char* builtIn) const {
   return QString::fromStdString(objLanguage().searchItem("frmMain", id, builtIn));
@@ -95,7 +97,6 @@ QString frmMain::objLanguageText(int id, const char* builtIn, const std::string&
 }
 
 void frmMain::initApplication() {
-  enableRefresh(false);
   restoreWindowPlacement();
   objSysTray_ = std::make_unique<clsSysTray>();
   objSysTray_->setSourceWindow(this);
@@ -157,13 +158,7 @@ void frmMain::setStatusText(const QString& status) {
   lblStatus_->setText("  " + shown);
 }
 
-void frmMain::showStatus(const QString& status) {
-  QString shown = status.isEmpty() ? text(8, "Preparado ...") : status;
-  lblStatus_->setText("  " + shown);
-  lblStatus_->repaint();
-  lblStatus_->raise();
-  QCoreApplication::processEvents();
-}
+void frmMain::showStatus(const QString& status) { setStatusText(status); }
 
 void frmMain::closeApplication() {
   enableRefresh(false);
@@ -171,12 +166,9 @@ void frmMain::closeApplication() {
   if (closing_) return;  // the window's own close runs this a second time
   closing_ = true;
   saveWindowMemory();
-  // This may run inside a download's wait, with a channel's load or refresh
-  // further down the stack: the transfer is ended at once, and the project,
-  // which that channel belongs to, is released with the window, once that
-  // stack has unwound.
-  Transfer::shared().cancel();
-  if (refreshAll_) refreshAll_->cancel();
+  // Transfers end at once; a merge under way finishes its file on the
+  // engine's worker and is not reported.
+  refresh_->stopAll();
   iconStop_->store(true);  // an icon look ends within a tenth of a second
   objSysTray_.reset();
   close();

@@ -21,9 +21,9 @@
 #include "controls/newslist/ListFilter.h"
 #include "feed/NewsListView.h"
 #include "mainwindow/ProjectTree.h"
-#include "mainwindow/QtEventPump.h"
 #include "mainwindow/WindowMemory.h"
 #include "project/ChannelRefresh.h"
+#include "project/ShownChannel.h"
 #include "project/Opml.h"
 #include "project/clsProject.h"
 
@@ -50,7 +50,7 @@ class ReadingPane;
 class SpliterHorizontal;
 class SpliterVertical;
 class clsSysTray;
-class RefreshAllRun;
+class WindowRefresh;
 
 class frmMain : public QWidget {
   Q_OBJECT
@@ -78,6 +78,7 @@ class frmMain : public QWidget {
   void closeApplication();
   // Shows the window in front, from the tray or minimised as it may be.
   void bringToFront();
+  // The 45-second walk runs, or not (only start-up and shutdown switch it).
   void enableRefresh(bool enabled);
   void loadLanguage(const std::string& path);
   void loadProject();
@@ -198,18 +199,20 @@ class frmMain : public QWidget {
   void refreshAll();
   // At start-up: the channels that were never fetched, without a pop-up.
   void fetchNeverFetchedChannels();
-  bool refreshingAll() const { return refreshAll_ != nullptr; }
+  bool refreshingAll() const;
+  // Any refresh asked for that has not come back.
+  bool refreshing() const;
   QAction* refreshAllAction() const { return actRefreshAll_; }
   QAction* refreshNowAction() const { return actRefreshNow_; }
   // Transfer limits for the refreshes started afterwards; for tests.
-  void setRefreshLimits(const TransferLimits& limits) { refreshLimits_ = limits; }
+  void setRefreshLimits(const TransferLimits& limits);
   // The last outcome of loading or refreshing a channel, as its node shows it.
   Status lastOutcome(const std::string& key) const;
   // Whether counts are still being read from cache files off this thread.
   bool countingInBackground() const { return countsPending_ > 0; }
   bool writingFolderPage() const { return pagesPending_ > 0; }
   bool readingShownChannel() const { return channelReadsPending_ > 0; }
-  // The status line's text without letting events run.
+  // The status line's text (showStatus says the same).
   void setStatusText(const QString& text);
 
   // --- Channel pictures (frmMainIcons.cpp) ---------------------------------------
@@ -321,9 +324,15 @@ class frmMain : public QWidget {
   // Refresh now.
   void buildRefreshControls();
   void loadRefreshTexts();
-  void startRefreshAll(std::vector<ChannelParticulars> channels, bool announce);
   void onChannelRefreshed(const RefreshOutcome& outcome);
-  void onRefreshAllFinished();
+  void onRefreshRunning(bool running);
+  // The channel the walk takes after the last one, in the tree's order now.
+  clsItem* nextWalkedChannel();
+  // Shows the channel's rows and page once its cache file is read: here when
+  // it is small, else on a worker while the window goes on.
+  void showChannelWhenRead(const std::string& key, const QString& caption);
+  void takeShownChannel(const std::string& key, const QString& caption,
+                        std::shared_ptr<ShownChannel> read);
   QIcon failedPicture(int picture) const;
   // Channel pictures (frmMainIcons.cpp).
   void stopIconLooks();
@@ -416,10 +425,10 @@ class frmMain : public QWidget {
   QList<QIcon> imlButtons_;
   std::unordered_map<std::string, QTreeWidgetItem*> nodes_;
   std::vector<QTreeWidgetItem*> nodeOrder_;
-  // Refresh now and counts.
-  RefreshAllRun* refreshAll_ = nullptr;
-  bool announceRefresh_ = true;
-  std::optional<TransferLimits> refreshLimits_;
+  // Refreshes and counts.
+  WindowRefresh* refresh_ = nullptr;
+  TransferLimits transferLimits_;  // of refreshes and icon looks
+  std::string walkedKey_;  // the walk's last channel
   QAction* actRefreshAll_ = nullptr;
   QAction* actRefreshNow_ = nullptr;
   std::unordered_map<std::string, Status> lastOutcome_;  // by channel key
@@ -437,7 +446,6 @@ class frmMain : public QWidget {
   int pageGeneration_ = 0;       // the latest page asked for is the one shown
   int pagesPending_ = 0;         // folder pages being written off this thread
   int channelReadsPending_ = 0;  // the shown channel being read off this thread
-  QtEventPump pump_;
   // Reading.
   QWidget* filterBar_ = nullptr;
   QLineEdit* txtFilter_ = nullptr;

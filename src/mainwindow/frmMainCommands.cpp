@@ -5,6 +5,7 @@
 
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsListView.h"
+#include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmUpdateFolder.h"
 #include "mainwindow/frmUpdatePageWeb.h"
@@ -35,9 +36,11 @@ TypeRules rulesOf(int type) {
 
 bool frmMain::runDialog(PropertyDialog& dialog) {
   dialog.messageSink = [this](const QString& text) { message(text); };
-  enableRefresh(false);
+  // Outcomes that come while the dialog is open wait for it: none of them
+  // changes the item under edit.
+  refresh_->holdOutcomes(true);
   dialogRunner_(dialog);
-  enableRefresh(true);
+  refresh_->holdOutcomes(false);
   return !dialog.blnCancel;
 }
 
@@ -145,6 +148,9 @@ void frmMain::deleteItem() {
   for (QTreeWidgetItem* n = nodeByKey(strLastItem_); n && !shownGoes; n = n->parent())
     shownGoes = n == node;
   const bool parentShown = node->parent() && nodeKey(node->parent()) == strLastItem_;
+  // What a refresh under way brings for its channels is dropped.
+  for (const clsItem* channel : project_->channelsAt(nodeKey(node)))
+    refresh_->forget(channel->strKey);
   project_->removeItem(nodeKey(node));
   removeNode(node);
   saveProject();

@@ -40,7 +40,7 @@ void frmMain::lookForIcons(std::vector<ChannelParticulars> channels) {
   for (const ChannelParticulars& c : channels) iconLooks_.insert(c.key);
   ++iconBatches_;
   IconLookOptions options;
-  options.limits = refreshLimits_.value_or(TransferLimits{});
+  options.limits = transferLimits_;
   options.decodes = [](std::string_view bytes) { return !decodeSiteIcon(bytes).isNull(); };
   options.now = iconClock_;
   options.stop = iconStop_.get();

@@ -19,6 +19,7 @@
 #include "language/colLanguage.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/ShownChannelRead.h"
+#include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
 #include "project/FolderPage.h"
@@ -27,11 +28,19 @@
 
 namespace zp {
 
+namespace {
+
+// A cache file up to this size is read on the window's thread, well within
+// its budget, so that its list never flickers empty first; a larger one is
+// read on a worker.
+constexpr long long kReadHereBytes = 256 * 1024;
+
+}  // namespace
+
 void frmMain::showItem(const std::string& key, const QString& caption) {
   if (!key.empty() && key != strLastItem_) {
-    const int generation = ++displayGeneration_;
-    const std::string previous = std::exchange(strLastItem_, key);  // a click meanwhile: no change
-    enableRefresh(false);
+    ++displayGeneration_;
+    const std::string previous = std::exchange(strLastItem_, key);
     clsItem* item = project_ ? project_->objColItems.Search(key) : nullptr;
     // Only the channel shown keeps its document (its rows lead into it).
     if (clsItem* before = project_ ? project_->objColItems.Search(previous) : nullptr;
@@ -40,77 +49,80 @@ void frmMain::showItem(const std::string& key, const QString& caption) {
       before->Clear();
       returnFreedMemory();
     }
-    bool fetchFailed = false;
     if (item && item->intType == kChannel && !fileExists(item->localPath())) {
-      // Never fetched: it comes from the network while the window goes on.
-      setStatusText(QString::fromStdString(
-          objLanguage().searchItemValue("RefreshAll", 6, "Obteniendo '%1'…", {item->strTitle})));
-      fetchFailed = !item->Load(false);
-      if (closing_ || !project_) return;
-      item = project_->objColItems.Search(key);  // it may have been deleted meanwhile
-      if (item) {
-        lastOutcome_[key] = item->LastStatus();
-        if (item->strTitle.empty() && !fetchFailed) takeFeedTitle(*item);
-        if (QTreeWidgetItem* node = nodeByKey(key))
-          setChannelNode(node, *item, std::max(countChannel(*item), 0), true);
-        afterChannelFetched(*item);
-      }
-      // Another item was chosen meanwhile: it is the one shown, not this.
-      if (generation != displayGeneration_) {
-        enableRefresh(true);
-        return;
-      }
-    }
-    // A cache file is read on a worker while the window's events run; the
-    // page is written there too.
-    std::shared_ptr<ShownChannel> read;
-    bool taken = false;      // its document, rows and page are the item's now
-    std::string stagedPage;  // the page written there, unless shown
-    auto release = qScopeGuard([&read, &stagedPage] {
-      if (read) read->stagedPage = std::move(stagedPage);
-      releaseOffTheWindowThread(std::move(read));
-    });
-    if (item && item->intType == kChannel && !fetchFailed && !item->documentIsCurrent() &&
-        fileExists(item->localPath())) {
-      read = readWhileEventsRun(shownChannelJob(*item, true));
-      if (closing_ || !project_) return;
-      if (generation != displayGeneration_) {
-        enableRefresh(true);
-        return;  // another item was chosen meanwhile
-      }
-      item = project_->objColItems.Search(key);
-      // Unless the file changed meanwhile: then it is read here.
-      taken = item && item->takeDocument(read->item);
-      if (taken) stagedPage = std::exchange(read->stagedPage, {});
-    }
-    bool listed = false;
-    if (item && fetchFailed) {
-      lsmRSS_->Clear();  // nothing to list: the page says why
-      listed = true;
-    } else if (taken) {
-      fillNewsList(*lsmRSS_, std::move(read->rows));
-      listed = true;
-    } else {
-      listed =
-          project_ && project_->loadList(key, *lsmRSS_, picture::kFolder, picture::kChannel,
-                                         picture::kNewNews, picture::kReadNews, picture::kWebPage);
-    }
-    if (listed) {
+      // Never fetched: the engine fetches it ahead of the others, and its
+      // outcome shows it (onChannelRefreshed); the window goes on meanwhile.
+      lsmRSS_->Clear();
       afterListFilled(key);
-      showPage(key, caption, &stagedPage);
-      const Status last = lastOutcome(key);
-      if (!last) setStatusText(QString::fromStdString(describeFailure(last)));
+      showPage(key, caption);
+      refresh_->fetchNow(particularsOf(*item));
+    } else if (item && item->intType == kChannel && !item->documentIsCurrent() &&
+               FileStamp::of(item->localPath()).size > kReadHereBytes) {
+      showChannelWhenRead(key, caption);
+    } else if (project_ &&
+               project_->loadList(key, *lsmRSS_, picture::kFolder, picture::kChannel,
+                                  picture::kNewNews, picture::kReadNews, picture::kWebPage)) {
+      afterListFilled(key);
+      showPage(key, caption);
+      if (const Status last = lastOutcome(key); !last)
+        setStatusText(QString::fromStdString(describeFailure(last)));
     } else {
-      enableRefresh(true);
       message(text(31, "No se pueden encontrar los datos de este elemento"));
     }
   }
+  if (key.empty()) strLastItem_.clear();  // the next showItem shows its item afresh
   updateNavigation();
-  strLastItem_ = key;
+}
+
+void frmMain::showChannelWhenRead(const std::string& key, const QString& caption) {
+  clsItem* item = project_ ? project_->objColItems.Search(key) : nullptr;
+  if (!item || item->intType != kChannel) return;
+  // What showed before goes: rows of another item must not lead on.
+  lsmRSS_->Clear();
+  lblHeader_->setCaption(caption);
+  ++channelReadsPending_;
+  auto* job = new QFutureWatcher<std::shared_ptr<ShownChannel>>(this);
+  connect(job, &QFutureWatcher<std::shared_ptr<ShownChannel>>::finished, this,
+          [this, job, key, caption, display = displayGeneration_] {
+            job->deleteLater();
+            --channelReadsPending_;
+            std::shared_ptr<ShownChannel> read = job->future().takeResult();
+            if (closing_ || !project_ || display != displayGeneration_ || key != strLastItem_) {
+              releaseOffTheWindowThread(std::move(read));  // another item is shown now
+              return;
+            }
+            takeShownChannel(key, caption, std::move(read));
+          });
+  job->setFuture(QtConcurrent::run([read = shownChannelJob(*item, true)] {
+    return std::shared_ptr<ShownChannel>(zp::readShownChannel(read));
+  }));
+}
+
+void frmMain::takeShownChannel(const std::string& key, const QString& caption,
+                               std::shared_ptr<ShownChannel> read) {
+  std::string stagedPage;  // the page written there, unless shown
+  auto release = qScopeGuard([&read, &stagedPage] {
+    read->stagedPage = std::move(stagedPage);
+    releaseOffTheWindowThread(std::move(read));
+  });
+  clsItem* item = project_->objColItems.Search(key);
+  if (!item) return;
+  // Unless the file changed meanwhile: then it is read here.
+  if (item->takeDocument(read->item)) {
+    stagedPage = std::exchange(read->stagedPage, {});
+    fillNewsList(*lsmRSS_, std::move(read->rows));
+  } else {
+    project_->loadList(key, *lsmRSS_, picture::kFolder, picture::kChannel, picture::kNewNews,
+                       picture::kReadNews, picture::kWebPage);
+  }
+  afterListFilled(key);
+  showPage(key, caption, &stagedPage);
+  if (const Status last = lastOutcome(key); !last)
+    setStatusText(QString::fromStdString(describeFailure(last)));
+  updateNavigation();
 }
 
 void frmMain::showPage(const std::string& key, const QString& caption, std::string* stagedPage) {
-  enableRefresh(false);
   ++pageGeneration_;  // a folder's page still being written is not shown
   try {
     clsItem* item = project_ && !isNewsKey(key) ? project_->objColItems.Search(key) : nullptr;
@@ -140,7 +152,6 @@ void frmMain::showPage(const std::string& key, const QString& caption, std::stri
   } catch (const std::exception&) {
     message(objLanguageText(11, "Error al cargar la noticia %1", key));
   }
-  enableRefresh(true);
 }
 
 void frmMain::showFolderPage(const clsItem& folder, const QString& caption) {
@@ -187,7 +198,6 @@ void frmMain::selectNewsIndex(int index) {
 
 void frmMain::markNewsRead(const QString& url) {
   if (url.endsWith("tempRSS.html") || loading_ || !project_) return;
-  enableRefresh(false);
   Status written = project_->markReadRSS(url.toStdString());
   const std::string wanted = comparable(url.toStdString());
   ListMultipleModel& rows = lsmRSS_->model();  // every row, also those a search hides
@@ -197,7 +207,6 @@ void frmMain::markNewsRead(const QString& url) {
   }
   refreshCounts();
   if (!written) showStatus(QString::fromStdString(describeFailure(written)));
-  enableRefresh(true);
 }
 
 void frmMain::deleteNews(const std::string& key) {

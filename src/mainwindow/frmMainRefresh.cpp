@@ -1,8 +1,11 @@
-// The background refresh: one channel per tick, in tree order.
+// The background refresh: one channel per tick, in tree order, handed to
+// the refresh engine; and the shown channel read again after its refresh.
 #include <QFutureWatcher>
 #include <QScopeGuard>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtConcurrent>
+#include <algorithm>
 
 #include "base/DataLocations.h"
 #include "base/FileHelpers.h"
@@ -12,75 +15,39 @@
 #include "feed/NewsListView.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/ShownChannelRead.h"
-#include "mainwindow/WhileEventsRun.h"
+#include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
 #include "project/ChannelRefresh.h"
 #include "project/FailureText.h"
 #include "project/ShownChannel.h"
 #include "project/clsItem.h"
-#include "retrieval/Download.h"
-#include "retrieval/EventPump.h"
-#include "retrieval/Transfer.h"
 
 namespace zp {
-namespace {
 
-// Reads, merges and stores what the fetch brought on a worker thread, on
-// objects of its own, while the window's events run: a large feed takes far
-// longer than the window may stand still.
-RefreshOutcome finishOffTheWindowThread(const ChannelParticulars& channel,
-                                        FetchedDocument document) {
-  return runWhileEventsRun([channel, document = std::move(document)]() mutable {
-    return finishRefresh(channel, std::move(document));
-  });
+clsItem* frmMain::nextWalkedChannel() {
+  // The tree as it is now: moves and deletions since the last tick count.
+  std::vector<std::string> order;
+  for (QTreeWidgetItemIterator it(trvProjects_); *it; ++it) order.push_back(nodeKey(*it));
+  const int n = static_cast<int>(order.size());
+  if (auto at = std::find(order.begin(), order.end(), walkedKey_); at != order.end())
+    refreshPosition_ = static_cast<int>(at - order.begin()) + 1;
+  refreshPosition_ = (refreshPosition_ > n || refreshPosition_ < 1) ? 1 : refreshPosition_ + 1;
+  walkedKey_.clear();
+  for (; refreshPosition_ <= n; ++refreshPosition_) {
+    clsItem* item = project_->objColItems.Search(order[refreshPosition_ - 1]);
+    if (item && item->intType == kChannel) {
+      walkedKey_ = item->strKey;
+      return item;
+    }
+  }
+  return nullptr;
 }
 
-}  // namespace
-
 void frmMain::refreshNextChannel() {
-  if (refreshAll_) return;  // the walk pauses while everything is refreshed
-  enableRefresh(false);
-  // Cache files being marked read on a worker thread are left alone.
-  if (project_ && bulkMarks_ == 0) {
-    const int n = static_cast<int>(nodeOrder_.size());
-    refreshPosition_ = (refreshPosition_ > n || refreshPosition_ < 1) ? 1 : refreshPosition_ + 1;
-    clsItem* channel = nullptr;
-    for (; refreshPosition_ <= static_cast<int>(nodeOrder_.size()); ++refreshPosition_) {
-      clsItem* item = project_->objColItems.Search(nodeKey(nodeOrder_[refreshPosition_ - 1]));
-      if (item && item->intType == kChannel) {
-        channel = item;
-        break;
-      }
-    }
-    if (channel && channel->strTitle.empty()) {
-      // Its title comes with its first fetch, read off this thread.
-      startRefreshAll({particularsOf(*channel)}, false);
-    } else if (channel) {
-      const ChannelParticulars particulars = particularsOf(*channel);
-      showStatus(objLanguageText(20, "Obteniendo los últimos datos de '%1'", particulars.title));
-      // The transfer lets the window's events run while it waits.
-      while (Transfer::shared().stillExecuting()) letEventsRun();
-      FetchedDocument document = fetchDocument(particulars.url, particulars.user,
-                                               particulars.password, channel->currentValidators());
-      // Events ran: the channel may be gone; only its key counts from here.
-      if (closing_ || !project_) return;
-      const RefreshOutcome outcome = finishOffTheWindowThread(particulars, std::move(document));
-      if (closing_ || !project_) return;
-      returnFreedMemory();  // what the worker read and wrote
-      if (outcome.changed)
-        showAlert(
-            objLanguageText(21, "Se han obtenido nuevas noticias de '%1'", particulars.title));
-      onChannelRefreshed(outcome);  // its node, and its rows when it is shown
-      if (outcome.status.failure() == Failure::writeFailed) {
-        // The news could not be kept: say so rather than going back to idle.
-        showStatus(QString::fromStdString(describeFailure(outcome.status)));
-        enableRefresh(true);
-        return;
-      }
-    }
-    showStatus("");
-  }
-  enableRefresh(true);
+  // The walk pauses while many channels are refreshed at once, and leaves
+  // the cache files being marked read on a worker alone.
+  if (!project_ || closing_ || refresh_->running() || bulkMarks_ > 0) return;
+  if (clsItem* channel = nextWalkedChannel()) refresh_->refreshWalked(particularsOf(*channel));
 }
 
 void frmMain::reloadShownChannel(bool withPage, int attempt) {

@@ -1,7 +1,7 @@
 // Refreshing now: the selected channel or folder (F5), or every channel
-// (Ctrl+F5, the toolbar button, the tree's menu), many transfers at once on a
-// run of their own; never-fetched channels at start-up; Esc or the button
-// again stops it. The 45-second walk pauses meanwhile.
+// (Ctrl+F5, the toolbar button, the tree's menu); never-fetched channels at
+// start-up; Esc or the button again stops it. All of them go to the refresh
+// engine (WindowRefresh); the window takes the outcomes as they come.
 #include <QAction>
 #include <QMenu>
 #include <QShortcut>
@@ -9,12 +9,13 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "base/FileHelpers.h"
 #include "base/ProcessMemory.h"
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "controls/popup/frmAlert.h"
 #include "language/colLanguage.h"
-#include "mainwindow/RefreshAllRun.h"
+#include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
 #include "project/clsItem.h"
@@ -31,6 +32,11 @@ QString refreshText(int id, const char* builtIn, std::vector<std::string> values
 }  // namespace
 
 void frmMain::buildRefreshControls() {
+  refresh_ = new WindowRefresh(this);
+  connect(refresh_, &WindowRefresh::channelRefreshed, this, &frmMain::onChannelRefreshed);
+  connect(refresh_, &WindowRefresh::statusChanged, this, &frmMain::setStatusText);
+  connect(refresh_, &WindowRefresh::announce, this, &frmMain::showAlert);
+  connect(refresh_, &WindowRefresh::runningChanged, this, &frmMain::onRefreshRunning);
   actRefreshAll_ = new QAction(style()->standardIcon(QStyle::SP_BrowserReload),
                                "Actualizar todos los canales", this);
   actRefreshAll_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
@@ -51,9 +57,7 @@ void frmMain::buildRefreshControls() {
 
   auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   stop->setContext(Qt::WindowShortcut);
-  connect(stop, &QShortcut::activated, this, [this] {
-    if (refreshAll_) refreshAll_->cancel();
-  });
+  connect(stop, &QShortcut::activated, refresh_, &WindowRefresh::stopRun);
   auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
   quit->setContext(Qt::WindowShortcut);
   connect(quit, &QShortcut::activated, this, &frmMain::closeApplication);
@@ -65,8 +69,17 @@ void frmMain::loadRefreshTexts() {
   actRefreshNow_->setText(refreshText(1, "Actualizar ahora"));
 }
 
+bool frmMain::refreshingAll() const { return refresh_->running(); }
+
+bool frmMain::refreshing() const { return refresh_->busy(); }
+
+void frmMain::setRefreshLimits(const TransferLimits& limits) {
+  transferLimits_ = limits;
+  refresh_->setLimits(limits);
+}
+
 void frmMain::refreshSelected() {
-  if (!project_ || refreshAll_) return;
+  if (!project_) return;
   std::string key = strLastItem_;
   if (QTreeWidgetItem* node = selectedNode(); node && intFocus_ == 0) key = nodeKey(node);
   clsItem* item = project_->objColItems.Search(key);
@@ -76,39 +89,24 @@ void frmMain::refreshSelected() {
     channels.push_back(particularsOf(*item));
   else if (item->intType == kFolder)
     channels = channelsBelow(item->objColItems);
-  startRefreshAll(std::move(channels), true);
+  refresh_->refreshMany(channels, true);
 }
 
 void frmMain::refreshAll() {
-  if (refreshAll_) {  // the button again stops it
-    refreshAll_->cancel();
+  if (refresh_->running()) {  // the button again stops it
+    refresh_->stopRun();
     return;
   }
-  if (project_) startRefreshAll(channelsBelow(project_->objColItems), true);
+  if (project_) refresh_->refreshMany(channelsBelow(project_->objColItems), true);
 }
 
 void frmMain::fetchNeverFetchedChannels() {
-  if (project_ && !refreshAll_) startRefreshAll(channelsBelow(project_->objColItems, true), false);
-}
-
-void frmMain::startRefreshAll(std::vector<ChannelParticulars> channels, bool announce) {
-  if (channels.empty() || closing_) return;
-  announceRefresh_ = announce;
-  refreshAll_ = new RefreshAllRun(std::move(channels), this);
-  if (refreshLimits_) refreshAll_->setLimits(*refreshLimits_);
-  connect(refreshAll_, &RefreshAllRun::channelDone, this, &frmMain::onChannelRefreshed);
-  connect(refreshAll_, &RefreshAllRun::progress, this, [this](int done, int total) {
-    setStatusText(refreshText(4, "Actualizando %1 de %2…",
-                              {std::to_string(done + (done < total)), std::to_string(total)}));
-  });
-  connect(refreshAll_, &RefreshAllRun::finished, this, &frmMain::onRefreshAllFinished);
-  actRefreshAll_->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
-  actRefreshAll_->setToolTip(refreshText(3, "Detener la actualización"));
-  refreshAll_->start();
+  if (project_ && !closing_)
+    refresh_->refreshMany(channelsBelow(project_->objColItems, true), false);
 }
 
 void frmMain::onChannelRefreshed(const RefreshOutcome& outcome) {
-  if (!project_) return;
+  if (!project_ || closing_) return;
   clsItem* item = project_->objColItems.Search(outcome.key);
   if (!item || item->intType != kChannel) return;  // deleted meanwhile
   lastOutcome_[outcome.key] = outcome.status;
@@ -117,36 +115,34 @@ void frmMain::onChannelRefreshed(const RefreshOutcome& outcome) {
   QTreeWidgetItem* node = nodeByKey(outcome.key);
   if (node) setChannelNode(node, *item, outcome.newCount, true);
   if (outcome.count >= 0) afterChannelFetched(*item);
+  if (outcome.key != strLastItem_) return;
   // The header names the shown channel as its node does, count included.
-  if (node && outcome.key == strLastItem_) lblHeader_->setCaption(node->text(0));
-  // Its cache file changed on a worker: the rows shown for it are read again,
-  // and its page when the pane shows the page rather than a news item.
-  if (outcome.key == strLastItem_ && !closing_) reloadShownChannel(lsmRSS_->SelectedIndex() < 0);
+  if (node) lblHeader_->setCaption(node->text(0));
+  if (outcome.status && outcome.firstFetch) {
+    // The user was waiting for it: its news and its page.
+    showChannelWhenRead(outcome.key, lblHeader_->Caption());
+  } else if (!outcome.status && !fileExists(item->localPath())) {
+    lsmRSS_->Clear();  // nothing to list: the page says why
+    showPage(outcome.key, lblHeader_->Caption());
+    setStatusText(QString::fromStdString(describeFailure(outcome.status)));
+  } else {
+    // Its cache file changed on a worker: the rows shown for it are read
+    // again, and its page when the pane shows the page rather than a news.
+    reloadShownChannel(lsmRSS_->SelectedIndex() < 0);
+  }
 }
 
-void frmMain::onRefreshAllFinished() {
-  RefreshAllRun* run = refreshAll_;
-  refreshAll_ = nullptr;
-  run->deleteLater();
+void frmMain::onRefreshRunning(bool running) {
+  actRefreshAll_->setIcon(
+      style()->standardIcon(running ? QStyle::SP_BrowserStop : QStyle::SP_BrowserReload));
+  actRefreshAll_->setToolTip(running ? refreshText(3, "Detener la actualización")
+                                     : refreshText(2, "Actualizar todos los canales"));
+  if (running || closing_) return;
   returnFreedMemory();  // what the workers read and wrote
-  if (closing_) return;
-  actRefreshAll_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-  actRefreshAll_->setToolTip(refreshText(2, "Actualizar todos los canales"));
   // A folder shown meanwhile shows its channels' news as they are now.
   if (clsItem* shown = project_ ? project_->objColItems.Search(strLastItem_) : nullptr;
       shown && shown->intType == kFolder) {
     showPage(strLastItem_, lblHeader_->Caption());
-  }
-  if (run->cancelled()) {
-    setStatusText(refreshText(7, "Actualización detenida"));
-  } else {
-    setStatusText({});
-  }
-  if (announceRefresh_ && run->withNews() == 1) {
-    showAlert(objLanguageText(21, "Se han obtenido nuevas noticias de '%1'", run->firstWithNews()));
-  } else if (announceRefresh_ && run->withNews() > 1) {
-    showAlert(refreshText(5, "Se han obtenido noticias de %1 canales",
-                          {std::to_string(run->withNews())}));
   }
 }
 

@@ -10,7 +10,7 @@
 #include "feed/FeedReader.h"
 #include "project/CacheFileLock.h"
 #include "project/clsItem.h"
-#include "retrieval/ParallelFetcher.h"
+#include "retrieval/Download.h"
 
 namespace zp {
 namespace {
@@ -52,7 +52,7 @@ Look lookFor(const std::string& site, const IconLookOptions& options) {
   iconLimits.maxBodyBytes = kMaxIconBytes;
 
   std::vector<std::string> candidates;
-  FetchedDocument page = fetchOnOwnTransfer(site, pageLimits, options.stop);
+  FetchedDocument page = fetchDocument(site, "", "", {}, pageLimits, options.stop);
   if (page.status) {
     std::string named = discoverIcon(toUtf8Guessing(page.bytes), site);
     if (!named.empty()) candidates.push_back(std::move(named));
@@ -64,7 +64,7 @@ Look lookFor(const std::string& site, const IconLookOptions& options) {
   Look look;
   for (const std::string& address : candidates) {
     if (stopped(options)) break;
-    FetchedDocument icon = fetchOnOwnTransfer(address, iconLimits, options.stop);
+    FetchedDocument icon = fetchDocument(address, "", "", {}, iconLimits, options.stop);
     look.status = icon.status;
     if (!icon.status) continue;
     const bool image =

@@ -10,7 +10,6 @@ namespace {
 
 void collect(const colItems& items, bool withoutCacheOnly, std::vector<ChannelParticulars>& out) {
   for (const clsItem& item : items) {
-    if (item.strKey.empty()) continue;
     if (item.intType == kFolder) {
       collect(item.objColItems, withoutCacheOnly, out);
     } else if (item.intType == kChannel && (!withoutCacheOnly || !fileExists(item.localPath()))) {
@@ -66,8 +65,10 @@ RefreshOutcome finishRefresh(const ChannelParticulars& channel, FetchedDocument 
   channelItemOf(channel, item);
   RefreshOutcome outcome;
   outcome.key = channel.key;
+  const bool hadCacheFile = fileExists(item.localPath());
   outcome.changed = item.mergeFetched(std::move(document));
   outcome.status = item.LastFetchStatus();
+  outcome.firstFetch = !hadCacheFile && outcome.status && fileExists(item.localPath());
   if (std::optional<ChannelState> state = item.readState();
       state && state->describes(item.localPath())) {
     outcome.newCount = state->newCount;

@@ -26,6 +26,9 @@ struct ChannelParticulars {
 struct RefreshOutcome {
   std::string key;
   bool changed = false;  // news were added or updated (never on a first fetch)
+  // This fetch made the channel's cache file, with every news of the feed:
+  // new to the channel, though nothing is announced for it.
+  bool firstFetch = false;
   Status status;         // why it failed, or success (also for "unchanged")
   int newCount = -1;     // after the refresh; -1 when there is no cache file
   int count = -1;

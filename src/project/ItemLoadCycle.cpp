@@ -11,8 +11,6 @@
 #include "project/TemporaryFiles.h"
 #include "project/clsItem.h"
 #include "retrieval/Download.h"
-#include "retrieval/EventPump.h"
-#include "retrieval/Transfer.h"
 
 namespace zp {
 namespace {
@@ -147,7 +145,6 @@ void clsItem::storeCounts() const {
 }
 
 bool clsItem::Merge() {
-  while (Transfer::shared().stillExecuting()) letEventsRun();
   // The copy we have is current when the server says so: nothing is read.
   return mergeFetched(fetchDocument(strURL, strUser, strPassword, currentValidators()));
 }

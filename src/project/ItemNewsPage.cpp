@@ -59,7 +59,7 @@ FolderPageJob folderPageJob(const clsItem& folder) {
   FolderPageJob job;
   job.title = folder.strTitle;
   for (const clsItem& child : folder.objColItems)
-    if (child.intType == kChannel && !child.strKey.empty())
+    if (child.intType == kChannel)
       job.channels.push_back(particularsOf(child));
   job.labels = newsPageLabelsFromCatalogue();
   job.moreText = objLanguage().searchItem("FolderPage", 1, "... y %1 noticias más en este canal");

@@ -155,7 +155,6 @@ OpmlDocument fromDocument(const XmlDocument& doc) {
 
 void collectAddresses(const colItems& items, std::unordered_set<std::string>& out) {
   for (const clsItem& item : items) {
-    if (item.strKey.empty()) continue;
     if (item.intType == kFolder)
       collectAddresses(item.objColItems, out);
     else
@@ -306,7 +305,6 @@ std::string describeSkip(OpmlSkip reason) {
 std::vector<OpmlOutline> outlinesOf(const colItems& items, std::vector<std::string>* cacheFiles) {
   std::vector<OpmlOutline> outlines;
   for (const clsItem& item : items) {
-    if (item.strKey.empty()) continue;  // removed
     OpmlOutline o;
     o.type = item.intType;
     o.title = item.strTitle;

@@ -73,7 +73,6 @@ int typeOfElement(std::string_view name) {
 
 void colItems::Save(std::string& out, PasswordVault& vault) const {
   for (const clsItem& item : *this) {
-    if (item.strKey.empty()) continue;  // removed during this run
     switch (item.intType) {
       case kFolder:
         line(out, "  <folder>");

@@ -39,7 +39,6 @@ bool clsItem::loadList(NewsListView& lsmRSS, int imgFolder, int imgRSS, int imgN
   switch (intType) {
     case kFolder:
       for (const clsItem& child : objColItems) {
-        if (child.strKey.empty()) continue;
         int picture = child.intType == kFolder    ? imgFolder
                       : child.intType == kWebPage ? imgPageWeb
                                                   : imgRSS;
@@ -99,14 +98,15 @@ std::string clsProject::getURL(std::string_view newsKey) const {
 }
 
 void clsProject::removeItem(std::string_view strKey) {
-  clsItem* item = objColItems.Search(strKey);
+  const std::string key(strKey);  // it may be the item's own, which goes
+  colItems* list = listHolding(key);
+  std::unique_ptr<clsItem> item = list ? list->Take(key) : nullptr;
   if (!item) return;
   std::vector<std::string> files;
   forEachChannel(*item, [&](clsItem& channel) {
     for (std::string& file : channel.storedFiles()) files.push_back(std::move(file));
   });
-  item->Clear();
-  item->strKey.clear();
+  item.reset();
   // Two channels with the same address share their files: those stay while
   // a channel that is left uses them.
   std::set<std::string> inUse;
@@ -150,7 +150,6 @@ namespace {
 
 colItems* holderOf(colItems& list, std::string_view key) {
   for (clsItem& item : list) {
-    if (item.strKey.empty()) continue;  // removed
     if (item.strKey == key) return &list;
     if (item.intType == kFolder)
       if (colItems* found = holderOf(item.objColItems, key)) return found;

@@ -30,7 +30,7 @@ class clsItem {
   clsItem(const clsItem&) = delete;
   clsItem& operator=(const clsItem&) = delete;
 
-  std::string strKey;  // empty once the item was removed from the project
+  std::string strKey;
   int intType = kFolder;
   std::string strTitle;
   std::string strURL;
@@ -72,9 +72,11 @@ class clsItem {
   // as its cache file. A cache file that cannot be read is deleted, so the
   // next load fetches the feed afresh.
   bool Load(bool blnFromWeb);
-  // The background refresh of one channel: the fresh feed merged into the
-  // cache file. True when news were added or changed and stored; the first
-  // fetch of a channel never counts. The item is cleared afterwards.
+  // One channel's refresh, waited for on the calling thread: the fresh feed
+  // merged into the cache file. True when news were added or changed and
+  // stored; the first fetch of a channel never counts. The item is cleared
+  // afterwards. The window and the command line refresh through the engine
+  // (project/RefreshEngine.h), which fetches off their threads.
   bool Merge();
   // Merge, once the feed has been fetched (with currentValidators()). Safe on
   // any thread for an item of its own: other writers of the same cache file

@@ -1,7 +1,9 @@
 #pragma once
-// Fetching a channel's feed: one GET into a file, or a document's bytes from
-// the web or from a "file://" address. Both run on the window's thread, let
-// pending events run while they wait (see Transfer), and never throw.
+// Fetching a document: its bytes from the web or from a "file://" address.
+// These calls wait on the calling thread: they are for workers and the
+// command line, never for the window's thread (the window hands its fetches
+// to the refresh engine, project/RefreshEngine.h). They never throw.
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -9,18 +11,6 @@
 #include "retrieval/TransferRequest.h"
 
 namespace zp {
-
-// Performs one GET of address through Transfer::shared(), with the user name
-// and password when either is not empty. A download already running is
-// cancelled and ends as failed.
-// True when the request completed, whatever its status: on 200 or 206 the body
-// replaces targetPath as a whole (never half-written); any other status, or a
-// response without a status line, leaves targetPath untouched (the transfer's
-// lastStatusText() says why). False on any failure (no connection, time-out,
-// oversize body, connection closed mid-body, cancelled, target not writable),
-// with targetPath untouched.
-bool downloadFile(std::string_view address, const std::string& targetPath, std::string_view user,
-                  std::string_view password);
 
 // The result of fetchDocument: the bytes, or why there are none.
 struct FetchedDocument {
@@ -32,14 +22,28 @@ struct FetchedDocument {
   Validators validators;
 };
 
+// One GET of an http or https address (see TransferRequest) on a transfer of
+// its own, with the user name and password when either is not empty. When
+// stop turns true the request ends as Failure::cancelled within a tenth of a
+// second.
+TransferResponse fetchResponse(std::string_view address, std::string_view user,
+                               std::string_view password, const Validators& validators = {},
+                               const TransferLimits& limits = {},
+                               const std::atomic<bool>* stop = nullptr);
+
 // The document at address, as raw bytes, kept in memory: the caller parses
 // them once. An address beginning with "file://" in any letter case is read
 // directly, without a transfer. Any other address is fetched with one GET as
-// downloadFile does; only a 200 or 206 answer gives bytes, any other status is
-// Failure::httpStatus with the status as detail. An empty document is
+// fetchResponse does; only a 200 or 206 answer gives bytes, any other status
+// is Failure::httpStatus with the status as detail. An empty document is
 // Failure::empty. With validators the fetch is conditional (http and https).
 FetchedDocument fetchDocument(std::string_view address, std::string_view user,
-                              std::string_view password, const Validators& validators = {});
+                              std::string_view password, const Validators& validators = {},
+                              const TransferLimits& limits = {},
+                              const std::atomic<bool>* stop = nullptr);
+
+// A "file://" address read as fetchDocument reads it.
+FetchedDocument readFileDocument(std::string_view address);
 
 // The document a finished transfer gives, as fetchDocument describes it.
 FetchedDocument documentOf(TransferResponse response);

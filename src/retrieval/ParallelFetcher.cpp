@@ -40,7 +40,30 @@ ParallelFetcher::~ParallelFetcher() {
   if (multi_) curl_multi_cleanup(multi_);
 }
 
-void ParallelFetcher::add(FetchJob job) { queue_.push_back(std::move(job)); }
+void ParallelFetcher::add(FetchJob job, bool first) {
+  std::string host = isFileUrl(job.address) ? std::string() : hostAndPort(job.address);
+  if (first)
+    queue_.push_front({std::move(job), std::move(host)});
+  else
+    queue_.push_back({std::move(job), std::move(host)});
+}
+
+void ParallelFetcher::moveFirst(std::size_t id) {
+  auto it =
+      std::find_if(queue_.begin(), queue_.end(), [id](const Waiting& w) { return w.job.id == id; });
+  if (it != queue_.end()) queue_.splice(queue_.begin(), queue_, it);
+}
+
+void ParallelFetcher::cancel(const std::unordered_set<std::size_t>& ids) {
+  if (ids.empty()) return;
+  std::erase_if(queue_, [&ids](const Waiting& w) { return ids.count(w.job.id) > 0; });
+  std::erase_if(running_, [&](const std::unique_ptr<Running>& r) {
+    if (!ids.count(r->job.id)) return false;
+    curl_multi_remove_handle(multi_, r->request->easy());
+    --perHost_[r->host];
+    return true;
+  });
+}
 
 void ParallelFetcher::cancelAll() {
   queue_.clear();
@@ -55,19 +78,19 @@ void ParallelFetcher::finish(Running& running, CURLcode result, std::vector<Fetc
 
 void ParallelFetcher::startWhatFits(std::vector<FetchResult>& done) {
   for (auto it = queue_.begin(); it != queue_.end() && running_.size() < maxActive_;) {
-    if (isFileUrl(it->address)) {
+    if (it->host.empty()) {
       // A local feed needs no transfer: read now, in the caller's step.
-      done.push_back({it->id, fetchDocument(it->address, "", "")});
+      done.push_back({it->job.id, readFileDocument(it->job.address)});
       it = queue_.erase(it);
       continue;
     }
-    std::string host = hostAndPort(it->address);
+    const std::string host = it->host;
     if (perHost_[host] >= maxPerHost_) {
       ++it;  // its host is busy: a later job for another host may go first
       continue;
     }
     auto running = std::make_unique<Running>();
-    running->job = std::move(*it);
+    running->job = std::move(it->job);
     it = queue_.erase(it);
     running->host = host;
     running->request =
@@ -90,10 +113,10 @@ void ParallelFetcher::startWhatFits(std::vector<FetchResult>& done) {
 std::vector<FetchResult> ParallelFetcher::step() {
   std::vector<FetchResult> done;
   if (!multi_) {
-    for (FetchJob& job : queue_) {
+    for (Waiting& waiting : queue_) {
       FetchedDocument failed;
       failed.status = Failure::network;
-      done.push_back({job.id, std::move(failed)});
+      done.push_back({waiting.job.id, std::move(failed)});
     }
     queue_.clear();
     return done;
@@ -122,20 +145,8 @@ void ParallelFetcher::wait(int timeoutMs) {
   if (multi_ && !running_.empty()) curl_multi_poll(multi_, nullptr, 0, timeoutMs, nullptr);
 }
 
-FetchedDocument fetchOnOwnTransfer(const std::string& address, const TransferLimits& limits,
-                                   const std::atomic<bool>* stop) {
-  ParallelFetcher fetcher(1, 1);
-  fetcher.setLimits(limits);
-  fetcher.add({0, address, "", "", {}});
-  for (;;) {
-    std::vector<FetchResult> done = fetcher.step();
-    if (!done.empty()) return std::move(done.front().document);
-    if (fetcher.pending() == 0 || (stop && stop->load())) break;
-    fetcher.wait(100);
-  }
-  FetchedDocument cancelled;
-  cancelled.status = Failure::cancelled;
-  return cancelled;
+void ParallelFetcher::wakeUp() {
+  if (multi_) curl_multi_wakeup(multi_);
 }
 
 }  // namespace zp

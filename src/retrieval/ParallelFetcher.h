@@ -2,16 +2,17 @@
 // Many GETs at once on transfers of its own, for refreshing many channels:
 // at most maxActive requests run together and at most maxPerHost to one host
 // and port; the rest wait their turn in the order they were added. It never
-// blocks: whoever owns it calls step() from its event loop, which moves the
-// transfers on and hands back those that ended. One thread only.
+// blocks: whoever owns it calls step() from its loop, which moves the
+// transfers on and hands back those that ended. One thread only, except
+// wakeUp().
 #include <curl/curl.h>
 
-#include <atomic>
 #include <cstddef>
-#include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Status.h"
@@ -41,15 +42,22 @@ class ParallelFetcher {
   ParallelFetcher& operator=(const ParallelFetcher&) = delete;
 
   void setLimits(const TransferLimits& limits) { limits_ = limits; }
-  // Queues a fetch. "file://" addresses are read at the next step(), without
-  // a transfer.
-  void add(FetchJob job);
+  // Queues a fetch, at the end or (first) ahead of those waiting. "file://"
+  // addresses are read at the next step(), without a transfer.
+  void add(FetchJob job, bool first = false);
+  // Drops the fetches with these ids, queued or running; they are not reported.
+  void cancel(const std::unordered_set<std::size_t>& ids);
+  // Moves the fetch with this id ahead of the others waiting, when it waits.
+  void moveFirst(std::size_t id);
   // Moves the transfers on without waiting and returns those that ended
   // (completed, failed or read from a file) since the last call.
   std::vector<FetchResult> step();
-  // Waits up to timeoutMs for network activity; for owners without an event
-  // loop of their own (tests, the command line). Returns at once when idle.
+  // Waits up to timeoutMs for network activity, or until wakeUp(). Returns
+  // at once when no transfer runs.
   void wait(int timeoutMs);
+  // Ends a wait() of another thread now, or the next one when none is under
+  // way. Safe on any thread.
+  void wakeUp();
   // Drops every queued and running fetch; none of them is reported.
   void cancelAll();
   // Fetches queued or running.
@@ -67,17 +75,15 @@ class ParallelFetcher {
   CURLM* multi_ = nullptr;
   std::size_t maxActive_, maxPerHost_;
   TransferLimits limits_;
-  std::deque<FetchJob> queue_;
+  struct Waiting {
+    FetchJob job;
+    std::string host;  // worked out once: a long queue is looked through often
+  };
+  std::list<Waiting> queue_;
   std::vector<std::unique_ptr<Running>> running_;
   std::map<std::string, std::size_t> perHost_;
   std::size_t peakActive_ = 0, peakPerHost_ = 0;
 };
-
-// One GET on a transfer of its own, waited for on the calling thread: for a
-// worker thread, never the window's. When stop turns true the fetch ends as
-// Failure::cancelled within a tenth of a second.
-FetchedDocument fetchOnOwnTransfer(const std::string& address, const TransferLimits& limits,
-                                   const std::atomic<bool>* stop = nullptr);
 
 // "host:port" of an http or https address (the port made explicit), or the
 // whole address when it has none: the key of the per-host limit.

@@ -124,6 +124,7 @@ TEST_F(HostileText, EveryPlaceShowsThePlainText) {
     server.serve(path(i), feed(i, 2));
     while (w->refreshPosition() != static_cast<int>(i)) w->refreshNextChannel();
     w->refreshNextChannel();
+    ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
     ASSERT_NE(frmAlert::existingInstance(), nullptr);
     EXPECT_TRUE(frmAlert::existingInstance()->shownMessage().contains("'" + raw + "'"))
         << frmAlert::existingInstance()->shownMessage().left(200).toStdString();

@@ -222,7 +222,7 @@ TEST_F(ChannelWindow, DeletingNewsAsksFirst) {
   EXPECT_EQ(storedStates(), "020");
   EXPECT_EQ(w->newsList()->Count(), 1);
   EXPECT_EQ(w->newsList()->Item(1)->Caption(), "Three");
-  EXPECT_EQ(w->header()->Caption(), "Chan");
+  EXPECT_TRUE(w->header()->Caption().startsWith("Chan")) << "the channel is still shown";
   w->deleteNews("");
   EXPECT_EQ(f.messages.back(), test::catalogueText(12, "No se ha seleccionado ninguna noticia"));
 }

@@ -40,7 +40,12 @@ class RefreshAll : public ::testing::Test {
   }
   QTreeWidgetItem* node(const std::string& title) { return w->nodeByKey(item(title).strKey); }
   bool refreshed() {
-    return f.waitFor([this] { return !w->refreshingAll(); });
+    return f.waitFor([this] { return f.idle(); });
+  }
+  // One tick of the background walk, until what it asked for is back.
+  void walk() {
+    w->refreshNextChannel();
+    EXPECT_TRUE(refreshed());
   }
 
   FeedServer server;
@@ -68,9 +73,9 @@ TEST_F(RefreshAll, CountsFollowEveryRefreshAndReadState) {
 
   // The background walk refreshes B alone; its count follows at once.
   server.serve("/b", numberedFeed("Beta", 2));
-  w->refreshNextChannel();  // F (a folder: nothing)
-  w->refreshNextChannel();  // A
-  w->refreshNextChannel();  // B
+  walk();  // F (a folder: nothing)
+  walk();  // A
+  walk();  // B
   EXPECT_EQ(node("B")->text(0), "B (2)");
 
   // Read state: reading a news of A counts down.
@@ -128,7 +133,8 @@ TEST_F(RefreshAll, AFailingChannelSaysWhyInTheTreeTheStatusLineAndThePage) {
             "<p style='white-space:pre'>Not a news feed: it is an HTML page</p>");
   EXPECT_NE(node("Gone")->icon(0).cacheKey(), node("Good")->icon(0).cacheKey());
 
-  w->showItem(item("Gone").strKey, "Gone");
+  w->showItem(item("Gone").strKey, "Gone");  // fetched again, as it never was
+  ASSERT_TRUE(refreshed());
   EXPECT_EQ(w->statusLabel()->text(), "  HTTP 404");
   const std::string page = test::readFile(f.dir / "tempRSS.html");
   EXPECT_NE(page.find("<DIV class='notice'>This channel could not be refreshed: HTTP 404</DIV>"),
@@ -164,6 +170,7 @@ TEST_F(RefreshAll, TheLatestClickWinsOverASlowChannel) {
         Qt::QueuedConnection);
   });
   w->showItem(item("Slow").strKey, "Slow");
+  ASSERT_TRUE(refreshed());
   EXPECT_EQ(w->header()->Caption(), "Quick");
   ASSERT_EQ(w->newsList()->Count(), 1);  // Quick's two news
   EXPECT_EQ(w->newsList()->Item(0)->Caption(), "Quick1");

@@ -2,9 +2,12 @@
 // HTTP server, and the pop-up that announces news.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
 #include <QMetaObject>
 #include <QThreadPool>
+#include <QTimer>
+#include <QTreeWidget>
 #include <filesystem>
 
 #include "base/DataLocations.h"
@@ -40,10 +43,18 @@ class Refresh : public ::testing::Test {
     frmAlert::closeInstance();
   }
   void TearDown() override { frmAlert::closeInstance(); }
-  // One tick; the paths the server was asked for during it.
+  // One tick, until what it asked for is back and shown; the paths the
+  // server was asked for during it.
   std::vector<std::string> tick() {
     w->refreshNextChannel();
+    EXPECT_TRUE(f.waitFor([&] { return f.idle(); }));
     return server.takeRequests();
+  }
+  // One tick, until its outcome is taken (the shown channel may still be
+  // read again on a worker).
+  void tickUntilTaken() {
+    w->refreshNextChannel();
+    EXPECT_TRUE(f.waitFor([&] { return !w->refreshing(); }));
   }
 
   FeedServer server;
@@ -113,16 +124,16 @@ TEST_F(Refresh, TheShownPageFollowsARefreshUnlessAnotherItemWasChosen) {
   EXPECT_NE(test::readFile(newsPagePath()).find("Alpha3"), std::string::npos);
   EXPECT_EQ(w->header()->Caption(), "Channel A (3)");  // the count as the tree shows it
 
-  // A again, and B chosen before its read comes back. The tick lets events
-  // run after the read starts, so a quick read may already be back: then the
-  // round is repeated with more news.
+  // A again, and B chosen before its read comes back. Events run while the
+  // test waits for the outcome, so a quick read may already be back: then
+  // the round is repeated with more news.
   bool readPending = false;
   for (int news = 5; !readPending && news < 25; ++news) {
     ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
     server.serve("/a", numberedFeed("Alpha", news));
     tick();
     tick();
-    tick();
+    tickUntilTaken();
     readPending = w->readingShownChannel();
   }
   ASSERT_TRUE(readPending);
@@ -158,11 +169,129 @@ TEST_F(Refresh, ClosingWhileAChannelDownloadsEndsCleanly) {
   const std::string before = test::readFile(cacheOfA);
   int closed = 0;
   QObject::connect(w, &frmMain::applicationClosed, [&] { ++closed; });
-  EXPECT_EQ(tick(), std::vector<std::string>{"/a"});  // returns once the window has closed
+  EXPECT_EQ(tick(), std::vector<std::string>{"/a"});  // back once the window has closed
   EXPECT_EQ(test::readFile(cacheOfA), before) << "the download ended at the close";
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(w->refreshTimer()->isActive());
   EXPECT_FALSE(w->isVisible());
+}
+
+// While the walk's download waits on a slow server, the window goes on: the
+// user clicks, ticks come, other channels are fetched and refreshed, and
+// every channel's outcome is its own.
+class RefreshWhileWaiting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.serve("/a", numberedFeed("Alpha", 1));
+    server.serve("/b", numberedFeed("Beta", 1));
+    // N fails at start-up: it has never been fetched when the test begins.
+    f.writeProject(channel("Channel A", "/a") + channel("Channel B", "/b") +
+                   channel("Channel N", "/n"));
+    w = &f.start();
+    server.serve("/n", numberedFeed("Nu", 2));
+    server.takeRequests();
+    frmAlert::closeInstance();
+  }
+  void TearDown() override { frmAlert::closeInstance(); }
+  std::string channel(const std::string& title, const std::string& path) {
+    return "<rss><title>" + title + "</title><url>" + server.url(path) + "</url></rss>";
+  }
+  std::string key(int position) { return w->project()->objColItems.Item(position)->strKey; }
+  // The walk's tick reaches A, whose answer the server holds back.
+  void tickIntoAHeldDownload() {
+    server.serve("/a", numberedFeed("Alpha", 3));
+    server.hold("/a");
+    w->refreshNextChannel();
+    ASSERT_TRUE(f.waitFor([&] { return server.requestCount("/a") > 0; }));
+  }
+  bool settled() {
+    return f.waitFor([&] { return f.idle(); });
+  }
+
+  FeedServer server;
+  WindowFixture f;
+  frmMain* w = nullptr;
+};
+
+TEST_F(RefreshWhileWaiting, AClickLeavesTheWalksTimerAlone) {
+  const int before = w->refreshTimer()->remainingTime();
+  tickIntoAHeldDownload();
+  w->showItem(key(2), "Channel B");
+  EXPECT_TRUE(w->refreshTimer()->isActive());
+  EXPECT_LE(w->refreshTimer()->remainingTime(), before) << "the click started the timer again";
+  server.release();
+  ASSERT_TRUE(settled());
+  EXPECT_TRUE(w->lastOutcome(key(1)).isOk());
+  EXPECT_EQ(w->nodeByKey(key(1))->text(0), "Channel A (3)");
+}
+
+TEST_F(RefreshWhileWaiting, ASecondTickFinishesAndBothChannelsAreRefreshed) {
+  tickIntoAHeldDownload();
+  server.serve("/b", numberedFeed("Beta", 2));
+  w->refreshNextChannel();  // B, while A still waits
+  ASSERT_TRUE(f.waitFor([&] { return w->nodeByKey(key(2))->text(0) == "Channel B (2)"; }));
+  EXPECT_TRUE(w->refreshing()) << "A is still on its way";
+  server.release();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(w->nodeByKey(key(1))->text(0), "Channel A (3)");
+  EXPECT_TRUE(w->lastOutcome(key(1)).isOk());
+  EXPECT_TRUE(w->lastOutcome(key(2)).isOk());
+}
+
+TEST_F(RefreshWhileWaiting, ANeverFetchedChannelChosenMeanwhileFailsNoOther) {
+  tickIntoAHeldDownload();
+  w->showItem(key(3), "Channel N");
+  ASSERT_TRUE(f.waitFor([&] { return w->newsList()->Count() == 1; }));  // N's two news
+  EXPECT_EQ(w->newsList()->Item(0)->Caption(), "Nu1");
+  EXPECT_TRUE(w->lastOutcome(key(3)).isOk());
+  server.release();
+  ASSERT_TRUE(settled());
+  EXPECT_TRUE(w->lastOutcome(key(1)).isOk()) << "the walk's download was not cancelled";
+  EXPECT_EQ(w->nodeByKey(key(1))->text(0), "Channel A (3)");
+}
+
+TEST_F(RefreshWhileWaiting, TheLastClickIsTheShownItemAndItsRefreshReachesTheList) {
+  server.hold("/n");
+  w->showItem(key(3), "Channel N");  // waits for N's first fetch
+  ASSERT_TRUE(f.waitFor([&] { return server.requestCount("/n") > 0; }));
+  w->tree()->setCurrentItem(w->nodeByKey(key(2)));  // the user goes on meanwhile
+  server.release();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(w->header()->Caption(), "Channel B (1)");
+  ASSERT_EQ(w->newsList()->Count(), 0);
+  EXPECT_EQ(w->newsList()->Item(0)->Caption(), "Beta1");
+  // B's next refresh reaches its list.
+  server.serve("/b", numberedFeed("Beta", 2));
+  w->refreshNowAction()->trigger();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(w->newsList()->Count(), 1);
+}
+
+TEST_F(RefreshWhileWaiting, TheShownChannelIsRefreshedWhileTheWalkWaits) {
+  w->tree()->setCurrentItem(w->nodeByKey(key(2)));
+  ASSERT_TRUE(f.waitFor([&] { return w->header()->Caption() == "Channel B (1)"; }));
+  tickIntoAHeldDownload();
+  server.serve("/b", numberedFeed("Beta", 3));
+  w->refreshNowAction()->trigger();  // F5 on the shown channel
+  ASSERT_TRUE(f.waitFor([&] { return w->newsList()->Count() == 2; }));
+  EXPECT_EQ(w->header()->Caption(), "Channel B (3)");
+  server.release();
+  ASSERT_TRUE(settled());
+  EXPECT_TRUE(w->lastOutcome(key(1)).isOk());
+  EXPECT_TRUE(w->lastOutcome(key(2)).isOk());
+  EXPECT_EQ(w->newsList()->Count(), 2);
+}
+
+TEST_F(Refresh, TicksFollowTheTreeOrderAfterAMove) {
+  const std::string keyB = w->project()->objColItems.Item(4)->strKey;
+  const std::string keyF = w->project()->objColItems.Item(1)->strKey;
+  // B goes into the folder, ahead of A in the tree.
+  ASSERT_EQ(w->moveItem(keyB, keyF, DropPlace::Into), clsProject::MoveOutcome::moved);
+  using V = std::vector<std::string>;
+  EXPECT_EQ(tick(), V{"/b"});
+  EXPECT_EQ(tick(), V{"/a"});
+  EXPECT_EQ(tick(), V{});
+  EXPECT_EQ(tick(), V{"/b"});
 }
 
 }  // namespace

@@ -68,10 +68,10 @@ class WindowFixture {
     EXPECT_TRUE(waitFor([this] { return idle(); }));
     return *window;
   }
-  // No refresh of many channels runs, no count is being read, no folder's
-  // page is being written and the shown channel is not being read again.
+  // No refresh is under way, no count is being read, no folder's page is
+  // being written and the shown channel is not being read again.
   bool idle() const {
-    return !window->refreshingAll() && !window->countingInBackground() &&
+    return !window->refreshing() && !window->countingInBackground() &&
            !window->writingFolderPage() && !window->readingShownChannel();
   }
   // Handles the events queued now (posted events, zero-time timers, the window
