@@ -153,25 +153,22 @@ void WindowRefresh::endRun(bool stopped) {
   }
 }
 
-void WindowRefresh::sayProgress() {
-  if (running()) {
-    emit statusChanged(catalogueText(
+QString WindowRefresh::progress() const {
+  if (running())
+    return catalogueText(
         "RefreshAll", 4, "Actualizando %1 de %2…",
-        {std::to_string(runDone_ + (runDone_ < runTotal_)), std::to_string(runTotal_)}));
-    return;
-  }
+        {std::to_string(runDone_ + (runDone_ < runTotal_)), std::to_string(runTotal_)});
   // The channel the user waits for comes first, then the walk's.
   for (Why why : {Why::urgent, Why::walk}) {
     for (const auto& [key, asked] : asked_) {
       if (asked.why != why) continue;
-      emit statusChanged(why == Why::urgent
-                             ? catalogueText("RefreshAll", 6, "Obteniendo '%1'…", {asked.title})
-                             : catalogueText("frmMain", 20, "Obteniendo los últimos datos de '%1'",
-                                             {asked.title}));
-      return;
+      return why == Why::urgent
+                 ? catalogueText("RefreshAll", 6, "Obteniendo '%1'…", {asked.title})
+                 : catalogueText("frmMain", 20, "Obteniendo los últimos datos de '%1'",
+                                 {asked.title});
     }
   }
-  emit statusChanged({});
+  return {};
 }
 
 }  // namespace zp

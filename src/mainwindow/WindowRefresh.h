@@ -47,6 +47,8 @@ class WindowRefresh : public QObject, public RefreshListener {
   // Anything asked for that has not come back.
   bool busy() const { return !asked_.empty(); }
   bool isPending(const std::string& key) const { return asked_.count(key) > 0; }
+  // What the status line says of the refreshes now; empty when none runs.
+  QString progress() const;
 
   // The engine's side, on one of its threads: handed on to the window's.
   void refreshed(RefreshOutcome outcome) override;
@@ -69,7 +71,7 @@ class WindowRefresh : public QObject, public RefreshListener {
   void take(const RefreshOutcome& outcome);
   void ask(const ChannelParticulars& channel, Why why, bool urgent = false);
   void endRun(bool stopped);
-  void sayProgress();
+  void sayProgress() { emit statusChanged(progress()); }
 
   std::unique_ptr<RefreshEngine> engine_;
   int holds_ = 0;

@@ -154,7 +154,9 @@ void frmMain::saveProject() {
 }
 
 void frmMain::setStatusText(const QString& status) {
-  QString shown = status.isEmpty() ? text(8, "Preparado ...") : status;
+  // With nothing to say, a refresh under way says how far it is.
+  QString shown = status.isEmpty() ? refresh_->progress() : status;
+  if (shown.isEmpty()) shown = text(8, "Preparado ...");
   lblStatus_->setText("  " + shown);
 }
 

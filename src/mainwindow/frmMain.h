@@ -23,8 +23,8 @@
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/WindowMemory.h"
 #include "project/ChannelRefresh.h"
-#include "project/ShownChannel.h"
 #include "project/Opml.h"
+#include "project/ShownChannel.h"
 #include "project/clsProject.h"
 
 class QKeyEvent;
@@ -428,7 +428,7 @@ class frmMain : public QWidget {
   // Refreshes and counts.
   WindowRefresh* refresh_ = nullptr;
   TransferLimits transferLimits_;  // of refreshes and icon looks
-  std::string walkedKey_;  // the walk's last channel
+  std::string walkedKey_;          // the walk's last channel
   QAction* actRefreshAll_ = nullptr;
   QAction* actRefreshNow_ = nullptr;
   std::unordered_map<std::string, Status> lastOutcome_;  // by channel key

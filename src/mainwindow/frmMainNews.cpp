@@ -24,6 +24,7 @@
 #include "project/FailureText.h"
 #include "project/FolderPage.h"
 #include "project/ItemType.h"
+#include "project/ShownChannel.h"
 #include "project/clsItem.h"
 
 namespace zp {
@@ -54,8 +55,15 @@ void frmMain::showItem(const std::string& key, const QString& caption) {
       // outcome shows it (onChannelRefreshed); the window goes on meanwhile.
       lsmRSS_->Clear();
       afterListFilled(key);
-      showPage(key, caption);
       refresh_->fetchNow(particularsOf(*item));
+      // Its page says so until then, not what an earlier try said.
+      ++pageGeneration_;
+      lblHeader_->setCaption(caption);
+      const std::string fetching =
+          objLanguage().searchItemValue("RefreshAll", 6, "Obteniendo '%1'…",
+                                        {item->strTitle.empty() ? item->strURL : item->strTitle});
+      if (writeFileAtomically(newsPagePath(), noticeOnlyChannelPage(*item, fetching)))
+        brwRSS_->navigate(newsPagePath());
     } else if (item && item->intType == kChannel && !item->documentIsCurrent() &&
                FileStamp::of(item->localPath()).size > kReadHereBytes) {
       showChannelWhenRead(key, caption);

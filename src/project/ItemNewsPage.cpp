@@ -59,8 +59,7 @@ FolderPageJob folderPageJob(const clsItem& folder) {
   FolderPageJob job;
   job.title = folder.strTitle;
   for (const clsItem& child : folder.objColItems)
-    if (child.intType == kChannel)
-      job.channels.push_back(particularsOf(child));
+    if (child.intType == kChannel) job.channels.push_back(particularsOf(child));
   job.labels = newsPageLabelsFromCatalogue();
   job.moreText = objLanguage().searchItem("FolderPage", 1, "... y %1 noticias más en este canal");
   return job;
@@ -90,6 +89,13 @@ void writeChannelPage(std::ostream& out, const std::string& title, const clsRSS&
   if (!notice.empty()) writeNewsPageNotice(out, notice);
   document.writeHTML(out, selectionKey, labels);
   writeNewsPageEnd(out);
+}
+
+std::string noticeOnlyChannelPage(const clsItem& channel, const std::string& notice) {
+  std::ostringstream out;
+  writeChannelPage(out, channel.strTitle, clsRSS{}, channel.strKey, newsPageLabelsFromCatalogue(),
+                   notice);
+  return std::move(out).str();
 }
 
 ShownChannelJob shownChannelJob(const clsItem& channel, bool withPage) {

@@ -46,4 +46,8 @@ void writeChannelPage(std::ostream& out, const std::string& title, const clsRSS&
 // the window's thread.
 std::string channelPageNotice(const clsItem& channel);
 
+// The page of a channel that has no news yet, with the notice alone (it is
+// being fetched); on the window's thread.
+std::string noticeOnlyChannelPage(const clsItem& channel, const std::string& notice);
+
 }  // namespace zp
