@@ -34,6 +34,7 @@
 
 #include "FeedGenerator.h"
 #include "base/DataLocations.h"
+#include "controls/popup/frmAlert.h"
 #include "mainwindow/frmMain.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
@@ -232,6 +233,7 @@ class Bench {
   double processorShareWhileWaiting(int seconds) {
     server.serve("/feed", generator.rss(generator.items(1, 10)));
     server.hold("/feed");
+    zp::frmAlert::closeInstance();  // a pop-up's fade is not the transfer's cost
     window->refreshAll();
     runUntil([&] { return server.requestCount("/feed") > 0; });
     timespec before{}, after{};

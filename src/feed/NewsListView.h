@@ -47,14 +47,4 @@ class NewsListView {
 // Empties the view and shows the rows, in one fill.
 void fillNewsList(NewsListView& view, std::vector<NewsListRow>&& rows);
 
-// Picture indexes of the window's picture list.
-namespace picture {
-constexpr int kNewNews = 1;
-constexpr int kReadNews = 2;
-constexpr int kChannel = 3;
-constexpr int kFolder = 4;
-constexpr int kChannelWithNews = 5;
-constexpr int kWebPage = 6;
-}  // namespace picture
-
 }  // namespace zp

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "controls/newslist/ListFilter.h"
+#include "controls/newslist/NewsPictures.h"
 #include "feed/NewsListView.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/WindowMemory.h"
@@ -331,6 +332,8 @@ class frmMain : public QWidget {
   // Shows the channel's rows and page once its cache file is read: here when
   // it is small, else on a worker while the window goes on.
   void showChannelWhenRead(const std::string& key, const QString& caption);
+  // What a worker needs to read the channel for the list (and its page).
+  ShownChannelJob readJob(const clsItem& channel, bool withPage) const;
   void takeShownChannel(const std::string& key, const QString& caption,
                         std::shared_ptr<ShownChannel> read);
   QIcon failedPicture(int picture) const;

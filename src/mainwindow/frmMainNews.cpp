@@ -47,8 +47,13 @@ void frmMain::showItem(const std::string& key, const QString& caption) {
     if (clsItem* before = project_ ? project_->objColItems.Search(previous) : nullptr;
         before && before != item && before->intType == kChannel &&
         before->objRSS.objColChannels.Count() > 0) {
+      // Ten thousand news take a while to free: a worker does it.
+      (void)QtConcurrent::run(
+          [old = std::make_shared<clsRSS>(std::move(before->objRSS))]() mutable {
+            old.reset();
+            returnFreedMemory();
+          });
       before->Clear();
-      returnFreedMemory();
     }
     if (item && item->intType == kChannel && !fileExists(item->localPath())) {
       // Never fetched: the engine fetches it ahead of the others, and its
@@ -101,9 +106,16 @@ void frmMain::showChannelWhenRead(const std::string& key, const QString& caption
             }
             takeShownChannel(key, caption, std::move(read));
           });
-  job->setFuture(QtConcurrent::run([read = shownChannelJob(*item, true)] {
+  job->setFuture(QtConcurrent::run([read = readJob(*item, true)] {
     return std::shared_ptr<ShownChannel>(zp::readShownChannel(read));
   }));
+}
+
+ShownChannelJob frmMain::readJob(const clsItem& channel, bool withPage) const {
+  ShownChannelJob job = shownChannelJob(channel, withPage);
+  job.newPicture = picture::kNewNews;
+  job.readPicture = picture::kReadNews;
+  return job;
 }
 
 void frmMain::takeShownChannel(const std::string& key, const QString& caption,

@@ -85,7 +85,7 @@ void frmMain::reloadShownChannel(bool withPage, int attempt) {
             if (!withPage || page != pageGeneration_) return;
             showPage(key, lblHeader_->Caption(), taken ? &shown->stagedPage : nullptr);
           });
-  job->setFuture(QtConcurrent::run([read = shownChannelJob(*item, withPage)] {
+  job->setFuture(QtConcurrent::run([read = readJob(*item, withPage)] {
     return std::shared_ptr<ShownChannel>(readShownChannel(read));
   }));
 }

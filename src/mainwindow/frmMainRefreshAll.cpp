@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QtConcurrent>
 
 #include "base/FileHelpers.h"
 #include "base/ProcessMemory.h"
@@ -138,7 +139,8 @@ void frmMain::onRefreshRunning(bool running) {
   actRefreshAll_->setToolTip(running ? refreshText(3, "Detener la actualización")
                                      : refreshText(2, "Actualizar todos los canales"));
   if (running || closing_) return;
-  returnFreedMemory();  // what the workers read and wrote
+  (void)QtConcurrent::run(
+      returnFreedMemory);  // what the workers read and wrote; a walk of the heap
   // A folder shown meanwhile shows its channels' news as they are now.
   if (clsItem* shown = project_ ? project_->objColItems.Search(strLastItem_) : nullptr;
       shown && shown->intType == kFolder) {

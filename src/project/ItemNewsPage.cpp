@@ -116,7 +116,7 @@ std::unique_ptr<ShownChannel> readShownChannel(const ShownChannelJob& job) {
   channelItemOf(job.channel, item);
   if (!fileExists(item.localPath()) || !item.Load(false)) return shown;
   try {
-    shown->rows = item.objRSS.listRows(item.strKey, picture::kNewNews, picture::kReadNews);
+    shown->rows = item.objRSS.listRows(item.strKey, job.newPicture, job.readPicture);
   } catch (const std::exception&) {
     item.Clear();  // nothing to take: the window reads the file itself
     shown->rows.clear();

@@ -20,6 +20,9 @@ struct ShownChannelJob {
   bool withPage = false;     // the pane shows the channel's page, not a news item
   NewsPageLabels labels;
   std::string notice;  // the last refresh's failure, said at the top of the page
+  // The list's pictures of a new and of a read news.
+  int newPicture = 0;
+  int readPicture = 0;
 };
 
 struct ShownChannel {

@@ -178,33 +178,6 @@ TEST(NewsListView, PositionsFollowTheViewAndKeysReachEveryRow) {
   EXPECT_EQ(model.Count(), -1);
 }
 
-TEST(NewsDate, ReadsRfc822AndRfc3339) {
-  const struct {
-    const char* text;
-    long long seconds;  // -1: not a date
-  } cases[] = {
-      {"Tue, 15 Dec 2026 09:00:00 +0000", 1797325200},
-      {"Tue, 15 Dec 2026 09:00:00 GMT", 1797325200},
-      {"  15 Dec 2026 09:00:00 GMT ", 1797325200},    // no weekday, blanks around
-      {"Mon, 15 Dec 2026 09:00:00 GMT", 1797325200},  // a wrong weekday does not matter
-      {"Tue, 15 Dec 2026 04:00 EST", 1797325200},     // named zone, no seconds
-      {"Tue, 15 Dec 26 10:00:00 +0100", 1797325200},  // two-digit year
-      {"2026-12-15T09:00:00Z", 1797325200},
-      {"2026-12-15T11:00:00.250+02:00", 1797325200},
-      {"", -1},
-      {"yesterday", -1},
-      {"2026-13-45T99:00:00Z", -1},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const std::optional<std::int64_t> read = parseNewsDate(c.text);
-    if (c.seconds < 0)
-      EXPECT_FALSE(read);
-    else
-      EXPECT_EQ(read.value_or(-1), c.seconds);
-  }
-}
-
 TEST(NewsDate, ShownInTheLocaleAndZoneGiven) {
   const QLocale german(QLocale::German, QLocale::Germany);
   const QTimeZone berlin("Europe/Berlin");

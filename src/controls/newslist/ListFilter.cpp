@@ -12,7 +12,7 @@
 #include <limits>
 
 #include "controls/newslist/ListMultipleModel.h"
-#include "controls/newslist/NewsDate.h"
+#include "feed/NewsDate.h"
 #include "feed/HtmlText.h"
 
 namespace zp {
