@@ -14,7 +14,7 @@ bool downloadFile(std::string_view address, const std::string& targetPath, std::
     TransferResponse response = Transfer::shared().fetch(address, user, password);
     if (!response.completed) return false;
     if (response.status != 200 && response.status != 206) return true;
-    return writeFileAtomically(targetPath, response.body);
+    return writeFileAtomically(targetPath, response.body).isOk();
   } catch (...) {
     return false;
   }
