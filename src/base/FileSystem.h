@@ -1,9 +1,13 @@
 #pragma once
-// Every file operation of the program's data goes through one FileSystem: the
+// The program's data files are read and written through one FileSystem: the
 // real one on POSIX calls, or one a test installs to make chosen operations
 // fail as a full disk, a read-only folder or a failing disk would. The file
-// helpers (base/FileHelpers.h) and the clean-up of the program folder are
-// written on it; each operation gives the system's error, or none.
+// helpers (base/FileHelpers.h), the cache files' stamps and the clean-up of
+// the program folder are written on it; each operation gives the system's
+// error, or none. Three go around it with calls of their own: the password
+// key (outside the program folder, kept by project/PasswordVault), the
+// program's lock file (a lock needs a real descriptor) and the peek at the
+// head of a cache file for its site's address (a read of a few kilobytes).
 #include <memory>
 #include <string>
 #include <string_view>
