@@ -126,7 +126,7 @@ void BM_CacheRoundTripFiles(benchmark::State& state) {
     reader.intType = zp::kChannel;
     reader.strURL = writer.strURL;
     const double seconds = zpbench::timed([&] {
-      writer.writeXML();
+      if (!writer.writeXML()) std::abort();
       if (!reader.Load(false)) std::abort();
     });
     intact = reader.countNewItems() == writer.countNewItems() && itemCount(reader.objRSS) == kItems;

@@ -27,7 +27,7 @@ TEST(CacheFile, ExactLayout) {
   clsRSSItem& b = ch.objColItems.Add();
   b.strContent = "<p>c</p>";
   b.intStatus = Deleted;
-  channel.writeXML();
+  ASSERT_TRUE(channel.writeXML());
   const std::string expected =
       "<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n"
       " <!-- generator='Zorvik Pelrin/1.0.0' -->\r\n"

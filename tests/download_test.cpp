@@ -69,7 +69,7 @@ class DownloadTest : public ::testing::Test {
     statusText_ = response.statusText;
     if (!response.completed) return false;
     if (response.status != 200 && response.status != 206) return true;
-    return writeFileAtomically(target, response.body);
+    return writeFileAtomically(target, response.body).isOk();
   }
 
   TransferLimits limits_;

@@ -350,6 +350,16 @@ const ShippedText kShippedTexts[] = {
      "The address could not be checked: %1\r\nPress OK again to keep it as it is."},
     {"AddChannel", 4, "(the channel's own title)"},
     {"FolderPage", 1, "... and %1 more news in this channel"},
+    {"FileFailures", 1, "the disk is full"},
+    {"FileFailures", 2, "the folder is read-only"},
+    {"FileFailures", 3, "permission denied"},
+    {"FileFailures", 4, "input/output error on the disk"},
+    {"FileFailures", 5, "the file or folder does not exist"},
+    {"FileFailures", 6, "system error %1"},
+    {"FileFailures", 7, "The file %1 cannot be saved: %2"},
+    {"FileFailures", 8, "The file %1 cannot be read: %2"},
+    {"ReadState", 1, "The news could not be marked as read: %1"},
+    {"ReadState", 2, "The news could not be marked as unread: %1"},
 };
 
 TEST(ShippedLanguageFile, GivesEnglishForEveryText) {

@@ -53,7 +53,7 @@ class LoadCycle : public ::testing::Test {
     clsItem again;
     again.intType = kChannel;
     again.strURL = channel.strURL;
-    again.Load(false);
+    if (!again.Load(false)) return "not loaded";
     return items(again);
   }
 
@@ -101,7 +101,7 @@ TEST_F(LoadCycle, RefreshKeepsReadStatesAndAddsNews) {
   EXPECT_EQ(cached(), "a/0,b/0");
   ASSERT_TRUE(channel.Load(false));
   ASSERT_TRUE(channel.objRSS.markReadRSS("A"));
-  channel.writeXML();
+  ASSERT_TRUE(channel.writeXML());
 
   writeFile(source, feed({{"b", "1"}, {"c", "1"}}));
   EXPECT_TRUE(channel.Merge());

@@ -293,7 +293,7 @@ TEST(NewsPage, FolderPageHasABannerPerChannelChild) {
     if (child.intType == kChannel && child.strTitle != "Unfetched") child.Merge();  // first fetch
     child.Clear();
   }
-  folder.objColItems.Item(1)->Load(false);  // one already shown: no reading again
+  ASSERT_TRUE(folder.objColItems.Item(1)->Load(false));  // one already shown: no reading again
 
   std::ostringstream out;
   ASSERT_TRUE(folder.writeHTML(out, "RSS1"));

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <iostream>
 
@@ -187,9 +188,10 @@ TEST_F(ProjectFile, SaveOnAFullDiskLeavesTheOldFileByteIdentical) {
   rlimit small = old;
   small.rlim_cur = 4096;
   setrlimit(RLIMIT_FSIZE, &small);
-  bool saved = project.Save(file, vault);
+  const Status saved = project.Save(file, vault);
   setrlimit(RLIMIT_FSIZE, &old);
-  EXPECT_FALSE(saved);
+  EXPECT_EQ(saved, Status(Failure::writeFailed, EFBIG)) << saved.text();
+  EXPECT_EQ(saved.text(), file);
   EXPECT_EQ(test::readFile(file), before);
   EXPECT_EQ(filesIn(dir), std::vector<std::string>{"Velmora.xml"});  // no temporary file left
 }

@@ -48,7 +48,7 @@ class ProjectOperations : public ::testing::Test {
     clsItem again;
     again.intType = kChannel;
     again.strURL = channel->strURL;
-    again.Load(false);
+    if (!again.Load(false)) return "not loaded";
     std::string out;
     for (const clsRSSItem& it : again.objRSS.objColChannels.Item(1)->objColItems)
       out += std::to_string(it.intStatus);
@@ -76,17 +76,17 @@ TEST_F(ProjectOperations, GetUrl) {
 }
 
 TEST_F(ProjectOperations, MarkReadIgnoresCaseAndBlanksAndSparesDeletedNews) {
-  project.removeRSSItem(channel->strKey, "RSSChannel1", "RSSItem3");
+  ASSERT_TRUE(project.removeRSSItem(channel->strKey, "RSSChannel1", "RSSItem3"));
   EXPECT_EQ(storedStates(), "002");
-  project.markReadRSS("  http://h/A ");
+  ASSERT_TRUE(project.markReadRSS("  http://h/A "));
   EXPECT_EQ(storedStates(), "102");
-  project.removeRSSItem(channel->strKey, "RSSChannel1", "RSSItem9");  // nothing to delete
-  project.removeRSSItem("RSS0", "RSSChannel1", "RSSItem1");
+  EXPECT_TRUE(project.removeRSSItem(channel->strKey, "RSSChannel1", "RSSItem9"));  // no such news
+  EXPECT_TRUE(project.removeRSSItem("RSS0", "RSSChannel1", "RSSItem1"));
   EXPECT_EQ(storedStates(), "102");
 }
 
 TEST_F(ProjectOperations, DeletedNewsStayHiddenAfterAReload) {
-  project.removeRSSItem(channel->strKey, "RSSChannel1", "RSSItem2");
+  ASSERT_TRUE(project.removeRSSItem(channel->strKey, "RSSChannel1", "RSSItem2"));
   test::RecordingList list;
   ASSERT_TRUE(project.loadList(channel->strKey, list, 4, 3, 1, 2, 6));
   ASSERT_EQ(list.adds().size(), 2u);
@@ -116,15 +116,19 @@ TEST_F(ProjectOperations, LoadHtmlShowsPagesAndWritesTheNewsPage) {
 }
 
 TEST_F(ProjectOperations, MarkUnreadTurnsOnlyReadNewsNew) {
-  project.markReadRSS("http://h/b");
-  project.removeRSSItem(channel->strKey, "RSSChannel1", "RSSItem1");
+  ASSERT_TRUE(project.markReadRSS("http://h/b"));
+  ASSERT_TRUE(project.removeRSSItem(channel->strKey, "RSSChannel1", "RSSItem1"));
   EXPECT_EQ(storedStates(), "210");
-  EXPECT_TRUE(project.markNewsUnread(channel->strKey, "RSSChannel1", "RSSItem2"));
+  const std::optional<Status> marked =
+      project.markNewsUnread(channel->strKey, "RSSChannel1", "RSSItem2");
+  ASSERT_TRUE(marked.has_value());
+  EXPECT_TRUE(*marked);
   EXPECT_EQ(storedStates(), "200");
-  EXPECT_FALSE(project.markNewsUnread(channel->strKey, "RSSChannel1", "RSSItem2"));  // new already
-  EXPECT_FALSE(project.markNewsUnread(channel->strKey, "RSSChannel1", "RSSItem1"));  // deleted
-  EXPECT_FALSE(project.markNewsUnread(channel->strKey, "RSSChannel1", "RSSItem9"));
-  EXPECT_FALSE(project.markNewsUnread(folder->strKey, "RSSChannel1", "RSSItem2"));
+  const std::optional<Status> none;  // nothing to mark, nothing written
+  EXPECT_EQ(project.markNewsUnread(channel->strKey, "RSSChannel1", "RSSItem2"), none);  // new
+  EXPECT_EQ(project.markNewsUnread(channel->strKey, "RSSChannel1", "RSSItem1"), none);  // deleted
+  EXPECT_EQ(project.markNewsUnread(channel->strKey, "RSSChannel1", "RSSItem9"), none);
+  EXPECT_EQ(project.markNewsUnread(folder->strKey, "RSSChannel1", "RSSItem2"), none);
   EXPECT_EQ(storedStates(), "200");
 }
 
@@ -132,16 +136,18 @@ TEST_F(ProjectOperations, ChannelFilesMarkedReadInBulk) {
   clsItem& sub = folder->objColItems.Add(kFolder, "Sub", "", "", "");
   // Never fetched: it has no cache file, and marking must not fetch it.
   clsItem& unfetched = sub.objColItems.Add(kChannel, "U", "http://127.0.0.1:9/none.xml", "", "");
-  project.removeRSSItem(channel->strKey, "RSSChannel1", "RSSItem2");
+  ASSERT_TRUE(project.removeRSSItem(channel->strKey, "RSSChannel1", "RSSItem2"));
   EXPECT_EQ(project.channelsAt(folder->strKey), (std::vector<clsItem*>{channel, &unfetched}));
   EXPECT_EQ(project.channelsAt(channel->strKey), std::vector<clsItem*>{channel});
   EXPECT_TRUE(project.channelsAt(page->strKey).empty());
   std::vector<std::string> urls;
   for (clsItem* c : project.channelsAt(folder->strKey)) urls.push_back(c->strURL);
-  EXPECT_EQ(markChannelsRead(urls), 1);
+  const ChannelsMarkedRead first = markChannelsRead(urls);
+  EXPECT_EQ(first.rewritten, 1);
+  EXPECT_TRUE(first.notStored.empty());
   EXPECT_EQ(storedStates(), "121");
   EXPECT_FALSE(fileExists(unfetched.localPath()));
-  EXPECT_EQ(markChannelsRead(urls), 0);  // nothing new left to write
+  EXPECT_EQ(markChannelsRead(urls).rewritten, 0);  // nothing new left to write
 }
 
 TEST_F(ProjectOperations, RemovingChannelsDeletesTheirFilesUnlessShared) {

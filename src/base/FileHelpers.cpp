@@ -1,78 +1,76 @@
 #include "base/FileHelpers.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <memory>
 
-#include <cerrno>
-#include <cstdio>
+#include "base/FileSystem.h"
 
 namespace zp {
+namespace {
 
-bool fileExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+Status writeFailure(const std::error_code& error, const std::string& path) {
+  return {Failure::writeFailed, error.value(), path};
 }
 
-void deleteFile(const std::string& path) { ::unlink(path.c_str()); }
+// The temporary file of path with bytes in it, flushed to disk.
+Status stage(const std::string& path, std::string_view bytes, std::string& staged) {
+  FileSystem& fs = fileSystem();
+  std::unique_ptr<WritableFile> file;
+  std::string temp;
+  if (std::error_code error = fs.createTemporary(path, temp, file))
+    return writeFailure(error, path);
+  std::error_code error = file->append(bytes);
+  if (!error) error = file->sync();
+  // Closed in any case; its own failure counts only when all else went well.
+  if (std::error_code closed = file->close(); !error) error = closed;
+  if (error) {
+    fs.remove(temp);  // left over, it goes at the next start
+    return writeFailure(error, path);
+  }
+  staged = std::move(temp);
+  return Status::ok();
+}
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes) {
-  const std::string staged = stageFile(path, bytes);
-  return !staged.empty() && commitStagedFile(staged, path);
+}  // namespace
+
+bool fileExists(const std::string& path) {
+  FileInfo info;
+  return !fileSystem().stat(path, info) && info.regular;
+}
+
+void deleteFile(const std::string& path) { fileSystem().remove(path); }
+
+Status writeFileAtomically(const std::string& path, std::string_view bytes) {
+  std::string staged;
+  if (Status written = stage(path, bytes, staged); !written) return written;
+  return commitStagedFile(staged, path);
 }
 
 std::string stageFile(const std::string& path, std::string_view bytes) {
-  std::string temp = path + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return {};
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0644 & ~mask);
-  bool ok = true;
-  for (size_t done = 0; ok && done < bytes.size();) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      ok = false;
-    else
-      done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) return temp;
-  ::unlink(temp.c_str());
-  return {};
+  std::string staged;
+  return stage(path, bytes, staged) ? staged : std::string();
 }
 
-bool commitStagedFile(const std::string& staged, const std::string& path) {
-  if (::rename(staged.c_str(), path.c_str()) == 0) return true;
-  ::unlink(staged.c_str());
-  return false;
+Status commitStagedFile(const std::string& staged, const std::string& path) {
+  FileSystem& fs = fileSystem();
+  if (std::error_code error = fs.rename(staged, path)) {
+    fs.remove(staged);  // left over, it goes at the next start
+    return writeFailure(error, path);
+  }
+  return Status::ok();
 }
 
-bool readFile(const std::string& path, std::string& out) {
-  out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (ok) out.reserve(static_cast<size_t>(st.st_size));
-  char buffer[65536];
-  while (ok) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    out.append(buffer, static_cast<size_t>(n));
+Status readFile(const std::string& path, std::string& out) {
+  if (std::error_code error = fileSystem().read(path, out)) {
+    out.clear();
+    return {Failure::missingFile, error.value(), path};
   }
-  ::close(fd);
-  if (!ok) out.clear();
-  return ok;
+  return Status::ok();
 }
 
 std::string readWholeFile(const std::string& path) {
   std::string out;
-  readFile(path, out);
+  // An empty text is what every caller takes for a file that is not there.
+  static_cast<void>(readFile(path, out));
   return out;
 }
 

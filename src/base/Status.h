@@ -1,6 +1,8 @@
 #pragma once
 // The outcome of a fetch, a read or a write, as a value with its reason.
-// Inside the core every failure travels as a Status; the numeric result codes
+// Inside the core every failure travels as a Status, and none may be dropped
+// unseen: a caller handles it, or says where it drops one why nothing is
+// lost (the class is [[nodiscard]]). The numeric result codes
 // of a channel load (0 read, 1 nothing fetched, 2 not well-formed, 3 content
 // error) are made from it only where they are shown.
 #include <string>
@@ -11,7 +13,7 @@ namespace zp {
 enum class Failure {
   none,
   // Nothing fetched.
-  missingFile,       // a file:// address or a cache file that cannot be read
+  missingFile,       // a file:// address or a cache file that cannot be read; detail = errno
   httpStatus,        // the server answered with another status than 200/206; detail = status
   timedOut,          // no connection in time, or the transfer stalled or took too long
   refused,           // the connection was refused
@@ -29,12 +31,12 @@ enum class Failure {
   tooManyAttributes,  // refused unread: an element with more attributes than any real one
   notOpml,            // a subscription list was expected: the document is no OPML
   // Not stored.
-  writeFailed,  // a file could not be replaced; the old one is unchanged
+  writeFailed,  // a file could not be replaced; the old one is unchanged; detail = errno
 };
 
 inline constexpr long kNotAFeedHtmlPage = 1;
 
-class Status {
+class [[nodiscard]] Status {
  public:
   Status() = default;
   Status(Failure failure, long detail = 0, std::string text = {})
@@ -45,9 +47,11 @@ class Status {
   bool isOk() const { return failure_ == Failure::none; }
   explicit operator bool() const { return isOk(); }
   Failure failure() const { return failure_; }
-  // The HTTP status or the line, as the failure says; 0 otherwise.
+  // The HTTP status, the line or the system's error number (errno) of a
+  // file operation, as the failure says; 0 otherwise.
   long detail() const { return detail_; }
-  // A library's own words for the failure, for diagnosis; may be empty.
+  // A library's own words for the failure, for diagnosis, or the path of the
+  // file that could not be read or written; may be empty.
   const std::string& text() const { return text_; }
 
   // 0 read, 1 nothing fetched, 2 not well-formed, 3 content error (a document

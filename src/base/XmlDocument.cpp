@@ -4,10 +4,10 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlsave.h>
 
-#include <fstream>
 #include <iterator>
 #include <mutex>
 
+#include "base/FileHelpers.h"
 #include "base/TextEncoding.h"
 #include "base/XmlLimits.h"
 
@@ -178,17 +178,9 @@ bool XmlDocument::parse(std::string_view bytes, const char* forcedEncoding) {
 
 bool XmlDocument::load(std::string_view pathOrFileUrl) {
   doc_.reset();
-  std::ifstream in(pathFromFileUrl(pathOrFileUrl), std::ios::binary);
-  if (!in) {
-    status_ = Failure::missingFile;
-    return false;
-  }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    status_ = Failure::missingFile;
-    return false;
-  }
-  return parse(bytes, nullptr);
+  std::string bytes;
+  status_ = readFile(pathFromFileUrl(pathOrFileUrl), bytes);
+  return status_ && parse(bytes, nullptr);
 }
 
 bool XmlDocument::loadXML(std::string_view text) { return parse(text, "UTF-8"); }

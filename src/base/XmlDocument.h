@@ -111,9 +111,9 @@ class XmlDocument {
   // Parses raw bytes as read from a file or the network, honouring the
   // declared encoding.
   bool loadBytes(std::string_view bytes);
-  // Why the last load failed: Failure::missingFile, empty, tooManyAttributes
-  // or notWellFormed (detail: the line of the error); success after a load
-  // that succeeded.
+  // Why the last load failed: Failure::missingFile (detail: errno), empty,
+  // tooManyAttributes or notWellFormed (detail: the line of the error);
+  // success after a load that succeeded.
   const Status& status() const { return status_; }
   // The whole document as UTF-8 text; loadXML of it gives the same document.
   // Empty when nothing is loaded.

@@ -47,9 +47,10 @@ int importOpml(const std::string& file, const std::string& folderKey, std::ostre
     }
   }
   const OpmlImportReport report = importOpml(project, folderKey, opml.outlines);
-  if (!report.added.empty() && !project.Save(projectFilePath())) {
-    err << objLanguage().searchItem("frmMain", 16, "Error al grabar el archivo de proyecto")
-        << "\n";
+  if (const Status saved = report.added.empty() ? Status::ok() : project.Save(projectFilePath());
+      !saved) {
+    err << objLanguage().searchItem("frmMain", 16, "Error al grabar el archivo de proyecto") << ": "
+        << describeFailure(saved) << "\n";
     return 1;
   }
   printReport(report, out);
@@ -67,8 +68,8 @@ int exportOpml(const std::string& file, std::ostream& out, std::ostream& err) {
     out << text;
     return 0;
   }
-  if (!writeFileAtomically(file, text)) {
-    err << describeFailure({Failure::writeFailed, 0, file}) << "\n";
+  if (const Status written = writeFileAtomically(file, text); !written) {
+    err << describeFailure(written) << "\n";
     return 1;
   }
   return 0;

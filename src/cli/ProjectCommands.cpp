@@ -133,7 +133,9 @@ int page(const std::string& key, std::ostream& out, std::ostream& err) {
         << "\n";
     return 1;
   }
-  if (item->intType == kChannel) item->Load(false);  // as showing the channel's list does
+  // As showing the channel's list does: one that cannot be loaded has a page
+  // that says why.
+  if (item->intType == kChannel) static_cast<void>(item->Load(false));
   RecordingBrowser browser;
   if (!project.loadHTML(key, browser)) {
     err << objLanguage().searchItemValue("frmMain", 11, "Error al cargar la noticia %1", {key})

@@ -113,7 +113,7 @@ Status readFeed(std::string_view bytes, clsRSS& rss, const FeedReadOptions& opti
 
 Status readFeedFile(const std::string& pathOrFileUrl, clsRSS& rss, const FeedReadOptions& options) {
   std::string bytes;
-  if (!readFile(pathFromFileUrl(pathOrFileUrl), bytes)) return Failure::missingFile;
+  if (Status read = readFile(pathFromFileUrl(pathOrFileUrl), bytes); !read) return read;
   return readFeed(bytes, rss, options);
 }
 

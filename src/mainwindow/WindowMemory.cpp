@@ -52,7 +52,7 @@ WindowMemory readWindowMemory(const std::string& path) {
   return memory;
 }
 
-bool writeWindowMemory(const std::string& path, const WindowMemory& memory) {
+Status writeWindowMemory(const std::string& path, const WindowMemory& memory) {
   QJsonObject object;
   object["geometry"] = QString::fromLatin1(memory.geometry.toBase64());
   object["treeWidth"] = memory.treeWidth;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Status.h"
+
 namespace zp {
 
 // A node of the project tree, by the positions from the top level down and
@@ -30,7 +32,7 @@ std::string windowMemoryPath();  // programFolder() + "/Data/window.json"
 
 // The file's memory; what is missing or unreadable keeps its default.
 WindowMemory readWindowMemory(const std::string& path);
-// Replaces the file atomically; false when it could not be written.
-bool writeWindowMemory(const std::string& path, const WindowMemory& memory);
+// Replaces the file atomically; on failure the old file is unchanged.
+Status writeWindowMemory(const std::string& path, const WindowMemory& memory);
 
 }  // namespace zp

@@ -25,6 +25,7 @@
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/WindowRefresh.h"
+#include "project/FailureText.h"
 #include "project/TemporaryFiles.h"
 
 void zpInitPictureResources();
@@ -147,10 +148,11 @@ void frmMain::loadProject() {
 }
 
 void frmMain::saveProject() {
-  if (project_->Save(projectFilePath()))
+  if (const Status saved = project_->Save(projectFilePath()); saved)
     emit projectSaved();
   else
-    message(text(16, "Error al grabar el archivo de proyecto"));
+    message(text(16, "Error al grabar el archivo de proyecto") + ": " +
+            QString::fromStdString(describeFailure(saved)));
 }
 
 void frmMain::setStatusText(const QString& status) {

@@ -52,6 +52,7 @@ class SpliterHorizontal;
 class SpliterVertical;
 class clsSysTray;
 class WindowRefresh;
+struct ChannelsMarkedRead;
 
 class frmMain : public QWidget {
   Q_OBJECT
@@ -358,7 +359,9 @@ class frmMain : public QWidget {
   // After the list was filled for key: a new item starts without search words.
   void afterListFilled(const std::string& key);
   void startSearchTexts();
-  void onBulkMarkDone(const std::set<std::string>& channelKeys);
+  // The worker's marks are in the files: the view follows them, and says
+  // why when some could not be stored.
+  void onBulkMarkDone(const std::set<std::string>& channelKeys, const ChannelsMarkedRead& marked);
   // The view follows the project: the item shown is listed and shown again,
   // or, when it is gone, the list, header and pane are emptied.
   void refreshShownItem();

@@ -46,7 +46,9 @@ void frmMain::saveWindowMemory() {
   for (QTreeWidgetItemIterator it(trvProjects_); *it; ++it)
     if ((*it)->isExpanded()) memory.expanded.push_back(placeOf(*it));
   if (QTreeWidgetItem* shown = nodeByKey(strLastItem_)) memory.shown = placeOf(shown);
-  writeWindowMemory(windowMemoryPath(), memory);  // on failure the next start has the defaults
+  // Written as the window closes, when nobody could read a failure any more;
+  // the next start then has the last layout that was stored, or the defaults.
+  static_cast<void>(writeWindowMemory(windowMemoryPath(), memory));
   memory_ = std::move(memory);
   memoryRead_ = true;
 }

@@ -252,7 +252,7 @@ void frmMain::exportSubscriptions() {
                          path = file.toStdString()]() mutable -> Status {
         try {
           fillSiteAddresses(outlines, cacheFiles);
-          if (writeFileAtomically(path, writeOpml(outlines, kExportTitle))) return Status::ok();
+          return writeFileAtomically(path, writeOpml(outlines, kExportTitle));
         } catch (const std::exception&) {
         }
         return {Failure::writeFailed, 0, path};

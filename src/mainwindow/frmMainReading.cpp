@@ -20,6 +20,7 @@
 #include "language/colLanguage.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
+#include "project/FailureText.h"
 #include "project/ReadState.h"
 #include "project/clsItem.h"
 
@@ -236,34 +237,70 @@ void frmMain::markAllRead(const std::string& key) {
   if (filter_.onlyNew()) applyNewsFilter();
   // Reading and writing every cache file may take seconds for a large folder.
   ++bulkMarks_;
-  auto* job = new QFutureWatcher<int>(this);
-  connect(job, &QFutureWatcher<int>::finished, this, [this, job, keys] {
+  auto* job = new QFutureWatcher<ChannelsMarkedRead>(this);
+  connect(job, &QFutureWatcher<ChannelsMarkedRead>::finished, this, [this, job, keys] {
     job->deleteLater();
     --bulkMarks_;
-    onBulkMarkDone(keys);
+    onBulkMarkDone(keys, job->result());
   });
   job->setFuture(QtConcurrent::run([urls] { return markChannelsRead(urls); }));
 }
 
-void frmMain::onBulkMarkDone(const std::set<std::string>& keys) {
+void frmMain::onBulkMarkDone(const std::set<std::string>& keys, const ChannelsMarkedRead& marked) {
   if (!project_) return;
+  Status failure;
+  std::set<std::string> stored, unstored;
   for (const std::string& key : keys) {
     clsItem* item = project_->objColItems.Search(key);
     if (!item || item->intType != kChannel) continue;
-    // The window may have loaded the file before the worker wrote it: then
-    // the document is marked and stored again.
-    if (item->objRSS.markAllRead() > 0) item->saveReadState();
-    // Its file now has no new news, whether or not a document is loaded.
-    if (QTreeWidgetItem* node = nodeByKey(key)) setChannelNode(node, *item, 0, true);
+    const auto notStored = marked.notStored.find(item->strURL);
+    // The window may have loaded the file before the worker wrote it, or the
+    // worker could not write it: then the document is marked and stored here.
+    // One that cannot be stored takes the file's read states back.
+    Status written;
+    if (item->objRSS.markAllRead() > 0 ||
+        (notStored != marked.notStored.end() && item->objRSS.objColChannels.Count() > 0))
+      written = item->saveReadState();
+    else if (notStored != marked.notStored.end())
+      written = notStored->second;  // nothing loaded here: the file is as it was
+    if (written) {
+      stored.insert(key);
+    } else {
+      unstored.insert(key);
+      if (failure) failure = written;
+    }
+    QTreeWidgetItem* node = nodeByKey(key);
+    if (!node) continue;
+    if (written) {
+      setChannelNode(node, *item, 0, true);  // its file has no new news now
+    } else if (const int n = countChannel(*item); n >= 0) {
+      setChannelNode(node, *item, n, true);
+    }
   }
-  showRowsRead(lsmRSS_->model(), keys);
-  if (filter_.onlyNew()) applyNewsFilter();
+  if (unstored.count(strLastItem_)) {
+    refillShownChannel();  // its rows as its file has them
+  } else {
+    showRowsRead(lsmRSS_->model(), stored);
+    if (filter_.onlyNew()) applyNewsFilter();
+  }
+  if (!failure)
+    setStatusText(QString::fromStdString(objLanguage().searchItemValue(
+        "ReadState", 1, "No se han podido marcar las noticias como leídas: %1",
+        {describeFailure(failure)})));
 }
 
 void frmMain::markNewsUnread(const std::string& newsKey) {
   const std::vector<std::string_view> parts = splitNewsKey(newsKey);
   if (!project_ || parts.size() != 3) return;
-  if (!project_->markNewsUnread(parts[0], parts[1], parts[2])) return;
+  const std::optional<Status> written = project_->markNewsUnread(parts[0], parts[1], parts[2]);
+  if (!written) return;  // not there, or not read
+  if (!*written) {
+    // Still read in its file, so still read here.
+    setStatusText(QString::fromStdString(objLanguage().searchItemValue(
+        "ReadState", 2, "No se ha podido marcar la noticia como no leída: %1",
+        {describeFailure(*written)})));
+    return;
+  }
   constexpr uint32_t kRed = 0x0000FF;  // as new rows are filled
   lsmRSS_->model().setIcon(newsKey, picture::kNewNews);
   lsmRSS_->setCaptionColor(newsKey, kRed);

@@ -122,7 +122,8 @@ IconOutcome channelIcon(const ChannelParticulars& channel, const IconLookOptions
   const bool kept = fileExists(iconPath);
   const std::optional<ChannelState> state = item.readState();
   if (kept && state && state->iconFound) {
-    readFile(iconPath, outcome.bytes);
+    // An icon that cannot be read shows as none; the file stays for the next time.
+    static_cast<void>(readFile(iconPath, outcome.bytes));
     return outcome;
   }
   // Never fetched: no site known yet.
@@ -141,18 +142,21 @@ IconOutcome channelIcon(const ChannelParticulars& channel, const IconLookOptions
   CacheFileLock lock(item.localPath());
   // The channel was deleted meanwhile: nothing is left behind for it.
   if (!fileExists(item.localPath())) return outcome;
-  const bool stored = !look.bytes.empty() && writeFileAtomically(iconPath, look.bytes);
+  const Status written =
+      look.bytes.empty() ? Status::ok() : writeFileAtomically(iconPath, look.bytes);
+  const bool stored = !look.bytes.empty() && written;
   if (!stored) deleteFile(iconPath);
   // Read whole: the folder page's summary in it must survive this write.
   ChannelState updated = ChannelState::read(item.statePath(), true).value_or(ChannelState{});
   updated.iconChecked = secondsOf(now);
   updated.iconFound = stored;
-  updated.write(item.statePath());
+  // Unwritten, the look is only made again: the icon is never lost by it.
+  static_cast<void>(updated.write(item.statePath()));
   if (stored) {
     outcome.bytes = std::move(look.bytes);
     outcome.address = std::move(look.address);
   } else if (outcome.status) {
-    outcome.status = Failure::writeFailed;
+    outcome.status = written ? Status(Failure::writeFailed) : written;
   }
   return outcome;
 }

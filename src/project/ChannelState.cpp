@@ -1,10 +1,9 @@
 #include "project/ChannelState.h"
 
-#include <sys/stat.h>
-
 #include <nlohmann/json.hpp>
 
 #include "base/FileHelpers.h"
+#include "base/FileSystem.h"
 #include "feed/FeedFields.h"
 
 namespace zp {
@@ -129,10 +128,9 @@ std::vector<ChannelExcerpt> pageOf(const json& in) {
 }  // namespace
 
 FileStamp FileStamp::of(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return {static_cast<long long>(st.st_size),
-          static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec};
+  FileInfo info;
+  if (fileSystem().stat(path, info) || !info.regular) return {};
+  return {info.size, info.mtimeNs};
 }
 
 std::optional<ChannelState> ChannelState::read(const std::string& path, bool withPage) {
@@ -167,7 +165,7 @@ std::optional<ChannelState> ChannelState::read(const std::string& path, bool wit
   }
 }
 
-bool ChannelState::write(const std::string& path) const {
+Status ChannelState::write(const std::string& path) const {
   ordered_json j = {{"cache", {{"size", cache.size}, {"mtime", cache.mtimeNs}}},
                     {"failure", failureName(last.failure())},
                     {"detail", last.detail()},

@@ -62,8 +62,8 @@ struct ChannelState {
   // cannot be read. The page is read only when asked for: it is most of
   // the file, and the counts are asked for far more often.
   static std::optional<ChannelState> read(const std::string& path, bool withPage = false);
-  // Replaces the file atomically; false when it could not be written.
-  bool write(const std::string& path) const;
+  // Replaces the file atomically; on failure the old file is unchanged.
+  Status write(const std::string& path) const;
   // True when it describes the cache file at cachePath as it is now.
   bool describes(const std::string& cachePath) const { return FileStamp::of(cachePath) == cache; }
 };

@@ -1,5 +1,7 @@
 #include "project/FailureText.h"
 
+#include <cerrno>
+
 #include "language/colLanguage.h"
 
 namespace zp {
@@ -15,7 +17,6 @@ struct Text {
 };
 
 constexpr Text kTexts[] = {
-    {Failure::missingFile, 1, "No se puede leer el archivo"},
     {Failure::httpStatus, 2, "HTTP %1"},
     {Failure::timedOut, 3, "Tiempo de espera agotado"},
     {Failure::refused, 4, "Conexión rechazada"},
@@ -29,7 +30,6 @@ constexpr Text kTexts[] = {
     {Failure::notWellFormed, 12, "XML mal formado en la línea %1"},
     {Failure::notAFeed, 13, "No es un canal de noticias"},
     {Failure::contentError, 14, "Error al leer el contenido"},
-    {Failure::writeFailed, 15, "No se puede grabar el archivo %1"},
     {Failure::tooManyAttributes, 17, "Un elemento tiene demasiados atributos"},
     {Failure::notOpml, 21, "No es una lista de suscripciones (OPML)"},
 };
@@ -38,6 +38,51 @@ constexpr Text kTexts[] = {
 constexpr int kHtmlPageEntry = 16;
 constexpr const char* kHtmlPage = "No es un canal de noticias: es una página HTML";
 
+// The catalogue section of why a file could not be read or written.
+constexpr std::string_view kFileSection = "FileFailures";
+
+struct Reason {
+  int error;
+  int entry;
+  const char* builtIn;
+};
+
+constexpr Reason kReasons[] = {
+    {ENOSPC, 1, "el disco está lleno"},
+    {EDQUOT, 1, "el disco está lleno"},
+    {EROFS, 2, "la carpeta es de sólo lectura"},
+    {EACCES, 3, "falta el permiso"},
+    {EPERM, 3, "falta el permiso"},
+    {EIO, 4, "error de entrada/salida del disco"},
+    {ENOENT, 5, "el archivo o la carpeta no existe"},
+};
+
+// The reason of a file operation's failure by its errno; "" when unknown (0).
+std::string fileReason(long error) {
+  if (error == 0) return {};
+  colLanguage& lang = objLanguage();
+  for (const Reason& r : kReasons)
+    if (r.error == error) return lang.searchItem(kFileSection, r.entry, r.builtIn);
+  return lang.searchItemValue(kFileSection, 6, "error %1 del sistema", {std::to_string(error)});
+}
+
+// A file that could not be read or written, with the path and the reason.
+std::string describeFileFailure(const Status& status) {
+  const std::string reason = fileReason(status.detail());
+  colLanguage& lang = objLanguage();
+  if (status.failure() == Failure::writeFailed) {
+    if (reason.empty())
+      return lang.searchItemValue(kSection, 15, "No se puede grabar el archivo %1",
+                                  {status.text()});
+    return lang.searchItemValue(kFileSection, 7, "No se puede grabar el archivo %1: %2",
+                                {status.text(), reason});
+  }
+  if (reason.empty() || status.text().empty())
+    return lang.searchItem(kSection, 1, "No se puede leer el archivo");
+  return lang.searchItemValue(kFileSection, 8, "No se puede leer el archivo %1: %2",
+                              {status.text(), reason});
+}
+
 }  // namespace
 
 std::string describeFailure(const Status& status) {
@@ -45,11 +90,11 @@ std::string describeFailure(const Status& status) {
   colLanguage& lang = objLanguage();
   if (status.failure() == Failure::notAFeed && status.detail() == kNotAFeedHtmlPage)
     return lang.searchItem(kSection, kHtmlPageEntry, kHtmlPage);
+  if (status.failure() == Failure::writeFailed || status.failure() == Failure::missingFile)
+    return describeFileFailure(status);
   for (const Text& t : kTexts) {
     if (t.failure != status.failure()) continue;
-    std::string value =
-        status.failure() == Failure::writeFailed ? status.text() : std::to_string(status.detail());
-    return lang.searchItemValue(kSection, t.entry, t.builtIn, {value});
+    return lang.searchItemValue(kSection, t.entry, t.builtIn, {std::to_string(status.detail())});
   }
   return lang.searchItem(kSection, 10, "Error de red");
 }

@@ -7,7 +7,8 @@
 
 namespace zp {
 
-// "HTTP 404", "Timed out", "Not well-formed at line 12", ...; "" for success.
+// "HTTP 404", "Timed out", "Not well-formed at line 12", "The file ... cannot
+// be saved: the disk is full", ...; "" for success.
 std::string describeFailure(const Status& status);
 
 }  // namespace zp

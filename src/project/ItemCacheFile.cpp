@@ -33,7 +33,7 @@ Status clsItem::writeXML() const {
   if (intType == kChannel) objRSS.appendXML(text);
   text += "\r\n";
   utf8ToLatin1InPlace(text);
-  if (!writeFileAtomically(localPath(), text)) return {Failure::writeFailed, 0, localPath()};
+  if (Status written = writeFileAtomically(localPath(), text); !written) return written;
   loadedStamp_ = FileStamp::of(localPath());
   saveState(nullptr, nullptr, true);  // the counts follow the file
   return Status::ok();
@@ -52,7 +52,17 @@ Status clsItem::saveReadState() {
       objRSS = std::move(current);
     }
   }
-  return writeXML();
+  Status written = writeXML();
+  if (!written && intType == kChannel) {
+    // Not stored: the document takes the stored read states back, so that the
+    // list and the counts show what the next start will show.
+    clsRSS stored;
+    if (fileExists(path) && readFeedFile(path, stored))
+      takeReadStates(stored, objRSS);
+    else
+      loadedStamp_ = {};  // read again at the next listing
+  }
+  return written;
 }
 
 std::vector<std::string> clsItem::storedFiles() const {

@@ -44,7 +44,9 @@ Status clsItem::loadCacheFile() {
   loadedStamp_ = status ? before : FileStamp{};
   if (!status) {
     Clear();
-    deleteFile(localPath());  // fetched afresh next time
+    // A damaged file is fetched afresh next time; one that could not be read
+    // at all (no permission, an I/O error) still holds the read states.
+    if (status.failure() != Failure::missingFile) deleteFile(localPath());
   }
   return status;
 }
@@ -84,10 +86,12 @@ void clsItem::saveState(const Status* outcome, const Validators* validators,
     state.etag = validators->etag;
     state.lastModified = validators->lastModified;
   }
-  state.write(statePath());  // the side file only saves work: losing it loses nothing
+  // The side file only saves work: without it the counts are made again from
+  // the cache file and the next fetch is not conditional. Losing it loses nothing.
+  static_cast<void>(state.write(statePath()));
 }
 
-bool clsItem::Load(bool blnFromWeb) {
+Status clsItem::Load(bool blnFromWeb) {
   Status status;
   std::optional<Validators> validators;
   bool fetched = false;
@@ -115,9 +119,9 @@ bool clsItem::Load(bool blnFromWeb) {
     status = {Failure::contentError, 0, e.what()};
   }
   lastStatus_ = status;
-  if (!status && fileExists(path)) deleteFile(path);
+  if (!status && status.failure() != Failure::missingFile && fileExists(path)) deleteFile(path);
   if (fetched || !status) saveState(&status, validators ? &*validators : nullptr, status.isOk());
-  return status.isOk();
+  return status;
 }
 
 bool clsItem::takeDocument(clsItem& reader) {
@@ -165,8 +169,12 @@ bool clsItem::mergeFetched(FetchedDocument document) {
         if (lastFetchStatus_) {
           if (firstFetch) {
             objRSS = std::move(fresh);  // the first fetch is stored as it is; it brings no news
+          } else if (Status cached = loadCacheFile();
+                     !cached && cached.failure() == Failure::missingFile) {
+            // Not read, yet kept: writing over it would lose its read states.
+            lastFetchStatus_ = std::move(cached);
           } else {
-            loadCacheFile();  // a damaged cache file is gone now: everything counts as news
+            // A damaged cache file is gone now: everything counts as news.
             changed = objRSS.Merge(fresh);
           }
         }
@@ -191,7 +199,7 @@ bool clsItem::mergeFetched(FetchedDocument document) {
   return changed;
 }
 
-bool clsItem::writeLocalFile(const std::string& text) const {
+Status clsItem::writeLocalFile(const std::string& text) const {
   return writeFileAtomically(localPath(), utf8ToLatin1(text + "\r\n"));
 }
 

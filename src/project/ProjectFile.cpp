@@ -137,15 +137,15 @@ std::string clsProject::toFileText(PasswordVault& vault) const {
   return utf8ToLatin1(out);
 }
 
-bool clsProject::Save(const std::string& path, PasswordVault& vault) const {
+Status clsProject::Save(const std::string& path, PasswordVault& vault) const {
   try {
     return writeFileAtomically(path, toFileText(vault));
   } catch (const std::exception&) {
-    return false;
+    return {Failure::writeFailed, 0, path};  // the text could not be made: nothing written
   }
 }
 
-bool clsProject::Save(const std::string& path) const {
+Status clsProject::Save(const std::string& path) const {
   return Save(path, PasswordVault::forCurrentUser());
 }
 

@@ -51,8 +51,10 @@ bool clsItem::loadList(NewsListView& lsmRSS, int imgFolder, int imgRSS, int imgN
         // channel never fetched lists nothing: listing never downloads (the
         // window fetches it first, where it can show that it waits).
         if (!documentIsCurrent()) {
+          // A load that fails lists nothing; Load keeps why in the side
+          // file, whose outcome the channel's page and the tree show.
           if (fileExists(localPath()))
-            Load(false);
+            static_cast<void>(Load(false));
           else
             Clear();
         }
@@ -125,15 +127,15 @@ std::vector<clsItem*> clsProject::channelsAt(std::string_view strKey) const {
   return channels;
 }
 
-bool clsProject::markNewsUnread(std::string_view strKey, std::string_view strChannel,
-                                std::string_view strNew) {
+std::optional<Status> clsProject::markNewsUnread(std::string_view strKey,
+                                                 std::string_view strChannel,
+                                                 std::string_view strNew) {
   clsItem* item = objColItems.Search(strKey);
-  if (!item) return false;
+  if (!item) return std::nullopt;
   clsRSSItem* news = findNews(*item, strChannel, strNew);
-  if (!news || news->intStatus != Read) return false;
+  if (!news || news->intStatus != Read) return std::nullopt;
   news->intStatus = New;
-  item->saveReadState();
-  return true;
+  return item->saveReadState();
 }
 
 Status clsProject::removeRSSItem(std::string_view strKey, std::string_view strChannel,

@@ -5,18 +5,26 @@
 
 namespace zp {
 
-int markChannelsRead(const std::vector<std::string>& channelUrls) {
-  int rewritten = 0;
+ChannelsMarkedRead markChannelsRead(const std::vector<std::string>& channelUrls) {
+  ChannelsMarkedRead outcome;
   for (const std::string& url : channelUrls) {
     clsItem channel;
     channel.intType = kChannel;
     channel.strURL = url;
-    if (!fileExists(channel.localPath()) || !channel.Load(false)) continue;
-    if (channel.objRSS.markAllRead() == 0) continue;
-    channel.saveReadState();
-    ++rewritten;
+    if (!fileExists(channel.localPath())) continue;
+    Status status = channel.Load(false);
+    // A damaged file is gone now: no news of it is left unread.
+    if (!status && status.failure() != Failure::missingFile) continue;
+    if (status && channel.objRSS.markAllRead() == 0) continue;
+    if (status) status = channel.saveReadState();
+    if (status) {
+      ++outcome.rewritten;
+      continue;
+    }
+    // Kept unread, as it could not be read or not be stored.
+    outcome.notStored.emplace(url, std::move(status));
   }
-  return rewritten;
+  return outcome;
 }
 
 }  // namespace zp

@@ -1,16 +1,27 @@
 #pragma once
 // Read state changed in bulk: every news item of many channels marked read at
 // once, from their cache files, away from the window's thread.
+#include <map>
 #include <string>
 #include <vector>
 
+#include "base/Status.h"
+
 namespace zp {
+
+// What came of marking many channels read.
+struct ChannelsMarkedRead {
+  int rewritten = 0;  // files rewritten
+  // By address, the channels whose news are still unread in their files, and why.
+  std::map<std::string, Status> notStored;
+};
 
 // Marks Read every New news item in the cache file of the channel at each of
 // these addresses, on items of its own, so that it can run on a worker thread
 // while the window goes on with the project's items. A channel without a
 // cache file is left alone: marking never downloads. Each file is stored
-// through clsItem::saveReadState. Returns the number of files rewritten.
-int markChannelsRead(const std::vector<std::string>& channelUrls);
+// through clsItem::saveReadState; one that cannot be stored stays as it was,
+// and the others are still marked.
+[[nodiscard]] ChannelsMarkedRead markChannelsRead(const std::vector<std::string>& channelUrls);
 
 }  // namespace zp

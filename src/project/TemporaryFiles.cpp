@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
+#include <vector>
 
 #include "base/DataLocations.h"
+#include "base/FileSystem.h"
 
 namespace zp {
 namespace {
@@ -36,12 +37,24 @@ std::string_view cacheFileOfLeftover(std::string_view name) {
   return name.ends_with(kCacheSuffix) ? name : std::string_view();
 }
 
-void removeTemporaryFilesOf(const fs::path& folder, std::string_view base) {
-  std::error_code ec;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
-    if (e.is_regular_file(ec) && isTemporaryFileOf(e.path().filename().native(), base))
-      fs::remove(e.path(), ec);
+// Removes the regular files of folder whose names pass wanted. A folder that
+// cannot be listed, or a file that cannot be removed, stays as it is: a
+// leftover takes room, never the place of a file the program reads.
+template <class Wanted>
+void removeFilesIn(const std::string& folder, Wanted wanted) {
+  FileSystem& files = fileSystem();
+  std::vector<std::string> names;
+  if (files.list(folder, names)) return;
+  for (const std::string& name : names) {
+    if (!wanted(name)) continue;
+    const std::string path = (fs::path(folder) / name).string();
+    if (FileInfo info; !files.stat(path, info) && info.regular) files.remove(path);
   }
+}
+
+void removeTemporaryFilesOf(const fs::path& folder, std::string_view base) {
+  removeFilesIn(folder.string(),
+                [base](const std::string& name) { return isTemporaryFileOf(name, base); });
 }
 
 }  // namespace
@@ -55,13 +68,10 @@ bool isTemporaryFileOf(std::string_view name, std::string_view base) {
 }
 
 void removeOrphanedCacheFiles(const std::string& cacheFolder, std::string_view localFile) {
-  std::error_code ec;
-  for (const fs::directory_entry& e : fs::directory_iterator(cacheFolder, ec)) {
-    const std::string name = e.path().filename().native();
+  removeFilesIn(cacheFolder, [localFile](const std::string& name) {
     std::string_view owner = cacheFileOfLeftover(name);
-    if (owner.empty() || (!localFile.empty() && owner != localFile)) continue;
-    if (e.is_regular_file(ec)) fs::remove(e.path(), ec);
-  }
+    return !owner.empty() && (localFile.empty() || owner == localFile);
+  });
 }
 
 void removeOrphanedTemporaryFiles() {

@@ -68,10 +68,10 @@ class clsItem {
   const Status& LastFetchStatus() const { return lastFetchStatus_; }
   int LastFetchError() const { return lastFetchStatus_.resultCode(); }
   // Loads objRSS from the cache file (blnFromWeb false and the file exists) or
-  // from strURL. True when LastError() is 0. A channel's first fetch is stored
-  // as its cache file. A cache file that cannot be read is deleted, so the
-  // next load fetches the feed afresh.
-  bool Load(bool blnFromWeb);
+  // from strURL; the outcome, as LastStatus() keeps it. A channel's first
+  // fetch is stored as its cache file. A cache file that cannot be read is
+  // deleted, so the next load fetches the feed afresh.
+  Status Load(bool blnFromWeb);
   // One channel's refresh, waited for on the calling thread: the fresh feed
   // merged into the cache file. True when news were added or changed and
   // stored; the first fetch of a channel never counts. The item is cleared
@@ -96,9 +96,9 @@ class clsItem {
   bool takeDocument(clsItem& reader);
   // Writes the counts of the document into the side file, when it is current.
   void storeCounts() const;
-  // Replaces the cache file with text + CR LF in ISO-8859-1; false when it
-  // could not be written (the old file is then unchanged).
-  bool writeLocalFile(const std::string& text) const;
+  // Replaces the cache file with text + CR LF in ISO-8859-1; on failure the
+  // old file is unchanged.
+  Status writeLocalFile(const std::string& text) const;
   // Writes objRSS as the cache file (channels only); Failure::writeFailed
   // when the file could not be replaced.
   Status writeXML() const;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,10 @@ class clsProject {
   bool Load(const std::string& path);
   bool Load(const std::string& path, PasswordVault& vault);
   // Writes the project file, replacing it atomically: on failure the old file
-  // is left byte-identical and the result is false. Passwords are protected
-  // with vault.
-  bool Save(const std::string& path) const;
-  bool Save(const std::string& path, PasswordVault& vault) const;
+  // is left byte-identical and the result says why (Failure::writeFailed).
+  // Passwords are protected with vault.
+  Status Save(const std::string& path) const;
+  Status Save(const std::string& path, PasswordVault& vault) const;
   // The file's bytes as Save writes them.
   std::string toFileText(PasswordVault& vault) const;
 
@@ -52,12 +53,15 @@ class clsProject {
   // The channel under strKey, or every channel at any depth below the folder
   // under it, in tree order; none for a web page or an unknown key.
   std::vector<clsItem*> channelsAt(std::string_view strKey) const;
-  // Makes a Read news item New again and stores the channel's read state.
-  // False (and nothing written) when it is not there or not Read.
-  bool markNewsUnread(std::string_view strKey, std::string_view strChannel,
-                      std::string_view strNew);
+  // Makes a Read news item New again and stores the channel's read state:
+  // the write's outcome, or none (and nothing written) when the item is not
+  // there or not Read. The item is Read again when it could not be written.
+  [[nodiscard]] std::optional<Status> markNewsUnread(std::string_view strKey,
+                                                     std::string_view strChannel,
+                                                     std::string_view strNew);
   // Marks a news item Deleted and rewrites its channel's cache file; the
-  // write's outcome (success when there is no such news).
+  // write's outcome (success when there is no such news). The news stays
+  // when it could not be written.
   Status removeRSSItem(std::string_view strKey, std::string_view strChannel,
                        std::string_view strNew);
   // What came of a move.
@@ -73,7 +77,8 @@ class clsProject {
   // children; nullptr when there is no such item.
   colItems* listHolding(std::string_view key);
   // Marks read the news with this link in every loaded channel, rewriting
-  // their cache files; the first failed write, or success.
+  // their cache files; the first failed write, or success. A channel whose
+  // file could not be written keeps the news unread.
   Status markReadRSS(std::string_view link);
 };
 

@@ -150,7 +150,7 @@ class ChannelWindow : public ::testing::Test {
     clsItem again;
     again.intType = kChannel;
     again.strURL = w->project()->objColItems.Item(1)->strURL;
-    again.Load(false);
+    if (!again.Load(false)) return "not loaded";
     std::string out;
     for (const clsRSSItem& it : again.objRSS.objColChannels.Item(1)->objColItems)
       out += std::to_string(it.intStatus);

@@ -210,7 +210,8 @@ TEST_F(Organise, ExportWritesWhatAnEmptyProjectImportsAsTheSameTree) {
   chosen = "/nonexistent/folder/out.opml";
   w->exportSubscriptions();
   ASSERT_TRUE(importFinished());
-  EXPECT_EQ(f.messages, QStringList{"The file /nonexistent/folder/out.opml cannot be saved"});
+  EXPECT_EQ(f.messages, QStringList{"The file /nonexistent/folder/out.opml cannot be saved: the "
+                                    "file or folder does not exist"});
 }
 
 TEST_F(Organise, DropsMoveTheItemSaveOnceAndRefuseAFolderIntoItself) {

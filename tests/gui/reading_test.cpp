@@ -6,10 +6,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cerrno>
 
 #include "base/FileHelpers.h"
 #include "controls/header/InfoHeader.h"
@@ -18,6 +20,7 @@
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
 #include "project/clsItem.h"
+#include "support/FaultyFileSystem.h"
 
 namespace zp {
 namespace {
@@ -129,6 +132,58 @@ TEST_F(Reading, MarkAllReadForAFolderOrTheShownChannelAndUnreadAgain) {
   ASSERT_TRUE(f.waitFor([this] { return !w->markingInBulk(); }));
   EXPECT_EQ(stored("Alpha"), "111");
   EXPECT_EQ(node("Alpha")->text(0), "Alpha");
+}
+
+// A full disk under one channel's cache file: what could not be stored is
+// said in the status line, and the list and the tree show what is stored.
+TEST_F(Reading, MarksThatCannotBeStoredAreToldAndUndone) {
+  show("Alpha");
+  show("Beta");
+  const std::string alpha =
+      w->project()->objColItems.Search(frmMain::nodeKey(node("Alpha")))->localPath();
+  const QString diskFull = QString::fromStdString(alpha) + ": el disco está lleno";
+  {
+    test::FaultyFileSystem fs;
+    fs.fail(test::FileStep::append, alpha, ENOSPC);
+    // The folder: Beta is stored, Alpha is not.
+    show("News");
+    w->setFocusState(0);
+    w->projectMenuEntry("mnuMarkAllRead")->trigger();
+    ASSERT_TRUE(f.waitFor([this] { return !w->markingInBulk() && f.idle(); }));
+    EXPECT_EQ(f.treeLines(), (QStringList{"News|4", "  Alpha (3)|5", "  Beta|3"}));
+    EXPECT_TRUE(w->statusLabel()->text().contains(diskFull))
+        << w->statusLabel()->text().toStdString();
+    EXPECT_EQ(stored("Alpha"), "000");
+    EXPECT_EQ(stored("Beta"), "11");
+    // The channel shown: its rows show read at once, and new again when the
+    // file could not take it.
+    show("Alpha");
+    w->statusLabel()->clear();
+    w->setFocusState(1);
+    w->projectMenuEntry("mnuMarkAllRead")->trigger();
+    EXPECT_EQ(icons(), "222");
+    ASSERT_TRUE(f.waitFor([this] { return !w->markingInBulk() && f.idle(); }));
+    EXPECT_EQ(icons(), "111");
+    EXPECT_EQ(node("Alpha")->text(0), "Alpha (3)");
+    EXPECT_TRUE(w->statusLabel()->text().contains(diskFull))
+        << w->statusLabel()->text().toStdString();
+    EXPECT_EQ(stored("Alpha"), "000");
+    ASSERT_GE(fs.failures(), 2);
+  }
+  // Stored now; then unread again, with the disk full once more.
+  w->projectMenuEntry("mnuMarkAllRead")->trigger();
+  ASSERT_TRUE(f.waitFor([this] { return !w->markingInBulk() && f.idle(); }));
+  EXPECT_EQ(stored("Alpha"), "111");
+  test::FaultyFileSystem fs;
+  fs.fail(test::FileStep::append, alpha, ENOSPC);
+  w->statusLabel()->clear();
+  w->markNewsUnread(list->Item(1)->Key());
+  EXPECT_EQ(icons(), "222");
+  EXPECT_EQ(node("Alpha")->text(0), "Alpha");
+  EXPECT_TRUE(w->statusLabel()->text().contains(diskFull))
+      << w->statusLabel()->text().toStdString();
+  EXPECT_EQ(stored("Alpha"), "111");
+  ASSERT_TRUE(f.waitFor([this] { return f.idle(); }));  // no worker outlives the fault
 }
 
 TEST_F(Reading, FilterNarrowsAsYouTypeAndOnlyNew) {
