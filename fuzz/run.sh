@@ -24,6 +24,8 @@ work=${ZP_FUZZ_WORK:-$build/corpus}
 shared=$root/../shared/corpus
 harnesses=(sanitizer url xml_document project_file language_file feed cache_file opml)
 niceness=${ZP_FUZZ_NICE:-19}
+# shellcheck source=scripts/generator.sh
+source "$root/scripts/generator.sh"
 
 usage() {
   echo "usage: $0 [${harnesses[*]// /|}|all] [seconds]" >&2
@@ -44,7 +46,9 @@ selected() {
 build_harnesses() {
   local targets=()
   for h in "$@"; do targets+=("fuzz_$h"); done
-  nice -n "$niceness" cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 \
+  zp_generator "$build"
+  nice -n "$niceness" cmake -S "$root" -B "$build" "${zp_generator_args[@]}" \
+    -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZP_FUZZ=ON -DZP_BUILD_GUI=OFF -DZP_BUILD_TESTS=OFF \
     -DZP_BUILD_BENCH=OFF >/dev/null
   nice -n "$niceness" cmake --build "$build" -j2 --target "${targets[@]}"

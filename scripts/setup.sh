@@ -16,5 +16,9 @@ if ((${#missing[@]})); then
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 fi
 
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZP_BUILD_BENCH=OFF
+# shellcheck source=scripts/generator.sh
+source "$root/scripts/generator.sh"
+zp_generator "$root/build"
+cmake -S "$root" -B "$root/build" "${zp_generator_args[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZP_BUILD_BENCH=OFF
 cmake --build "$root/build" -j"$(nproc)"

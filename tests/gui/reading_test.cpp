@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,9 +219,33 @@ TEST_F(Reading, FilterNarrowsAsYouTypeAndOnlyNew) {
   EXPECT_EQ(rows(), "Beta one,Beta two");
 }
 
+// A locale and time zone for one case; the process's own come back after it,
+// whatever way it ends, for the cases that follow in the same process.
+class ScopedLocaleAndZone {
+ public:
+  ScopedLocaleAndZone(const QLocale& locale, const char* zone)
+      : locale_(QLocale()), hadZone_(qEnvironmentVariableIsSet("TZ")), zone_(qgetenv("TZ")) {
+    QLocale::setDefault(locale);
+    qputenv("TZ", zone);
+  }
+  ~ScopedLocaleAndZone() {
+    QLocale::setDefault(locale_);
+    if (hadZone_)
+      qputenv("TZ", zone_);
+    else
+      qunsetenv("TZ");
+  }
+  ScopedLocaleAndZone(const ScopedLocaleAndZone&) = delete;
+  ScopedLocaleAndZone& operator=(const ScopedLocaleAndZone&) = delete;
+
+ private:
+  QLocale locale_;
+  bool hadZone_;
+  QByteArray zone_;
+};
+
 TEST_F(Reading, OrdersAndDatesAsTheUserReadsThem) {
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  qputenv("TZ", "Europe/Berlin");
+  ScopedLocaleAndZone german(QLocale(QLocale::German, QLocale::Germany), "Europe/Berlin");
   show("Alpha");
   EXPECT_EQ(rows(), "Market,Elections,Storm");  // newest first
   EXPECT_EQ(list->shownSubCaption(0), "16.12.26 11:00");
@@ -242,8 +267,6 @@ TEST_F(Reading, OrdersAndDatesAsTheUserReadsThem) {
   show("Beta");
   EXPECT_EQ(rows(), "Beta one,Beta two");
   EXPECT_EQ(list->shownSubCaption(1), "later");
-  QLocale::setDefault(QLocale::c());
-  qunsetenv("TZ");
 }
 
 TEST_F(Reading, KeysMoveThroughTheListAndOnToTheNextNewNews) {

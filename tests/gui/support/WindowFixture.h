@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTreeWidget>
 #include <memory>
 #include <ostream>
@@ -33,8 +34,16 @@ class WindowFixture {
     std::filesystem::create_directories(dir / "Data");
     std::filesystem::create_directories(dir / "RSS");
     setProgramFolder(dir.str());
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
   }
+  // The window's work on other threads ends before its folder goes, so none
+  // of it reaches the next case of the process.
+  ~WindowFixture() {
+    window.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  WindowFixture(const WindowFixture&) = delete;
+  WindowFixture& operator=(const WindowFixture&) = delete;
   void useShippedLanguageFile() {
     std::filesystem::copy_file(std::filesystem::path(ZP_SOURCE_DIR) / "assets/Data/English.lng",
                                dir / "Data/English.lng");
