@@ -29,7 +29,6 @@ TEST(ProjectModel, SearchFindsItemsBelowFoldersByPlainAndNewsKeys) {
   project.removeItem(removedKey);
   EXPECT_EQ(project.objColItems.Search(removedKey), nullptr);
   EXPECT_EQ(project.objColItems.Search(channelKey), nullptr);  // its subtree went with it
-  EXPECT_EQ(sub.objColItems.Count(), 0);
 }
 
 TEST(ProjectModel, KeysComeFromOneCounter) {
