@@ -46,7 +46,6 @@ class WindowRefresh : public QObject, public RefreshListener {
   bool running() const { return runTotal_ > 0; }
   // Anything asked for that has not come back.
   bool busy() const { return !asked_.empty(); }
-  bool isPending(const std::string& key) const { return asked_.count(key) > 0; }
   // What the status line says of the refreshes now; empty when none runs.
   QString progress() const;
 
