@@ -32,12 +32,12 @@ void WindowRefresh::refreshed(RefreshOutcome outcome) {
       this, [this, outcome = std::move(outcome)] { take(outcome); }, Qt::QueuedConnection);
 }
 
-void WindowRefresh::ask(const ChannelParticulars& channel, Why why, bool urgent) {
+void WindowRefresh::ask(const ChannelParticulars& channel, Why why) {
   auto [it, added] = asked_.try_emplace(channel.key, Asked{channel.title, why});
   // A channel already under way keeps its place; what it is waited for
   // changes: a run counts it, the user waits for it.
   if (!added && why != Why::walk) it->second.why = why;
-  engine_->enqueue(channel, urgent);
+  engine_->enqueue(channel, why == Why::urgent);
 }
 
 void WindowRefresh::refreshWalked(const ChannelParticulars& channel) {
@@ -64,7 +64,7 @@ void WindowRefresh::refreshMany(const std::vector<ChannelParticulars>& channels,
 }
 
 void WindowRefresh::fetchNow(const ChannelParticulars& channel) {
-  ask(channel, Why::urgent, true);
+  ask(channel, Why::urgent);
   sayProgress();
 }
 

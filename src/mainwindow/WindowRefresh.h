@@ -68,7 +68,7 @@ class WindowRefresh : public QObject, public RefreshListener {
   };
 
   void take(const RefreshOutcome& outcome);
-  void ask(const ChannelParticulars& channel, Why why, bool urgent = false);
+  void ask(const ChannelParticulars& channel, Why why);
   void endRun(bool stopped);
   void sayProgress() { emit statusChanged(progress()); }
 

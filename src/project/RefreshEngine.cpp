@@ -58,8 +58,7 @@ bool RefreshEngine::enqueue(const ChannelParticulars& channel, bool urgent) {
   std::lock_guard lock(mutex_);
   if (stopping_) return false;
   if (auto it = idOf_.find(channel.key); it != idOf_.end()) {
-    if (urgent && slots_.at(it->second).stage != Stage::merging)
-      post({Command::moveFirst, it->second});
+    if (urgent && !slots_.at(it->second).merging) post({Command::moveFirst, it->second});
     return false;
   }
   const std::size_t id = nextId_++;
@@ -74,7 +73,7 @@ void RefreshEngine::drop(const std::string& key) {
   if (it == idOf_.end()) return;
   const std::size_t id = it->second;
   // A merge under way runs to its end; its outcome finds no slot and is dropped.
-  if (slots_.at(id).stage != Stage::merging) post({Command::cancel, id});
+  if (!slots_.at(id).merging) post({Command::cancel, id});
   std::erase_if(merges_, [id](const Merge& m) { return m.id == id; });
   slots_.erase(id);
   idOf_.erase(it);
@@ -114,11 +113,6 @@ void RefreshEngine::transferLoop() {
         commandsCame_.wait(lock, [this] { return stopping_ || !commands_.empty(); });
       if (stopping_) break;
       commands.swap(commands_);
-      for (Command& c : commands) {
-        if (c.kind == Command::add || c.kind == Command::addFirst) {
-          if (Slot* slot = slotById(c.id)) slot->stage = Stage::fetching;
-        }
-      }
     }
     std::unordered_set<std::size_t> cancelled;
     for (Command& c : commands) {
@@ -146,7 +140,7 @@ void RefreshEngine::transferLoop() {
       for (FetchResult& result : done) {
         Slot* slot = slotById(result.id);
         if (!slot) continue;  // cancelled meanwhile
-        slot->stage = Stage::merging;
+        slot->merging = true;
         merges_.push_back({result.id, slot->channel, std::move(result.document)});
         mergesCame_.notify_one();
       }

@@ -61,11 +61,10 @@ class RefreshEngine {
   std::size_t pending() const;
 
  private:
-  enum class Stage { queued, fetching, merging };
   struct Slot {
     std::size_t id;
     ChannelParticulars channel;
-    Stage stage = Stage::queued;
+    bool merging = false;  // past its transfer: only its outcome can be dropped
   };
   struct Merge {
     std::size_t id;
