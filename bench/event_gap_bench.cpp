@@ -30,11 +30,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "FeedGenerator.h"
 #include "base/DataLocations.h"
 #include "controls/popup/frmAlert.h"
+#include "mainwindow/NewsPageScheme.h"
+#include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
@@ -98,6 +101,8 @@ class Bench {
     zp::test::bypassProxies();
     std::filesystem::create_directories(dir / "Data");
     std::filesystem::create_directories(dir / "RSS");
+    // The news page's pictures, as a program folder has them.
+    std::filesystem::copy(std::filesystem::path(ZP_SOURCE_DIR) / "assets/Images", dir / "Images");
     zp::setProgramFolder(dir.str());
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     serveNews(0);
@@ -109,6 +114,10 @@ class Bench {
     window = std::make_unique<zp::frmMain>();
     window->setMenusPopUp(false);
     window->setMessageBox([](const QString&, bool) { return true; });
+    QObject::connect(window->readingPane(), &QWebEngineView::loadStarted,
+                     [this] { paneLoading = true; });
+    QObject::connect(window->readingPane(), &QWebEngineView::loadFinished,
+                     [this] { paneLoading = false; });
     window->show();
     window->initApplication();  // fetches the channel once: 10,000 news stored
     runUntil([this] { return idle(); });
@@ -228,24 +237,33 @@ class Bench {
       std::filesystem::remove(entry.path());
     return measure([&] { show(true); });
   }
-  // The window thread's processor time while one transfer waits seconds for
-  // its answer, as a share of that time; the window idles in its own loop.
-  double processorShareWhileWaiting(int seconds) {
-    server.serve("/feed", generator.rss(generator.items(1, 10)));
-    server.hold("/feed");
-    zp::frmAlert::closeInstance();  // a pop-up's fade is not the transfer's cost
-    window->refreshAll();
-    runUntil([&] { return server.requestCount("/feed") > 0; });
+  // The window thread's processor time over seconds of its own event loop,
+  // as a share of that time.
+  static double processorShareOfIdling(int seconds) {
     timespec before{}, after{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
     QEventLoop idleLoop;  // the bench's own wait, as QApplication::exec would
     QTimer::singleShot(seconds * 1000, &idleLoop, &QEventLoop::quit);
     idleLoop.exec();
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
-    server.release();
-    runUntil([&] { return idle(); });
     const double used = (after.tv_sec - before.tv_sec) + (after.tv_nsec - before.tv_nsec) / 1e9;
     return used / seconds;
+  }
+  // The share while nothing is asked for (the baseline: the web engine still
+  // lays out and paints a page of 10,000 news for some seconds after it has
+  // loaded), then while one transfer waits seconds for its answer.
+  std::pair<double, double> processorShareWhileWaiting(int seconds) {
+    server.serve("/feed", generator.rss(generator.items(1, 10)));
+    server.hold("/feed");
+    zp::frmAlert::closeInstance();  // a pop-up's fade is not the transfer's cost
+    runUntil([&] { return idle() && !paneLoading; });
+    const double baseline = processorShareOfIdling(seconds);
+    window->refreshAll();
+    runUntil([&] { return server.requestCount("/feed") > 0; });
+    const double waiting = processorShareOfIdling(seconds);
+    server.release();
+    runUntil([&] { return idle(); });
+    return {baseline, waiting};
   }
 
   zp::test::TempDir dir;
@@ -254,16 +272,19 @@ class Bench {
   std::unique_ptr<zp::frmMain> window;
   GapMeter meter;
   int round = 0;
+  bool paneLoading = false;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (geteuid() == 0) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  zp::NewsPageScheme::registerScheme();  // as the program does, before the application
   QApplication app(argc, argv);
-  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  // 0 repetitions: only the processor times of the idle window and of a wait.
+  const int repetitions = argc > 1 ? std::max(0, std::atoi(argv[1])) : 3;
   const bool channelShown = !(argc > 2 && std::string(argv[2]) == "page");
   Bench bench;
   bench.show(channelShown);
@@ -314,15 +335,18 @@ int main(int argc, char** argv) {
   bool met = true;
   std::printf("\nGoals (longest event-loop gap of the window's thread < %.0f ms)\n", kBudgetMs);
   for (const Case& c : cases) {
+    if (c.figures.worst.empty()) continue;
     const bool ok = c.figures.max() < kBudgetMs;
     met = met && ok;
     std::printf("  %-40s median %.1f ms, worst %.1f ms: %s\n", c.name, c.figures.median(),
                 c.figures.max(), ok ? "met" : "NOT met");
   }
   constexpr int kWaitSeconds = 10;
-  const double share = bench.processorShareWhileWaiting(kWaitSeconds);
+  const auto [baseline, share] = bench.processorShareWhileWaiting(kWaitSeconds);
   const bool quiet = share < 0.02;
   met = met && quiet;
+  std::printf("  window thread's processor time, window idle %d s (baseline): %.2f%%\n",
+              kWaitSeconds, baseline * 100);
   std::printf(
       "  window thread's processor time while a transfer waits %d s: %.2f%% (goal < 2%%): %s\n",
       kWaitSeconds, share * 100, quiet ? "met" : "NOT met");
