@@ -224,7 +224,7 @@ class Bench {
   }
   // F5 with the channel's node selected in the tree.
   double refreshNow() {
-    window->tree()->setCurrentItem(window->nodeByKey(channel().strKey));
+    window->tree()->setCurrentItem(window->tree()->nodeByKey(channel().strKey));
     runUntil([&] { return idle(); });
     return measure([&] { window->refreshNowAction()->trigger(); });
   }

@@ -1,8 +1,17 @@
 #include "mainwindow/ProjectTree.h"
 
 #include <QDropEvent>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace zp {
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kPictureRole = Qt::UserRole + 1;
+
+}  // namespace
 
 ProjectTree::ProjectTree(QWidget* parent) : QTreeWidget(parent) {
   setDragEnabled(true);
@@ -11,6 +20,106 @@ ProjectTree::ProjectTree(QWidget* parent) : QTreeWidget(parent) {
   // Only nodes of this tree are dropped here; the view refuses a folder
   // dropped into itself or below itself while the drag is still on its way.
   setDragDropMode(QAbstractItemView::InternalMove);
+}
+
+std::string ProjectTree::keyOf(const QTreeWidgetItem* node) {
+  return node ? node->data(0, kKeyRole).toString().toStdString() : std::string();
+}
+
+int ProjectTree::pictureOf(const QTreeWidgetItem* node) {
+  return node->data(0, kPictureRole).toInt();
+}
+
+void ProjectTree::setPictureOf(QTreeWidgetItem* node, int picture) {
+  node->setData(0, kPictureRole, picture);
+}
+
+QTreeWidgetItem* ProjectTree::nodeByKey(const std::string& key) const {
+  auto it = nodes_.find(key);
+  return it == nodes_.end() ? nullptr : it->second;
+}
+
+QTreeWidgetItem* ProjectTree::addNode(QTreeWidgetItem* parent, const std::string& key,
+                                      const QString& text, int picture, bool folder) {
+  auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+  node->setText(0, text);
+  node->setData(0, kKeyRole, QString::fromStdString(key));
+  setPictureOf(node, picture);
+  if (!folder) node->setFlags(node->flags() & ~Qt::ItemIsDropEnabled);
+  nodes_[key] = node;
+  return node;
+}
+
+void ProjectTree::removeNode(QTreeWidgetItem* node) {
+  std::function<void(QTreeWidgetItem*)> forget = [&](QTreeWidgetItem* n) {
+    for (int i = 0; i < n->childCount(); ++i) forget(n->child(i));
+    nodes_.erase(keyOf(n));
+  };
+  forget(node);
+  delete node;  // takes its subtree with it
+}
+
+void ProjectTree::removeAllNodes() {
+  clear();
+  nodes_.clear();
+}
+
+void ProjectTree::moveNode(QTreeWidgetItem* node, QTreeWidgetItem* parent,
+                           QTreeWidgetItem* before) {
+  // The view forgets which folders of the subtree were open when it goes out.
+  std::vector<QTreeWidgetItem*> open;
+  std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* n) {
+    if (n->isExpanded()) open.push_back(n);
+    for (int i = 0; i < n->childCount(); ++i) collect(n->child(i));
+  };
+  collect(node);
+  const QSignalBlocker blocker(this);  // nothing is shown by moving
+  if (QTreeWidgetItem* from = node->parent())
+    from->removeChild(node);
+  else
+    takeTopLevelItem(indexOfTopLevelItem(node));
+  if (parent) {
+    parent->insertChild(before ? parent->indexOfChild(before) : parent->childCount(), node);
+    parent->setExpanded(true);
+  } else {
+    insertTopLevelItem(before ? indexOfTopLevelItem(before) : topLevelItemCount(), node);
+  }
+  for (QTreeWidgetItem* n : open) n->setExpanded(true);
+  setCurrentItem(node);
+}
+
+QTreeWidgetItem* ProjectTree::selectedNode() const {
+  QList<QTreeWidgetItem*> selected = selectedItems();
+  return selected.isEmpty() ? nullptr : selected.front();
+}
+
+void ProjectTree::markCut(const std::string& key, bool cut) {
+  if (QTreeWidgetItem* node = nodeByKey(key)) {
+    QFont font = node->font(0);
+    font.setItalic(cut);
+    node->setFont(0, font);
+  }
+}
+
+TreePlace ProjectTree::placeOf(const QTreeWidgetItem* node, const std::string& title) const {
+  TreePlace place;
+  place.title = title;
+  for (const QTreeWidgetItem* n = node; n; n = n->parent()) {
+    auto* item = const_cast<QTreeWidgetItem*>(n);
+    place.positions.push_back(n->parent() ? n->parent()->indexOfChild(item)
+                                          : indexOfTopLevelItem(item));
+  }
+  std::reverse(place.positions.begin(), place.positions.end());
+  return place;
+}
+
+QTreeWidgetItem* ProjectTree::nodeAtPositions(const TreePlace& place) const {
+  QTreeWidgetItem* node = nullptr;
+  for (int position : place.positions) {
+    node = node ? node->child(position) : topLevelItem(position);
+    if (!node) return nullptr;
+  }
+  return node;
 }
 
 void ProjectTree::dropEvent(QDropEvent* event) {

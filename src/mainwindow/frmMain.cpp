@@ -24,6 +24,7 @@
 #include "language/colLanguage.h"
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
+#include "mainwindow/SiteIcons.h"
 #include "mainwindow/WindowRefresh.h"
 #include "project/FailureText.h"
 #include "project/TemporaryFiles.h"
@@ -42,8 +43,10 @@ constexpr int kListHeight = 2200;  // twips
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   zpInitPictureResources();
-  iconPool_ = std::make_unique<QThreadPool>();
-  iconPool_->setMaxThreadCount(1);
+  siteIcons_ = new SiteIcons(this);
+  connect(siteIcons_, &SiteIcons::iconFound, this, [this](const std::string& key) {
+    if (QTreeWidgetItem* node = trvProjects_->nodeByKey(key)) updateChannelPicture(node);
+  });
   setWindowTitle("Zorvik Pelrin");
   setObjectName("frmMain");
   setAutoFillBackground(true);
@@ -76,10 +79,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   layoutWindow();
 }
 
-frmMain::~frmMain() {
-  stopIconLooks();
-  tmrMergeRSS_->stop();
-}
+frmMain::~frmMain() { tmrMergeRSS_->stop(); }
 
 bool frmMain::message(const QString& text, bool yesNo) {
   // A message box waits for the user: outcomes that come meanwhile wait for it.
@@ -173,7 +173,7 @@ void frmMain::closeApplication() {
   // Transfers end at once; a merge under way finishes its file on the
   // engine's worker and is not reported.
   refresh_->stopAll();
-  iconStop_->store(true);  // an icon look ends within a tenth of a second
+  siteIcons_->stop();  // an icon look ends within a tenth of a second
   objSysTray_.reset();
   close();
   emit applicationClosed();

@@ -21,6 +21,7 @@
 #include "controls/newslist/ListFilter.h"
 #include "controls/newslist/NewsPictures.h"
 #include "feed/NewsListView.h"
+#include "mainwindow/Organiser.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/WindowMemory.h"
 #include "project/ChannelRefresh.h"
@@ -51,10 +52,11 @@ class ReadingPane;
 class SpliterHorizontal;
 class SpliterVertical;
 class clsSysTray;
+class SiteIcons;
 class WindowRefresh;
 struct ChannelsMarkedRead;
 
-class frmMain : public QWidget {
+class frmMain : public QWidget, private OrganiseHost {
   Q_OBJECT
  public:
   // Answers a message box: the text, whether it is a Yes/No question; true
@@ -63,13 +65,6 @@ class frmMain : public QWidget {
   // Shows a modal dialog and returns when it has closed. Tests replace the
   // default, which runs the dialog's event loop.
   using DialogRunner = std::function<void(PropertyDialog& dialog)>;
-  // Asks for a file to open, or (save) to write; "" when the user cancelled.
-  // Tests replace the default, which shows a QFileDialog.
-  using FileChooser =
-      std::function<QString(bool save, const QString& caption, const QString& filter)>;
-  // Hands an http or https address to the user's own browser; false when it
-  // could not. Tests replace the default, QDesktopServices::openUrl.
-  using ExternalBrowser = std::function<bool(const QUrl& address)>;
   using DropPlace = ::zp::DropPlace;
 
   explicit frmMain(QWidget* parent = nullptr);
@@ -84,8 +79,8 @@ class frmMain : public QWidget {
   void enableRefresh(bool enabled);
   void loadLanguage(const std::string& path);
   void loadProject();
-  void saveProject();
-  void showStatus(const QString& text);
+  void saveProject() override;
+  void showStatus(const QString& text) override;
 
   // --- Project tree ----------------------------------------------------------
   void loadTree();
@@ -154,37 +149,8 @@ class frmMain : public QWidget {
   void showNextNewNews();
 
   // --- Organising: subscriptions in and out, moving items, links to the
-  // --- outside (frmMainOrganise.cpp) -----------------------------------------
-  // Asks for an OPML file and adds its subscriptions into the selected folder
-  // (or the top level): read on a worker thread, then the project is saved
-  // once, the new nodes are added at once, and a message says what was added
-  // and skipped.
-  void importSubscriptions();
-  // Asks for a file and writes the project's subscriptions into it as OPML,
-  // on a worker thread.
-  void exportSubscriptions();
-  bool organisePending() const { return importing_ || exporting_; }
-  // Moves the item under key to the place given by a node and where on it
-  // (targetKey "": the end of the top level), in the project and the tree,
-  // and saves the project once. A folder dropped into itself or below
-  // itself is refused with a message.
-  clsProject::MoveOutcome moveItem(const std::string& key, const std::string& targetKey,
-                                   DropPlace place);
-  // Ctrl+X marks the selected node to be moved; Ctrl+V moves it into the
-  // selected folder, below the selected channel or web page, or to the end
-  // of the top level when nothing is selected.
-  void cutItem();
-  void pasteItem();
-  const std::string& cutKey() const { return cutKey_; }
-  // The address a news row or a web page opens in a browser, or "".
-  std::string linkOf(const std::string& key) const;
-  // Hands an http or https address to the user's browser; other schemes never.
-  bool openInBrowser(const QString& address);
-  void copyLink(const QString& address);
-  // The reading pane's menu for the link under the pointer (empty: the page shown).
-  QMenu* paneMenu(const QUrl& link);
-  void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
-  void setExternalBrowser(ExternalBrowser browser) { externalBrowser_ = std::move(browser); }
+  // --- outside (Organiser; the window's side in frmMainOrganise.cpp) ----------
+  Organiser* organiser() const { return organiser_; }
 
   // --- The window's memory (frmMainMemory.cpp) ---------------------------------
   // Place, size, maximised state and dividers as the last run left them; runs
@@ -217,20 +183,6 @@ class frmMain : public QWidget {
   // The status line's text (showStatus says the same).
   void setStatusText(const QString& text);
 
-  // --- Channel pictures (frmMainIcons.cpp) ---------------------------------------
-  // The site's icon of each channel: the one kept beside its cache file, or,
-  // when a look is due, looked for on a worker thread with transfers of its
-  // own; the nodes follow when it is done.
-  void lookForIcons(std::vector<ChannelParticulars> channels);
-  bool lookingForIcons() const { return iconBatches_ > 0; }
-  bool hasSiteIcon(const std::string& key) const { return siteIconOf_.count(key) > 0; }
-  // Off: channels keep the standard picture and no site is asked. For tests.
-  void setSiteIcons(bool on) { siteIcons_ = on; }
-  // The clock the retry rule of icon looks goes by; for tests.
-  void setIconClock(std::function<std::chrono::system_clock::time_point()> clock) {
-    iconClock_ = std::move(clock);
-  }
-
   // --- Refresh, layout, texts, pictures -----------------------------------------
   void refreshNextChannel();
   void showAlert(const QString& message);
@@ -241,7 +193,7 @@ class frmMain : public QWidget {
 
   // --- Access for the tests and the tray ----------------------------------------
   clsProject* project() const { return project_.get(); }
-  QTreeWidget* tree() const { return trvProjects_; }
+  ProjectTree* tree() const { return trvProjects_; }
   ListMultiple* newsList() const { return lsmRSS_; }
   ReadingPane* readingPane() const { return brwRSS_; }
   InfoHeader* header() const { return lblHeader_; }
@@ -253,20 +205,20 @@ class frmMain : public QWidget {
   SpliterVertical* verticalSplitter() const { return splVertical_; }
   SpliterHorizontal* horizontalSplitter() const { return splHorizontal_; }
   clsSysTray* sysTray() const { return objSysTray_.get(); }
+  SiteIcons* siteIcons() const { return siteIcons_; }
   int focusState() const { return intFocus_; }
   const std::string& currentNews() const { return strCurrentNews_; }
   int refreshPosition() const { return refreshPosition_; }
-  // The node of a key, or nullptr; nodes in the order they were added.
-  QTreeWidgetItem* nodeByKey(const std::string& key) const;
-  const std::vector<QTreeWidgetItem*>& nodesInOrder() const { return nodeOrder_; }
-  static std::string nodeKey(const QTreeWidgetItem* node);
   void setMessageBox(MessageBox box) { messageBox_ = std::move(box); }
   void setDialogRunner(DialogRunner runner) { dialogRunner_ = std::move(runner); }
   // Whether the channel dialog looks at a new address before it closes; for
   // tests whose addresses lead nowhere.
   void setAddressChecks(bool on) { addressChecks_ = on; }
   // Whether the popup menus would be shown; tests read what they offer.
-  void setMenusPopUp(bool popUp) { menusPopUp_ = popUp; }
+  void setMenusPopUp(bool popUp) {
+    menusPopUp_ = popUp;
+    organiser_->setMenusPopUp(popUp);
+  }
 
  signals:
   // The process should end (the shutdown sequence has run).
@@ -299,7 +251,6 @@ class frmMain : public QWidget {
   QIcon picture(int index) const;
   // The side of the tree's pictures in the icon set in use.
   int pictureSize() const { return iconSet_ == 1 ? 16 : 32; }
-  void removeNode(QTreeWidgetItem* node);
   bool runDialog(PropertyDialog& dialog);
   template <class Dialog>
   bool editAddressItem(clsItem& item);
@@ -339,14 +290,10 @@ class frmMain : public QWidget {
                         std::shared_ptr<ShownChannel> read);
   QIcon failedPicture(int picture) const;
   // Channel pictures (frmMainIcons.cpp).
-  void stopIconLooks();
-  // A channel was fetched: its site's icon is looked for once it has none.
-  void afterChannelFetched(const clsItem& channel);
   // A channel added without a title takes its feed's (given, else the one of
   // its loaded document, else its address); the project is saved.
   void takeFeedTitle(clsItem& channel, std::string feedTitle = {});
   void updateChannelPicture(QTreeWidgetItem* node);
-  void showSiteIcon(const std::string& key, const QImage& image);
   // The site's icon when there is one, else the standard picture; with the
   // failure mark, or the new-news mark over a site's icon.
   QIcon channelPicture(const std::string& key, int picture) const;
@@ -374,22 +321,19 @@ class frmMain : public QWidget {
   bool onFilterKey(QKeyEvent* event);
   void moveNewsSelection(int index);
   bool selectFirstNewRow(int from, int to);
-  // Organising (frmMainOrganise.cpp).
+  // Organising (frmMainOrganise.cpp): what the organiser asks of the window.
   void buildOrganiseControls();
-  void loadOrganiseTexts();
-  void updateOrganiseMenus();
-  bool onTreeOrganiseKey(QKeyEvent* event);
-  void finishImport(const std::string& folderKey, const QString& file, const OpmlDocument& opml);
+  clsProject* organisedProject() override;
+  void tell(const QString& text) override { message(text); }
+  void imported(const OpmlImportReport& report) override;
+  void itemMoved(const std::string& fromFolder, const std::string& toFolder) override;
+  std::string focusedNews() const override { return strCurrentNews_; }
+  bool treeHasFocus() const override { return intFocus_ == 0; }
   void addImportedNodes(const OpmlImportReport& report);
-  void moveNode(QTreeWidgetItem* node, QTreeWidgetItem* parent, QTreeWidgetItem* before);
-  void markCut(const std::string& key, bool cut);
-  void onPaneMenuRequested(const QPoint& pos);
   // Memory (frmMainMemory.cpp).
-  TreePlace placeOf(const QTreeWidgetItem* node) const;
-  QTreeWidgetItem* nodeAt(const TreePlace& place) const;
+  std::string titleOfKey(const std::string& key) const;
   // Expands the remembered folders and gives the node to show first, or null.
   QTreeWidgetItem* restoreTreeState();
-  QTreeWidgetItem* selectedNode() const;
   double twipsX() const;
   double twipsY() const;
 
@@ -410,7 +354,7 @@ class frmMain : public QWidget {
   InfoHeader* lblHeader_ = nullptr;
   SpliterVertical* splVertical_ = nullptr;
   SpliterHorizontal* splHorizontal_ = nullptr;
-  QTreeWidget* trvProjects_ = nullptr;
+  ProjectTree* trvProjects_ = nullptr;
   ListMultiple* lsmRSS_ = nullptr;
   ReadingPane* brwRSS_ = nullptr;
   QLabel* lblStatus_ = nullptr;
@@ -429,26 +373,16 @@ class frmMain : public QWidget {
   QList<QIcon> imlRSS0_;  // the six design pictures, 32 x 32
   QList<QIcon> imlRSS1_;  // the working copies, 16 x 16
   QList<QIcon> imlButtons_;
-  std::unordered_map<std::string, QTreeWidgetItem*> nodes_;
-  std::vector<QTreeWidgetItem*> nodeOrder_;
   // Refreshes and counts.
   WindowRefresh* refresh_ = nullptr;
-  TransferLimits transferLimits_;  // of refreshes and icon looks
-  std::string walkedKey_;          // the walk's last channel
+  std::string walkedKey_;  // the walk's last channel
   QAction* actRefreshAll_ = nullptr;
   QAction* actRefreshNow_ = nullptr;
   std::unordered_map<std::string, Status> lastOutcome_;  // by channel key
   std::set<std::string> counting_;  // channel keys being counted off this thread
   int countsPending_ = 0;
   int displayGeneration_ = 0;  // the latest click wins
-  // Channel pictures.
-  bool siteIcons_ = true;
-  std::unordered_map<std::string, QImage> siteIconOf_;  // by channel key
-  std::set<std::string> iconLooks_;                     // channel keys looked at now
-  int iconBatches_ = 0;
-  std::shared_ptr<std::atomic<bool>> iconStop_ = std::make_shared<std::atomic<bool>>(false);
-  std::unique_ptr<QThreadPool> iconPool_;
-  std::function<std::chrono::system_clock::time_point()> iconClock_;
+  SiteIcons* siteIcons_ = nullptr;
   int pageGeneration_ = 0;       // the latest page asked for is the one shown
   int pagesPending_ = 0;         // folder pages being written off this thread
   int channelReadsPending_ = 0;  // the shown channel being read off this thread
@@ -475,25 +409,8 @@ class frmMain : public QWidget {
   MessageBox messageBox_;
   DialogRunner dialogRunner_;
   bool addressChecks_ = true;
-  // Organising.
-  FileChooser fileChooser_;
-  ExternalBrowser externalBrowser_;
-  bool importing_ = false;
-  bool exporting_ = false;
-  std::string cutKey_;
-  bool middleClicked_ = false;    // the click after a middle press shows nothing
-  QAction* newImport_ = nullptr;  // the New button's menu
-  QAction* newExport_ = nullptr;
-  QAction* mnuImport_ = nullptr;
-  QAction* mnuExport_ = nullptr;
-  QAction* mnuCut_ = nullptr;
-  QAction* mnuPaste_ = nullptr;
-  QAction* mnuOpenInBrowser_ = nullptr;
-  QAction* mnuCopyLink_ = nullptr;
-  QMenu* mnuPane_ = nullptr;
-  QAction* mnuPaneOpen_ = nullptr;
-  QAction* mnuPaneCopy_ = nullptr;
-  QUrl paneLink_;
+  Organiser* organiser_ = nullptr;
+  bool middleClicked_ = false;  // the click after a middle press shows nothing
 };
 
 }  // namespace zp

@@ -5,6 +5,7 @@
 
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsListView.h"
+#include "mainwindow/SiteIcons.h"
 #include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmUpdateFolder.h"
@@ -89,8 +90,8 @@ void frmMain::addItem(int type) {
   if (!editItem(blank)) return;
   colItems* target = &project_->objColItems;
   QTreeWidgetItem* parentNode = nullptr;
-  if (QTreeWidgetItem* node = selectedNode()) {
-    if (clsItem* selected = project_->objColItems.Search(nodeKey(node))) {
+  if (QTreeWidgetItem* node = trvProjects_->selectedNode()) {
+    if (clsItem* selected = project_->objColItems.Search(ProjectTree::keyOf(node))) {
       if (selected->intType != kFolder) {
         TypeRules rules = rulesOf(type);
         message(text(rules.refusedMessage, rules.refusedText));
@@ -107,7 +108,8 @@ void frmMain::addItem(int type) {
   const std::string& shown =
       type == kChannel && added.strTitle.empty() ? added.strURL : added.strTitle;
   addNode(parentNode, added.strKey, QString::fromStdString(shown), rulesOf(type).picture);
-  if (parentNode && nodeKey(parentNode) == strLastItem_) refreshShownItem();  // lists the child
+  if (parentNode && ProjectTree::keyOf(parentNode) == strLastItem_)
+    refreshShownItem();  // lists the child
   // Without a title it is fetched at once, for its feed's; others wait their turn.
   if (type == kChannel && added.strTitle.empty()) fetchNeverFetchedChannels();
 }
@@ -117,27 +119,27 @@ void frmMain::newRSS() { addItem(kChannel); }
 void frmMain::newPageWeb() { addItem(kWebPage); }
 
 void frmMain::modifyItem() {
-  QTreeWidgetItem* node = selectedNode();
+  QTreeWidgetItem* node = trvProjects_->selectedNode();
   if (!node) {
     message(text(33, "Seleccione el elemento a modificar"));
     return;
   }
-  clsItem* item = project_->objColItems.Search(nodeKey(node));
+  clsItem* item = project_->objColItems.Search(ProjectTree::keyOf(node));
   if (!item) return;
   const std::string oldURL = item->strURL;
   if (!editItem(*item)) return;
-  if (item->strURL != oldURL) siteIconOf_.erase(item->strKey);  // another site
+  if (item->strURL != oldURL) siteIcons_->forget(item->strKey);  // another site
   saveProject();
   node->setText(0, QString::fromStdString(item->strTitle));
   // A channel keeps its count, read from its cache file (of a new address, none).
   if (item->intType == kChannel)
     setChannelNode(node, *item, std::max(countChannel(*item, false), 0), true);
-  const std::string key = nodeKey(node);
-  if (key == strLastItem_ || nodeKey(node->parent()) == strLastItem_) refreshShownItem();
+  const std::string key = ProjectTree::keyOf(node);
+  if (key == strLastItem_ || ProjectTree::keyOf(node->parent()) == strLastItem_) refreshShownItem();
 }
 
 void frmMain::deleteItem() {
-  QTreeWidgetItem* node = selectedNode();
+  QTreeWidgetItem* node = trvProjects_->selectedNode();
   if (!node) {
     message(text(17, "Seleccione un canal"));
     return;
@@ -145,14 +147,14 @@ void frmMain::deleteItem() {
   if (!message(text(19, "¿Realmente desea eliminar este elemento?"), true)) return;
   // Whether the item shown goes with it, or is the folder it leaves.
   bool shownGoes = false;
-  for (QTreeWidgetItem* n = nodeByKey(strLastItem_); n && !shownGoes; n = n->parent())
+  for (QTreeWidgetItem* n = trvProjects_->nodeByKey(strLastItem_); n && !shownGoes; n = n->parent())
     shownGoes = n == node;
-  const bool parentShown = node->parent() && nodeKey(node->parent()) == strLastItem_;
+  const bool parentShown = node->parent() && ProjectTree::keyOf(node->parent()) == strLastItem_;
   // What a refresh under way brings for its channels is dropped.
-  for (const clsItem* channel : project_->channelsAt(nodeKey(node)))
+  for (const clsItem* channel : project_->channelsAt(ProjectTree::keyOf(node)))
     refresh_->forget(channel->strKey);
-  project_->removeItem(nodeKey(node));
-  removeNode(node);
+  project_->removeItem(ProjectTree::keyOf(node));
+  trvProjects_->removeNode(node);
   saveProject();
   if (shownGoes)
     clearShownItem();

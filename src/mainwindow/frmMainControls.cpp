@@ -18,6 +18,7 @@
 #include "controls/newslist/ListMultiple.h"
 #include "controls/splitter/SpliterHorizontal.h"
 #include "controls/splitter/SpliterVertical.h"
+#include "mainwindow/Organiser.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
@@ -133,16 +134,10 @@ QAction* frmMain::projectMenuEntry(const char* name) const {
                                                       {"mnuMarkAllRead", mnuMarkAllRead_},
                                                       {"mnuMarkUnread", mnuMarkUnread_},
                                                       {"mnuOnlyNew", mnuOnlyNew_},
-                                                      {"mnuOrder", mnuOrderAction_},
-                                                      {"mnuImport", mnuImport_},
-                                                      {"mnuExport", mnuExport_},
-                                                      {"mnuCut", mnuCut_},
-                                                      {"mnuPaste", mnuPaste_},
-                                                      {"mnuOpenInBrowser", mnuOpenInBrowser_},
-                                                      {"mnuCopyLink", mnuCopyLink_}};
+                                                      {"mnuOrder", mnuOrderAction_}};
   for (const auto& [n, action] : entries)
     if (std::string_view(n) == name) return action;
-  return nullptr;
+  return organiser_->menuEntry(name);
 }
 
 void frmMain::connectEvents() {
@@ -173,7 +168,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((watched == lsmRSS_ && onNewsListKey(key)) ||
-        (watched == trvProjects_ && (onTreeKey(key) || onTreeOrganiseKey(key))) ||
+        (watched == trvProjects_ && (onTreeKey(key) || organiser_->onTreeKey(key))) ||
         (watched == txtFilter_ && onFilterKey(key)))
       return true;
   }
@@ -199,7 +194,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       setFocusState(0);
       // After the tree has selected the node under the pointer.
       QTimer::singleShot(0, this, [this] {
-        if (QTreeWidgetItem* node = selectedNode()) showItem(nodeKey(node), node->text(0));
+        if (QTreeWidgetItem* node = trvProjects_->selectedNode())
+          showItem(ProjectTree::keyOf(node), node->text(0));
       });
       break;
     }
@@ -207,13 +203,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       if (watched != trvProjects_) break;
       setFocusState(0);
       auto* key = static_cast<QKeyEvent*>(event);
-      QTreeWidgetItem* node = selectedNode();
+      QTreeWidgetItem* node = trvProjects_->selectedNode();
       if (key->key() == Qt::Key_Delete && node) {
         deleteItem();
         return true;
       }
       if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && node) {
-        showItem(nodeKey(node), node->text(0));
+        showItem(ProjectTree::keyOf(node), node->text(0));
         return true;
       }
       break;

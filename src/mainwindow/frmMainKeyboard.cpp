@@ -19,7 +19,8 @@ void frmMain::connectKeyboard() {
   // the key or press that moved it has been handled.
   connect(trvProjects_, &QTreeWidget::itemSelectionChanged, this, [this] {
     QTimer::singleShot(0, this, [this] {
-      if (QTreeWidgetItem* node = selectedNode()) showItem(nodeKey(node), node->text(0));
+      if (QTreeWidgetItem* node = trvProjects_->selectedNode())
+        showItem(ProjectTree::keyOf(node), node->text(0));
     });
   });
   auto* find = new QShortcut(QKeySequence::Find, this);
@@ -133,13 +134,13 @@ void frmMain::showNextNewNews() {
   std::vector<QTreeWidgetItem*> nodes;
   for (QTreeWidgetItemIterator it(trvProjects_); *it; ++it) nodes.push_back(*it);
   if (nodes.empty()) return;
-  const QTreeWidgetItem* shown = nodeByKey(strLastItem_);
+  const QTreeWidgetItem* shown = trvProjects_->nodeByKey(strLastItem_);
   const auto at = std::find(nodes.begin(), nodes.end(), shown);
   const size_t start =
       at == nodes.end() ? nodes.size() - 1 : static_cast<size_t>(at - nodes.begin());
   for (size_t step = 1; step <= nodes.size(); ++step) {
     QTreeWidgetItem* node = nodes[(start + step) % nodes.size()];
-    clsItem* item = project_->objColItems.Search(nodeKey(node));
+    clsItem* item = project_->objColItems.Search(ProjectTree::keyOf(node));
     if (!item || item->intType != kChannel || item->strKey == strLastItem_) continue;
     if (countChannel(*item, false) <= 0) continue;
     for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) p->setExpanded(true);

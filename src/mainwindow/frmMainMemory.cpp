@@ -6,6 +6,7 @@
 #include "controls/Twips.h"
 #include "controls/splitter/SpliterHorizontal.h"
 #include "controls/splitter/SpliterVertical.h"
+#include "mainwindow/ProjectTree.h"
 #include "mainwindow/frmMain.h"
 #include "project/clsItem.h"
 
@@ -44,8 +45,10 @@ void frmMain::saveWindowMemory() {
   memory.treeWidth = splVertical_->SpliterLeft();
   memory.listHeight = splHorizontal_->SpliterTop();
   for (QTreeWidgetItemIterator it(trvProjects_); *it; ++it)
-    if ((*it)->isExpanded()) memory.expanded.push_back(placeOf(*it));
-  if (QTreeWidgetItem* shown = nodeByKey(strLastItem_)) memory.shown = placeOf(shown);
+    if ((*it)->isExpanded())
+      memory.expanded.push_back(trvProjects_->placeOf(*it, titleOfKey(ProjectTree::keyOf(*it))));
+  if (QTreeWidgetItem* shown = trvProjects_->nodeByKey(strLastItem_))
+    memory.shown = trvProjects_->placeOf(shown, titleOfKey(strLastItem_));
   // Written as the window closes, when nobody could read a failure any more;
   // the next start then has the last layout that was stored, or the defaults.
   static_cast<void>(writeWindowMemory(windowMemoryPath(), memory));
@@ -53,28 +56,9 @@ void frmMain::saveWindowMemory() {
   memoryRead_ = true;
 }
 
-TreePlace frmMain::placeOf(const QTreeWidgetItem* node) const {
-  TreePlace place;
-  clsItem* item = project_ ? project_->objColItems.Search(nodeKey(node)) : nullptr;
-  place.title = item ? item->strTitle : node->text(0).toStdString();
-  for (const QTreeWidgetItem* n = node; n; n = n->parent()) {
-    place.positions.push_back(
-        n->parent() ? n->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(n))
-                    : trvProjects_->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(n)));
-  }
-  std::reverse(place.positions.begin(), place.positions.end());
-  return place;
-}
-
-QTreeWidgetItem* frmMain::nodeAt(const TreePlace& place) const {
-  QTreeWidgetItem* node = nullptr;
-  for (int position : place.positions) {
-    node = node ? node->child(position) : trvProjects_->topLevelItem(position);
-    if (!node) return nullptr;
-  }
-  // The project may have changed outside the program since: the title must match.
-  clsItem* item = project_ && node ? project_->objColItems.Search(nodeKey(node)) : nullptr;
-  return item && item->strTitle == place.title ? node : nullptr;
+std::string frmMain::titleOfKey(const std::string& key) const {
+  const clsItem* item = project_ ? project_->objColItems.Search(key) : nullptr;
+  return item ? item->strTitle : std::string();
 }
 
 QTreeWidgetItem* frmMain::restoreTreeState() {
@@ -84,9 +68,12 @@ QTreeWidgetItem* frmMain::restoreTreeState() {
     memory_ = readWindowMemory(windowMemoryPath());
     memoryRead_ = true;
   }
+  // The project may have changed outside the program since: a place counts
+  // only while its item's title is the same.
+  auto titleOf = [this](const std::string& key) { return titleOfKey(key); };
   for (const TreePlace& place : memory_.expanded)
-    if (QTreeWidgetItem* node = nodeAt(place)) node->setExpanded(true);
-  QTreeWidgetItem* shown = memory_.shown ? nodeAt(*memory_.shown) : nullptr;
+    if (QTreeWidgetItem* node = trvProjects_->nodeAt(place, titleOf)) node->setExpanded(true);
+  QTreeWidgetItem* shown = memory_.shown ? trvProjects_->nodeAt(*memory_.shown, titleOf) : nullptr;
   for (QTreeWidgetItem* p = shown ? shown->parent() : nullptr; p; p = p->parent())
     p->setExpanded(true);
   return shown;

@@ -17,6 +17,7 @@
 #include "feed/NewsKey.h"
 #include "feed/NewsListView.h"
 #include "language/colLanguage.h"
+#include "mainwindow/Organiser.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/ShownChannelRead.h"
 #include "mainwindow/WindowRefresh.h"
@@ -249,8 +250,8 @@ void frmMain::onNewsMouseDown(const std::string& key, int button) {
   setFocusState(1);
   if (button == 4) {  // the middle button: the user's own browser, not the pane
     middleClicked_ = true;
-    const QString link = QString::fromStdString(linkOf(key));
-    if (openInBrowser(link) && isNewsKey(key)) markNewsRead(link);
+    const QString link = QString::fromStdString(organiser_->linkOf(key));
+    if (organiser_->openInBrowser(link) && isNewsKey(key)) markNewsRead(link);
     return;
   }
   if (button == 2) {

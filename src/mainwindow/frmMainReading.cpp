@@ -200,8 +200,8 @@ void frmMain::afterListFilled(const std::string& key) {
 
 void frmMain::markAllReadHere() {
   if (intFocus_ == 0) {
-    if (QTreeWidgetItem* node = selectedNode()) {
-      markAllRead(nodeKey(node));
+    if (QTreeWidgetItem* node = trvProjects_->selectedNode()) {
+      markAllRead(ProjectTree::keyOf(node));
       return;
     }
   }
@@ -231,7 +231,8 @@ void frmMain::markAllRead(const std::string& key) {
     channel->objRSS.markAllRead();
     urls.push_back(channel->strURL);
     keys.insert(channel->strKey);
-    if (QTreeWidgetItem* node = nodeByKey(channel->strKey)) setChannelNode(node, *channel, 0, true);
+    if (QTreeWidgetItem* node = trvProjects_->nodeByKey(channel->strKey))
+      setChannelNode(node, *channel, 0, true);
   }
   showRowsRead(lsmRSS_->model(), keys);
   if (filter_.onlyNew()) applyNewsFilter();
@@ -269,7 +270,7 @@ void frmMain::onBulkMarkDone(const std::set<std::string>& keys, const ChannelsMa
       unstored.insert(key);
       if (failure) failure = written;
     }
-    QTreeWidgetItem* node = nodeByKey(key);
+    QTreeWidgetItem* node = trvProjects_->nodeByKey(key);
     if (!node) continue;
     if (written) {
       setChannelNode(node, *item, 0, true);  // its file has no new news now
@@ -305,14 +306,14 @@ void frmMain::markNewsUnread(const std::string& newsKey) {
   lsmRSS_->model().setIcon(newsKey, picture::kNewNews);
   lsmRSS_->setCaptionColor(newsKey, kRed);
   clsItem* item = project_->objColItems.Search(parts[0]);
-  if (QTreeWidgetItem* node = nodeByKey(item->strKey))
+  if (QTreeWidgetItem* node = trvProjects_->nodeByKey(item->strKey))
     setChannelNode(node, *item, item->countNewItems(), true);
 }
 
 // --- The view follows the project ---------------------------------------------
 
 QString frmMain::shownCaption(const std::string& key) const {
-  if (QTreeWidgetItem* node = nodeByKey(key)) return node->text(0);
+  if (QTreeWidgetItem* node = trvProjects_->nodeByKey(key)) return node->text(0);
   clsItem* item = project_ ? project_->objColItems.Search(key) : nullptr;
   return item ? QString::fromStdString(item->strTitle) : QString();
 }

@@ -16,6 +16,7 @@
 #include "controls/newslist/ListMultiple.h"
 #include "controls/popup/frmAlert.h"
 #include "language/colLanguage.h"
+#include "mainwindow/SiteIcons.h"
 #include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
@@ -75,14 +76,15 @@ bool frmMain::refreshingAll() const { return refresh_->running(); }
 bool frmMain::refreshing() const { return refresh_->busy(); }
 
 void frmMain::setRefreshLimits(const TransferLimits& limits) {
-  transferLimits_ = limits;
   refresh_->setLimits(limits);
+  siteIcons_->setLimits(limits);
 }
 
 void frmMain::refreshSelected() {
   if (!project_) return;
   std::string key = strLastItem_;
-  if (QTreeWidgetItem* node = selectedNode(); node && intFocus_ == 0) key = nodeKey(node);
+  if (QTreeWidgetItem* node = trvProjects_->selectedNode(); node && intFocus_ == 0)
+    key = ProjectTree::keyOf(node);
   clsItem* item = project_->objColItems.Search(key);
   if (!item) return;
   std::vector<ChannelParticulars> channels;
@@ -113,9 +115,9 @@ void frmMain::onChannelRefreshed(const RefreshOutcome& outcome) {
   lastOutcome_[outcome.key] = outcome.status;
   // A channel added without a title takes its feed's, saved at once.
   if (item->strTitle.empty() && !outcome.feedTitle.empty()) takeFeedTitle(*item, outcome.feedTitle);
-  QTreeWidgetItem* node = nodeByKey(outcome.key);
+  QTreeWidgetItem* node = trvProjects_->nodeByKey(outcome.key);
   if (node) setChannelNode(node, *item, outcome.newCount, true);
-  if (outcome.count >= 0) afterChannelFetched(*item);
+  if (outcome.count >= 0 && outcome.status) siteIcons_->afterFetched(particularsOf(*item));
   if (outcome.key != strLastItem_) return;
   // The header names the shown channel as its node does, count included.
   if (node) lblHeader_->setCaption(node->text(0));

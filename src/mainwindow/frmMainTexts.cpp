@@ -7,6 +7,7 @@
 #include "controls/header/InfoHeader.h"
 #include "feed/NewsListView.h"
 #include "language/colLanguage.h"
+#include "mainwindow/Organiser.h"
 #include "mainwindow/frmMain.h"
 
 void zpInitPictureResources() { Q_INIT_RESOURCE(pictures); }
@@ -50,7 +51,7 @@ void frmMain::loadTexts() {
   buttons_[3]->setToolTip(translated(7, buttons_[3]->toolTip()));
   loadReadingTexts();
   loadRefreshTexts();
-  loadOrganiseTexts();
+  organiser_->loadTexts();
 }
 
 void frmMain::loadImages() {

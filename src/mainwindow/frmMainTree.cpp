@@ -11,6 +11,9 @@
 #include "base/FileHelpers.h"
 #include "controls/PlainToolTip.h"
 #include "feed/NewsListView.h"
+#include "mainwindow/Organiser.h"
+#include "mainwindow/ProjectTree.h"
+#include "mainwindow/SiteIcons.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
 #include "project/clsItem.h"
@@ -18,8 +21,6 @@
 namespace zp {
 namespace {
 
-constexpr int kKeyRole = Qt::UserRole;
-constexpr int kPictureRole = Qt::UserRole + 1;
 const QColor kRed(255, 0, 0);   // 0x0000FF
 const QColor kBlue(0, 0, 255);  // 0xFF0000
 
@@ -32,50 +33,33 @@ QString titleWithCount(const std::string& title, int count) {
 
 }  // namespace
 
-std::string frmMain::nodeKey(const QTreeWidgetItem* node) {
-  return node ? node->data(0, kKeyRole).toString().toStdString() : std::string();
-}
-
-QTreeWidgetItem* frmMain::nodeByKey(const std::string& key) const {
-  auto it = nodes_.find(key);
-  return it == nodes_.end() ? nullptr : it->second;
-}
-
 void frmMain::loadTree() {
-  trvProjects_->clear();
-  nodes_.clear();
-  nodeOrder_.clear();
+  trvProjects_->removeAllNodes();
   lastOutcome_.clear();
-  siteIconOf_.clear();  // keys are new with every load
+  siteIcons_->forgetAll();  // keys are new with every load
   trvProjects_->setIndentation(16);
   trvProjects_->setRootIsDecorated(true);
   trvProjects_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   if (project_) addItemNodes(nullptr, project_->objColItems);
-  if (!nodeOrder_.empty()) {
+  if (trvProjects_->topLevelItemCount() > 0) {
     // The item shown when the window was last closed, else the first.
     QTreeWidgetItem* first = restoreTreeState();
     if (first) {
       const QSignalBlocker blocker(trvProjects_);  // shown right here
       trvProjects_->setCurrentItem(first);
     } else {
-      first = nodeOrder_.front();
+      first = trvProjects_->topLevelItem(0);
     }
-    showItem(nodeKey(first), first->text(0));
+    showItem(ProjectTree::keyOf(first), first->text(0));
   }
-  if (project_) lookForIcons(channelsBelow(project_->objColItems));
+  if (project_) siteIcons_->lookFor(channelsBelow(project_->objColItems));
 }
 
 QTreeWidgetItem* frmMain::addNode(QTreeWidgetItem* parent, const std::string& key,
                                   const QString& text, int picture) {
-  auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(trvProjects_);
-  node->setText(0, text);
-  node->setData(0, kKeyRole, QString::fromStdString(key));
-  node->setData(0, kPictureRole, picture);
+  QTreeWidgetItem* node =
+      trvProjects_->addNode(parent, key, text, picture, picture == picture::kFolder);
   node->setIcon(0, this->picture(picture));
-  // Dragged nodes are dropped into folders only, or beside any node.
-  if (picture != picture::kFolder) node->setFlags(node->flags() & ~Qt::ItemIsDropEnabled);
-  nodes_[key] = node;
-  nodeOrder_.push_back(node);
   return node;
 }
 
@@ -126,7 +110,7 @@ void frmMain::setChannelNode(QTreeWidgetItem* node, const clsItem& item, int new
   font.setBold(newNews > 0);
   node->setFont(0, font);
   int pic = newNews > 0 ? picture::kChannelWithNews : picture::kChannel;
-  node->setData(0, kPictureRole, pic);
+  ProjectTree::setPictureOf(node, pic);
   const Status last = lastOutcome(item.strKey);
   node->setIcon(0, channelPicture(item.strKey, pic));
   node->setToolTip(0,
@@ -143,7 +127,7 @@ void frmMain::setChannelNode(QTreeWidgetItem* node, const clsItem& item, int new
 }
 
 void frmMain::updateChannelPicture(QTreeWidgetItem* node) {
-  node->setIcon(0, channelPicture(nodeKey(node), node->data(0, kPictureRole).toInt()));
+  node->setIcon(0, channelPicture(ProjectTree::keyOf(node), ProjectTree::pictureOf(node)));
 }
 
 Status frmMain::lastOutcome(const std::string& key) const {
@@ -198,7 +182,7 @@ void frmMain::countInBackground(std::vector<ChannelParticulars> channels) {
     for (const RefreshOutcome& counted : job->result()) {
       counting_.erase(counted.key);
       clsItem* item = project_ ? project_->objColItems.Search(counted.key) : nullptr;
-      QTreeWidgetItem* node = nodeByKey(counted.key);
+      QTreeWidgetItem* node = trvProjects_->nodeByKey(counted.key);
       if (item && node && counted.newCount >= 0)
         setChannelNode(node, *item, counted.newCount, true);
     }
@@ -214,7 +198,7 @@ void frmMain::refreshCounts() {
   if (!project_) return;
   for (QTreeWidgetItemIterator it(trvProjects_); *it; ++it) {
     QTreeWidgetItem* node = *it;
-    clsItem* item = project_->objColItems.Search(nodeKey(node));
+    clsItem* item = project_->objColItems.Search(ProjectTree::keyOf(node));
     if (!item || item->intType != kChannel) continue;
     const int n = countChannel(*item);
     if (n >= 0) setChannelNode(node, *item, n, true);
@@ -230,17 +214,7 @@ void frmMain::setFocusState(int state) {
   mnuProjectNewAction_->setVisible(tree);
   mnuProjectUpdate_->setVisible(tree);
   updateReadingMenus();
-  updateOrganiseMenus();
-}
-
-void frmMain::removeNode(QTreeWidgetItem* node) {
-  std::function<void(QTreeWidgetItem*)> forget = [&](QTreeWidgetItem* n) {
-    for (int i = 0; i < n->childCount(); ++i) forget(n->child(i));
-    nodes_.erase(nodeKey(n));
-    std::erase(nodeOrder_, n);
-  };
-  forget(node);
-  delete node;  // takes its subtree with it
+  organiser_->updateMenus();
 }
 
 void frmMain::onTreeRightButton(const QPoint& pos) {
@@ -248,16 +222,11 @@ void frmMain::onTreeRightButton(const QPoint& pos) {
     trvProjects_->clearSelection();
     trvProjects_->setCurrentItem(nullptr);
   }
-  bool selected = selectedNode() != nullptr;
+  bool selected = trvProjects_->selectedNode() != nullptr;
   mnuProjectUpdate_->setVisible(selected);
   mnuProjectDrop_->setVisible(selected);
   mnuProjectNewAction_->setVisible(true);
   if (menusPopUp_) mnuProject_->popup(trvProjects_->viewport()->mapToGlobal(pos));
-}
-
-QTreeWidgetItem* frmMain::selectedNode() const {
-  QList<QTreeWidgetItem*> selected = trvProjects_->selectedItems();
-  return selected.isEmpty() ? nullptr : selected.front();
 }
 
 }  // namespace zp

@@ -17,6 +17,7 @@
 
 #include "gui/support/WindowFixture.h"
 #include "language/colLanguage.h"
+#include "mainwindow/ProjectTree.h"
 #include "mainwindow/SiteIcon.h"
 #include "mainwindow/frmUpdateRSS.h"
 #include "project/clsItem.h"
@@ -236,13 +237,14 @@ TEST(AddChannelInWindow, TakesTheFeedTitleAndTheSiteIcon) {
     EXPECT_TRUE(WindowFixture::waitFor([&] { return !dialog.isVisible(); }));
   });
   w.newRSS();
-  ASSERT_EQ(w.nodesInOrder().size(), 1u);
-  const std::string key = frmMain::nodeKey(w.nodesInOrder().front());
+  ASSERT_EQ(w.tree()->topLevelItemCount(), 1);
+  const std::string key = ProjectTree::keyOf(w.tree()->topLevelItem(0));
   clsItem* item = w.project()->objColItems.Search(key);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->strURL, server.url("/news.xml"));
 
-  ASSERT_TRUE(f.waitFor([&] { return f.idle() && !w.lookingForIcons() && w.hasSiteIcon(key); }));
+  ASSERT_TRUE(
+      f.waitFor([&] { return f.idle() && !w.siteIcons()->busy() && w.siteIcons()->iconOf(key); }));
   EXPECT_EQ(item->strTitle, "Site News");
   EXPECT_NE(test::readFile(f.dir / "Data/Velmora.xml").find("Site News"), std::string::npos)
       << "the title was saved";
@@ -250,7 +252,7 @@ TEST(AddChannelInWindow, TakesTheFeedTitleAndTheSiteIcon) {
   EXPECT_TRUE(std::filesystem::exists(item->iconPath()));
 
   // The site's red picture, with the blue mark of new news in its corner.
-  const QImage shown = w.nodesInOrder().front()->icon(0).pixmap(16, 16).toImage();
+  const QImage shown = w.tree()->topLevelItem(0)->icon(0).pixmap(16, 16).toImage();
   EXPECT_EQ(shown.pixelColor(3, 3), QColor(Qt::red));
   EXPECT_EQ(shown.pixelColor(12, 12), QColor(0, 0, 255));
 }

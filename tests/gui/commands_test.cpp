@@ -145,6 +145,10 @@ TEST_F(Commands, DeleteAsksAndRemovesTheSubtree) {
   answers = {{"txtName", "Child"}, {"txtURL", "http://c/"}};
   select("F");
   w->newRSS();
+  QTreeWidgetItem* folder = w->tree()->currentItem();
+  ASSERT_EQ(folder->childCount(), 1);
+  const std::string folderKey = ProjectTree::keyOf(folder);
+  const std::string childKey = ProjectTree::keyOf(folder->child(0));
   w->tree()->clearSelection();
   w->deleteItem();
   EXPECT_EQ(f.messages.back(), catalogueText(17, "Seleccione un canal"));
@@ -156,7 +160,9 @@ TEST_F(Commands, DeleteAsksAndRemovesTheSubtree) {
   w->deleteItem();
   EXPECT_EQ(saved(), "1:C:file:///nonexistent.xml 2:P:http://p/ ");
   EXPECT_EQ(w->tree()->topLevelItemCount(), 2);
-  EXPECT_EQ(w->nodesInOrder().size(), 2u);
+  // Neither the folder nor its child is found by key any more.
+  EXPECT_EQ(w->tree()->nodeByKey(folderKey), nullptr);
+  EXPECT_EQ(w->tree()->nodeByKey(childKey), nullptr);
 }
 
 TEST_F(Commands, DeleteButtonFollowsTheFocus) {

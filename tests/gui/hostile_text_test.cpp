@@ -14,6 +14,7 @@
 #include "controls/popup/frmAlert.h"
 #include "controls/tray/clsSysTray.h"
 #include "gui/support/WindowFixture.h"
+#include "mainwindow/ProjectTree.h"
 #include "project/FailureText.h"
 #include "project/clsItem.h"
 #include "support/FeedServer.h"
@@ -88,7 +89,7 @@ class HostileText : public ::testing::Test {
     return out + "</channel></rss>";
   }
   QTreeWidgetItem* node(size_t i) const {
-    return w->nodeByKey(w->project()->objColItems.Item(static_cast<int>(i) + 1)->strKey);
+    return w->tree()->nodeByKey(w->project()->objColItems.Item(static_cast<int>(i) + 1)->strKey);
   }
 
   test::FeedServer server;
@@ -109,8 +110,8 @@ TEST_F(HostileText, EveryPlaceShowsThePlainText) {
     // Shown as a click shows it (another item first: the first channel is
     // shown at start-up).
     QTreeWidgetItem* gone = node(std::size(kHostile));
-    w->showItem(frmMain::nodeKey(gone), gone->text(0));
-    w->showItem(frmMain::nodeKey(channel), channel->text(0));
+    w->showItem(ProjectTree::keyOf(gone), gone->text(0));
+    w->showItem(ProjectTree::keyOf(channel), channel->text(0));
     EXPECT_EQ(w->header()->Caption(), raw + " (1)");
     ASSERT_EQ(w->newsList()->Count(), 0);  // the index of the last row
     EXPECT_EQ(QString::fromStdString(w->newsList()->Item(0)->Caption()), raw);

@@ -64,7 +64,7 @@ TEST(MainWindow, StartUpWithShippedLanguageFileAndNestedFolders) {
   w.refreshCounts();
   EXPECT_EQ(f.treeLines(),
             (QStringList{"Outer|4", "  Inner|4", "    Deep (3)|5", "  Page|6", "Top (3)|5"}));
-  QTreeWidgetItem* deep = w.nodeByKey(
+  QTreeWidgetItem* deep = w.tree()->nodeByKey(
       w.project()->objColItems.Item(1)->objColItems.Item(1)->objColItems.Item(1)->strKey);
   EXPECT_TRUE(deep->font(0).bold());
   EXPECT_EQ(deep->foreground(0).color(), QColor(0, 0, 255));

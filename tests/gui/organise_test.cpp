@@ -19,6 +19,7 @@
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "gui/support/WindowFixture.h"
+#include "mainwindow/Organiser.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/ReadingPane.h"
 #include "project/Opml.h"
@@ -51,8 +52,7 @@ std::string shape(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr) {
     QTreeWidgetItem* node = parent ? parent->child(i) : tree->topLevelItem(i);
     if (!out.empty()) out += ' ';
     out += plainTitle(node).toStdString();
-    if (node->data(0, Qt::UserRole + 1).toInt() == picture::kFolder)
-      out += "[" + shape(tree, node) + "]";
+    if (ProjectTree::pictureOf(node) == picture::kFolder) out += "[" + shape(tree, node) + "]";
   }
   return out;
 }
@@ -78,11 +78,12 @@ class Organise : public ::testing::Test {
     w = &f.start();
     QObject::connect(w, &frmMain::projectSaved, [this] { ++saves; });
     QObject::connect(w->tree()->model(), &QAbstractItemModel::rowsInserted, [this] { ++inserts; });
-    w->setFileChooser([this](bool save, const QString& caption, const QString& filter) {
-      chooser << (save ? "save " : "open ") + caption + " | " + filter;
-      return chosen;
-    });
-    w->setExternalBrowser([this](const QUrl& url) {
+    w->organiser()->setFileChooser(
+        [this](bool save, const QString& caption, const QString& filter) {
+          chooser << (save ? "save " : "open ") + caption + " | " + filter;
+          return chosen;
+        });
+    w->organiser()->setExternalBrowser([this](const QUrl& url) {
       browsed << url.toString();
       return browserWorks;
     });
@@ -93,7 +94,7 @@ class Organise : public ::testing::Test {
     ADD_FAILURE() << "no node " << title.toStdString();
     return nullptr;
   }
-  std::string key(const QString& title) { return frmMain::nodeKey(node(title)); }
+  std::string key(const QString& title) { return ProjectTree::keyOf(node(title)); }
   void select(const QString& title) {
     w->tree()->clearSelection();
     if (!title.isEmpty()) node(title)->setSelected(true);
@@ -110,7 +111,7 @@ class Organise : public ::testing::Test {
     QCoreApplication::sendEvent(w->tree(), &event);
   }
   bool importFinished() {
-    return WindowFixture::waitFor([this] { return !w->organisePending(); });
+    return WindowFixture::waitFor([this] { return !w->organiser()->pending(); });
   }
 
   WindowFixture f;
@@ -162,12 +163,12 @@ TEST_F(Organise, ImportGoesIntoTheSelectedFolderAndSaysWhatCameOfIt) {
   // A file that is no list: said so, nothing saved; a cancelled chooser: nothing.
   f.messages.clear();
   chosen = QString::fromStdString(test::dataFile("opml/not-well-formed.opml").string());
-  w->importSubscriptions();
+  w->organiser()->importSubscriptions();
   ASSERT_TRUE(importFinished());
   EXPECT_EQ(f.messages, QStringList{chosen + " cannot be imported: Not well-formed at line 7"});
   chosen.clear();
-  w->importSubscriptions();
-  EXPECT_FALSE(w->organisePending());
+  w->organiser()->importSubscriptions();
+  EXPECT_FALSE(w->organiser()->pending());
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(shape(w->tree()), after);
 }
@@ -186,7 +187,7 @@ TEST_F(Organise, AHundredThousandOutlinesSaveOnceAndGoInAtOnce) {
   test::writeFile(file, "<opml version='2.0'><body>" + body + "</body></opml>");
   chosen = QString::fromStdString(file);
   select("");
-  w->importSubscriptions();
+  w->organiser()->importSubscriptions();
   ASSERT_TRUE(importFinished());
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(inserts, 1);
@@ -208,7 +209,7 @@ TEST_F(Organise, ExportWritesWhatAnEmptyProjectImportsAsTheSameTree) {
   EXPECT_EQ(test::treeShape(empty.objColItems), kStart);
 
   chosen = "/nonexistent/folder/out.opml";
-  w->exportSubscriptions();
+  w->organiser()->exportSubscriptions();
   ASSERT_TRUE(importFinished());
   EXPECT_EQ(f.messages, QStringList{"The file /nonexistent/folder/out.opml cannot be saved: the "
                                     "file or folder does not exist"});
@@ -235,7 +236,7 @@ TEST_F(Organise, DropsMoveTheItemSaveOnceAndRefuseAFolderIntoItself) {
   for (const auto& s : steps) {
     SCOPED_TRACE(std::string(s.dragged) + " to " + s.target);
     f.messages.clear();
-    w->moveItem(key(s.dragged), *s.target ? key(s.target) : "", s.place);
+    w->organiser()->moveItem(key(s.dragged), *s.target ? key(s.target) : "", s.place);
     expectedSaves += s.refused ? 0 : 1;
     EXPECT_EQ(saves, expectedSaves);
     EXPECT_EQ(shape(w->tree()), s.after);
@@ -273,13 +274,13 @@ TEST_F(Organise, ADropReachesTheProjectWithTheNodeAndItsOpenFolders) {
 TEST_F(Organise, CutAndPasteFromTheKeyboard) {
   select("Beta");
   treeKey(Qt::Key_X, Qt::ControlModifier);
-  EXPECT_EQ(w->cutKey(), key("Beta"));
+  EXPECT_EQ(w->organiser()->cutKey(), key("Beta"));
   EXPECT_TRUE(node("Beta")->font(0).italic());
   select("Inner");
   treeKey(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(saved(), "Tech[Alpha Inner[Page Beta]] Home");
   EXPECT_FALSE(node("Beta")->font(0).italic());
-  EXPECT_EQ(w->cutKey(), "");
+  EXPECT_EQ(w->organiser()->cutKey(), "");
 
   // Below a channel or web page; refused into itself, and then still cut.
   select("Tech");
@@ -287,7 +288,7 @@ TEST_F(Organise, CutAndPasteFromTheKeyboard) {
   select("Page");
   treeKey(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(f.messages.size(), 1);
-  EXPECT_EQ(w->cutKey(), key("Tech"));
+  EXPECT_EQ(w->organiser()->cutKey(), key("Tech"));
   select("Home");
   treeKey(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(saved(), "Home Tech[Alpha Inner[Page Beta]]");
@@ -335,10 +336,10 @@ TEST_F(Organise, LinksGoToTheUsersBrowserOrTheClipboard) {
 
   // Only http and https leave the program; a failed hand-off is said.
   for (const char* never : {"javascript:alert(1)", "file:///etc/passwd", "about:blank", ""})
-    EXPECT_FALSE(w->openInBrowser(never)) << never;
+    EXPECT_FALSE(w->organiser()->openInBrowser(never)) << never;
   EXPECT_EQ(browsed.size(), 2);
   browserWorks = false;
-  EXPECT_FALSE(w->openInBrowser("https://x.example/"));
+  EXPECT_FALSE(w->organiser()->openInBrowser("https://x.example/"));
   EXPECT_EQ(w->statusLabel()->text(), "  https://x.example/ cannot be opened in the browser");
 
   // The reading pane's menu: the link under the pointer.
@@ -352,7 +353,7 @@ TEST_F(Organise, LinksGoToTheUsersBrowserOrTheClipboard) {
                {"javascript:alert(1)", false, false}};
   for (const auto& l : links) {
     SCOPED_TRACE(l.link);
-    QMenu* menu = w->paneMenu(QUrl(l.link));
+    QMenu* menu = w->organiser()->paneMenu(QUrl(l.link));
     const QList<QAction*> entries = menu->actions();
     EXPECT_EQ(entries.at(0)->isEnabled(), l.open);
     EXPECT_EQ(entries.at(1)->isEnabled(), l.copy);
@@ -363,8 +364,8 @@ TEST_F(Organise, LinksGoToTheUsersBrowserOrTheClipboard) {
   // A web page's row in its folder's listing.
   w->tree()->setCurrentItem(node("Inner"));
   ASSERT_TRUE(f.waitFor([&] { return w->header()->Caption() == "Inner"; }));
-  EXPECT_EQ(w->linkOf(key("Page")), "https://p.example/");
-  EXPECT_EQ(w->linkOf(key("Inner")), "");
+  EXPECT_EQ(w->organiser()->linkOf(key("Page")), "https://p.example/");
+  EXPECT_EQ(w->organiser()->linkOf(key("Inner")), "");
 }
 
 }  // namespace

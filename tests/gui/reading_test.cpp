@@ -18,6 +18,7 @@
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "gui/support/WindowFixture.h"
+#include "mainwindow/ProjectTree.h"
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
 #include "project/clsItem.h"
@@ -80,7 +81,7 @@ class Reading : public ::testing::Test {
   }
   // The read states in the channel's cache file, in feed order.
   std::string stored(const QString& title) {
-    clsItem* channel = w->project()->objColItems.Search(frmMain::nodeKey(node(title)));
+    clsItem* channel = w->project()->objColItems.Search(ProjectTree::keyOf(node(title)));
     clsItem again;
     again.intType = kChannel;
     again.strURL = channel->strURL;
@@ -141,7 +142,7 @@ TEST_F(Reading, MarksThatCannotBeStoredAreToldAndUndone) {
   show("Alpha");
   show("Beta");
   const std::string alpha =
-      w->project()->objColItems.Search(frmMain::nodeKey(node("Alpha")))->localPath();
+      w->project()->objColItems.Search(ProjectTree::keyOf(node("Alpha")))->localPath();
   const QString diskFull = QString::fromStdString(alpha) + ": el disco está lleno";
   {
     test::FaultyFileSystem fs;
@@ -354,7 +355,7 @@ TEST_F(Reading, TheViewFollowsEditsOfTheProject) {
   EXPECT_NE(test::readFile(newsPagePath()).find("<title>Renamed</title>"), std::string::npos);
   show("Beta");
   const std::string betaCache =
-      w->project()->objColItems.Search(frmMain::nodeKey(node("Beta")))->localPath();
+      w->project()->objColItems.Search(ProjectTree::keyOf(node("Beta")))->localPath();
   ASSERT_TRUE(fileExists(betaCache));
   // Deleting the channel shown empties the view and deletes its cache file.
   w->deleteItem();

@@ -13,6 +13,7 @@
 #include "controls/newslist/ListMultiple.h"
 #include "controls/popup/frmAlert.h"
 #include "gui/support/WindowFixture.h"
+#include "mainwindow/ProjectTree.h"
 #include "project/clsItem.h"
 #include "support/FeedServer.h"
 
@@ -32,13 +33,15 @@ class RefreshAll : public ::testing::Test {
     return "<rss><title>" + title + "</title><url>" + server.url(path) + "</url></rss>";
   }
   clsItem& item(const std::string& title) {
-    for (QTreeWidgetItem* node : w->nodesInOrder()) {
-      clsItem* it = w->project()->objColItems.Search(frmMain::nodeKey(node));
+    for (QTreeWidgetItemIterator node(w->tree()); *node; ++node) {
+      clsItem* it = w->project()->objColItems.Search(ProjectTree::keyOf(*node));
       if (it && it->strTitle == title) return *it;
     }
     throw std::runtime_error("no item " + title);
   }
-  QTreeWidgetItem* node(const std::string& title) { return w->nodeByKey(item(title).strKey); }
+  QTreeWidgetItem* node(const std::string& title) {
+    return w->tree()->nodeByKey(item(title).strKey);
+  }
   bool refreshed() {
     return f.waitFor([this] { return f.idle(); });
   }

@@ -15,6 +15,7 @@
 #include "controls/newslist/ListMultiple.h"
 #include "controls/popup/frmAlert.h"
 #include "gui/support/WindowFixture.h"
+#include "mainwindow/Organiser.h"
 #include "project/clsItem.h"
 #include "support/FeedServer.h"
 
@@ -222,18 +223,18 @@ TEST_F(RefreshWhileWaiting, AClickLeavesTheWalksTimerAlone) {
   server.release();
   ASSERT_TRUE(settled());
   EXPECT_TRUE(w->lastOutcome(key(1)).isOk());
-  EXPECT_EQ(w->nodeByKey(key(1))->text(0), "Channel A (3)");
+  EXPECT_EQ(w->tree()->nodeByKey(key(1))->text(0), "Channel A (3)");
 }
 
 TEST_F(RefreshWhileWaiting, ASecondTickFinishesAndBothChannelsAreRefreshed) {
   tickIntoAHeldDownload();
   server.serve("/b", numberedFeed("Beta", 2));
   w->refreshNextChannel();  // B, while A still waits
-  ASSERT_TRUE(f.waitFor([&] { return w->nodeByKey(key(2))->text(0) == "Channel B (2)"; }));
+  ASSERT_TRUE(f.waitFor([&] { return w->tree()->nodeByKey(key(2))->text(0) == "Channel B (2)"; }));
   EXPECT_TRUE(w->refreshing()) << "A is still on its way";
   server.release();
   ASSERT_TRUE(settled());
-  EXPECT_EQ(w->nodeByKey(key(1))->text(0), "Channel A (3)");
+  EXPECT_EQ(w->tree()->nodeByKey(key(1))->text(0), "Channel A (3)");
   EXPECT_TRUE(w->lastOutcome(key(1)).isOk());
   EXPECT_TRUE(w->lastOutcome(key(2)).isOk());
 }
@@ -247,14 +248,14 @@ TEST_F(RefreshWhileWaiting, ANeverFetchedChannelChosenMeanwhileFailsNoOther) {
   server.release();
   ASSERT_TRUE(settled());
   EXPECT_TRUE(w->lastOutcome(key(1)).isOk()) << "the walk's download was not cancelled";
-  EXPECT_EQ(w->nodeByKey(key(1))->text(0), "Channel A (3)");
+  EXPECT_EQ(w->tree()->nodeByKey(key(1))->text(0), "Channel A (3)");
 }
 
 TEST_F(RefreshWhileWaiting, TheLastClickIsTheShownItemAndItsRefreshReachesTheList) {
   server.hold("/n");
   w->showItem(key(3), "Channel N");  // waits for N's first fetch
   ASSERT_TRUE(f.waitFor([&] { return server.requestCount("/n") > 0; }));
-  w->tree()->setCurrentItem(w->nodeByKey(key(2)));  // the user goes on meanwhile
+  w->tree()->setCurrentItem(w->tree()->nodeByKey(key(2)));  // the user goes on meanwhile
   server.release();
   ASSERT_TRUE(settled());
   EXPECT_EQ(w->header()->Caption(), "Channel B (1)");
@@ -268,7 +269,7 @@ TEST_F(RefreshWhileWaiting, TheLastClickIsTheShownItemAndItsRefreshReachesTheLis
 }
 
 TEST_F(RefreshWhileWaiting, TheShownChannelIsRefreshedWhileTheWalkWaits) {
-  w->tree()->setCurrentItem(w->nodeByKey(key(2)));
+  w->tree()->setCurrentItem(w->tree()->nodeByKey(key(2)));
   ASSERT_TRUE(f.waitFor([&] { return w->header()->Caption() == "Channel B (1)"; }));
   tickIntoAHeldDownload();
   server.serve("/b", numberedFeed("Beta", 3));
@@ -286,7 +287,7 @@ TEST_F(Refresh, TicksFollowTheTreeOrderAfterAMove) {
   const std::string keyB = w->project()->objColItems.Item(4)->strKey;
   const std::string keyF = w->project()->objColItems.Item(1)->strKey;
   // B goes into the folder, ahead of A in the tree.
-  ASSERT_EQ(w->moveItem(keyB, keyF, DropPlace::Into), clsProject::MoveOutcome::moved);
+  ASSERT_EQ(w->organiser()->moveItem(keyB, keyF, DropPlace::Into), clsProject::MoveOutcome::moved);
   using V = std::vector<std::string>;
   EXPECT_EQ(tick(), V{"/b"});
   EXPECT_EQ(tick(), V{"/a"});

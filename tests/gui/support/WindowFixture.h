@@ -12,6 +12,7 @@
 
 #include "base/DataLocations.h"
 #include "language/colLanguage.h"
+#include "mainwindow/SiteIcons.h"
 #include "mainwindow/frmMain.h"
 #include "support/TestSupport.h"
 
@@ -64,7 +65,7 @@ class WindowFixture {
     window->setMenusPopUp(false);
     // Feeds of tests name sites that are not the test's server: no icon is
     // looked for unless the test asks.
-    window->setSiteIcons(siteIcons);
+    window->siteIcons()->setEnabled(siteIcons);
     window->setAddressChecks(addressChecks);
     window->setMessageBox([this](const QString& text, bool yesNo) {
       messages << text;
@@ -107,7 +108,7 @@ class WindowFixture {
       int depth = 0;
       for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
       lines << QString(depth * 2, ' ') + (*it)->text(0) + "|" +
-                   (*it)->data(0, Qt::UserRole + 1).toString();
+                   QString::number(ProjectTree::pictureOf(*it));
     }
     return lines;
   }
