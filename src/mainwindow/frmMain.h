@@ -48,6 +48,7 @@ namespace zp {
 class InfoHeader;
 class PropertyDialog;
 class ListMultiple;
+class NewsFilterBar;
 class ReadingPane;
 class SpliterHorizontal;
 class SpliterVertical;
@@ -127,21 +128,10 @@ class frmMain : public QWidget, private OrganiseHost {
   void markAllReadHere();
   // Makes a read news item new again.
   void markNewsUnread(const std::string& newsKey);
-  // Shows the rows that pass the filter field and "only new", in the order
-  // chosen. Needs the rows' search texts, made on a worker thread the first
-  // time after each filling of the list.
-  void applyNewsFilter();
-  void setNewsOrder(ListOrder order);
-  void setOnlyNew(bool onlyNew);
-  // Whether work of a worker thread is still to come back.
+  // Whether the files of a mark in bulk are still being written.
   bool markingInBulk() const { return bulkMarks_ > 0; }
-  bool newsFilterPending() const;
-  QLineEdit* filterField() const { return txtFilter_; }
-  QToolButton* onlyNewButton() const { return cmdOnlyNew_; }
-  QToolButton* orderButton() const { return cmdOrder_; }
-  QAction* orderEntry(ListOrder order) const {
-    return orderEntries_.at(static_cast<size_t>(order));
-  }
+  // The filter field, "only new" and the order over the list.
+  NewsFilterBar* filterBar() const { return filterBar_; }
 
   // --- Keyboard (frmMainKeyboard.cpp) -----------------------------------------
   // Shows the next new news after the selected row, else from the top of the
@@ -303,9 +293,6 @@ class frmMain : public QWidget, private OrganiseHost {
   void buildReadingControls();
   void loadReadingTexts();
   void updateReadingMenus();
-  // After the list was filled for key: a new item starts without search words.
-  void afterListFilled(const std::string& key);
-  void startSearchTexts();
   // The worker's marks are in the files: the view follows them, and says
   // why when some could not be stored.
   void onBulkMarkDone(const std::set<std::string>& channelKeys, const ChannelsMarkedRead& marked);
@@ -387,19 +374,9 @@ class frmMain : public QWidget, private OrganiseHost {
   int pagesPending_ = 0;         // folder pages being written off this thread
   int channelReadsPending_ = 0;  // the shown channel being read off this thread
   // Reading.
-  QWidget* filterBar_ = nullptr;
-  QLineEdit* txtFilter_ = nullptr;
-  QToolButton* cmdOnlyNew_ = nullptr;
-  QToolButton* cmdOrder_ = nullptr;
-  QMenu* mnuOrder_ = nullptr;
-  QAction* mnuOrderAction_ = nullptr;
+  NewsFilterBar* filterBar_ = nullptr;
   QAction* mnuMarkAllRead_ = nullptr;
   QAction* mnuMarkUnread_ = nullptr;
-  QAction* mnuOnlyNew_ = nullptr;
-  std::array<QAction*, 4> orderEntries_{};  // by ListOrder
-  ListFilter filter_{picture::kNewNews};
-  std::string filteredItem_;  // the item whose rows the filter last saw
-  QFutureWatcher<SearchTexts>* searchTexts_ = nullptr;
   int bulkMarks_ = 0;  // marks in bulk whose files are still being written
   // Memory.
   WindowMemory memory_;

@@ -18,6 +18,7 @@
 #include "controls/newslist/ListMultiple.h"
 #include "controls/splitter/SpliterHorizontal.h"
 #include "controls/splitter/SpliterVertical.h"
+#include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/Organiser.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/ReadingPane.h"
@@ -124,19 +125,15 @@ void frmMain::buildMenus() {
 }
 
 QAction* frmMain::projectMenuEntry(const char* name) const {
-  const std::pair<const char*, QAction*> entries[] = {{"mnuProjectNew", mnuProjectNewAction_},
-                                                      {"mnuEditNewFolder", mnuEditNewFolder_},
-                                                      {"mnuEditNewRSS", mnuEditNewRSS_},
-                                                      {"mnuEditNewPageWeb", mnuEditNewPageWeb_},
-                                                      {"mnuProjectUpdate", mnuProjectUpdate_},
-                                                      {"mnuProjectDrop", mnuProjectDrop_},
-                                                      {"mnuSysTrayExit", mnuSysTrayExit_},
-                                                      {"mnuMarkAllRead", mnuMarkAllRead_},
-                                                      {"mnuMarkUnread", mnuMarkUnread_},
-                                                      {"mnuOnlyNew", mnuOnlyNew_},
-                                                      {"mnuOrder", mnuOrderAction_}};
+  const std::pair<const char*, QAction*> entries[] = {
+      {"mnuProjectNew", mnuProjectNewAction_}, {"mnuEditNewFolder", mnuEditNewFolder_},
+      {"mnuEditNewRSS", mnuEditNewRSS_},       {"mnuEditNewPageWeb", mnuEditNewPageWeb_},
+      {"mnuProjectUpdate", mnuProjectUpdate_}, {"mnuProjectDrop", mnuProjectDrop_},
+      {"mnuSysTrayExit", mnuSysTrayExit_},     {"mnuMarkAllRead", mnuMarkAllRead_},
+      {"mnuMarkUnread", mnuMarkUnread_}};
   for (const auto& [n, action] : entries)
     if (std::string_view(n) == name) return action;
+  if (QAction* entry = filterBar_->menuEntry(name)) return entry;
   return organiser_->menuEntry(name);
 }
 
@@ -169,7 +166,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((watched == lsmRSS_ && onNewsListKey(key)) ||
         (watched == trvProjects_ && (onTreeKey(key) || organiser_->onTreeKey(key))) ||
-        (watched == txtFilter_ && onFilterKey(key)))
+        (watched == filterBar_->field() && onFilterKey(key)))
       return true;
   }
   if (watched != trvProjects_ && watched != trvProjects_->viewport())

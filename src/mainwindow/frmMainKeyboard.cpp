@@ -8,6 +8,7 @@
 
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsKey.h"
+#include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
 #include "project/clsItem.h"
@@ -25,8 +26,8 @@ void frmMain::connectKeyboard() {
   });
   auto* find = new QShortcut(QKeySequence::Find, this);
   connect(find, &QShortcut::activated, this, [this] {
-    txtFilter_->setFocus(Qt::ShortcutFocusReason);
-    txtFilter_->selectAll();
+    filterBar_->field()->setFocus(Qt::ShortcutFocusReason);
+    filterBar_->field()->selectAll();
   });
   setTabOrder(trvProjects_, lsmRSS_);
   setTabOrder(lsmRSS_, brwRSS_);
@@ -98,8 +99,8 @@ bool frmMain::onTreeKey(QKeyEvent* event) {
 bool frmMain::onFilterKey(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
-      if (!txtFilter_->text().isEmpty()) {
-        txtFilter_->clear();
+      if (!filterBar_->field()->text().isEmpty()) {
+        filterBar_->field()->clear();
         return true;
       }
       lsmRSS_->setFocus(Qt::OtherFocusReason);

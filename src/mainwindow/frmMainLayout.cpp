@@ -13,6 +13,7 @@
 #include "controls/splitter/SpliterHorizontal.h"
 #include "controls/splitter/SpliterVertical.h"
 #include "controls/tray/clsSysTray.h"
+#include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
 

@@ -17,6 +17,7 @@
 #include "feed/NewsKey.h"
 #include "feed/NewsListView.h"
 #include "language/colLanguage.h"
+#include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/Organiser.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/ShownChannelRead.h"
@@ -60,7 +61,7 @@ void frmMain::showItem(const std::string& key, const QString& caption) {
       // Never fetched: the engine fetches it ahead of the others, and its
       // outcome shows it (onChannelRefreshed); the window goes on meanwhile.
       lsmRSS_->Clear();
-      afterListFilled(key);
+      filterBar_->listFilled(key);
       refresh_->fetchNow(particularsOf(*item));
       // Its page says so until then, not what an earlier try said.
       ++pageGeneration_;
@@ -76,7 +77,7 @@ void frmMain::showItem(const std::string& key, const QString& caption) {
     } else if (project_ &&
                project_->loadList(key, *lsmRSS_, picture::kFolder, picture::kChannel,
                                   picture::kNewNews, picture::kReadNews, picture::kWebPage)) {
-      afterListFilled(key);
+      filterBar_->listFilled(key);
       showPage(key, caption);
       if (const Status last = lastOutcome(key); !last)
         setStatusText(QString::fromStdString(describeFailure(last)));
@@ -136,7 +137,7 @@ void frmMain::takeShownChannel(const std::string& key, const QString& caption,
     project_->loadList(key, *lsmRSS_, picture::kFolder, picture::kChannel, picture::kNewNews,
                        picture::kReadNews, picture::kWebPage);
   }
-  afterListFilled(key);
+  filterBar_->listFilled(key);
   showPage(key, caption, &stagedPage);
   if (const Status last = lastOutcome(key); !last)
     setStatusText(QString::fromStdString(describeFailure(last)));

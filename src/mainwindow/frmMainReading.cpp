@@ -1,14 +1,10 @@
-// Reading: marking news read in bulk and unread again, the filter field, "only
-// new" and the order of the list, and a view that follows edits of the project.
+// Reading: marking news read in bulk and unread again, the filter bar
+// (NewsFilterBar) over the list, and a view that follows edits of the project.
 #include <QAction>
-#include <QActionGroup>
 #include <QFutureWatcher>
-#include <QHBoxLayout>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QTimeZone>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QtConcurrent/QtConcurrentRun>
 #include <set>
@@ -18,6 +14,7 @@
 #include "controls/newslist/NewsDate.h"
 #include "feed/NewsKey.h"
 #include "language/colLanguage.h"
+#include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
@@ -25,53 +22,7 @@
 #include "project/clsItem.h"
 
 namespace zp {
-namespace {
-
-struct OrderText {
-  ListOrder order;
-  int id;
-  const char* builtIn;
-};
-// In the order the toggle beside the filter field steps through them.
-constexpr OrderText kOrders[] = {
-    {ListOrder::NewestFirst, 43, "Más &recientes primero"},
-    {ListOrder::OldestFirst, 44, "Más &antiguas primero"},
-    {ListOrder::Title, 45, "Por &título"},
-    {ListOrder::Feed, 46, "Orden del &canal"},
-};
-
-// A menu text as a button shows it: without the access key's marker.
-QString withoutAccessKey(QString text) {
-  text.replace("&&", QChar(0x1));
-  text.remove('&');
-  text.replace(QChar(0x1), "&");
-  return text;
-}
-
-}  // namespace
-
 void frmMain::buildReadingControls() {
-  filterBar_ = new QWidget(this);
-  auto* row = new QHBoxLayout(filterBar_);
-  row->setContentsMargins(2, 2, 2, 2);
-  row->setSpacing(4);
-  txtFilter_ = new QLineEdit(filterBar_);
-  txtFilter_->setObjectName("txtFilter");
-  txtFilter_->setClearButtonEnabled(true);
-  txtFilter_->setFocusPolicy(Qt::ClickFocus);  // reached with Ctrl+F; Tab goes tree, list, pane
-  txtFilter_->setPlaceholderText("Buscar en las noticias (Ctrl+F)");
-  txtFilter_->installEventFilter(this);
-  cmdOnlyNew_ = new QToolButton(filterBar_);
-  cmdOnlyNew_->setCheckable(true);
-  cmdOnlyNew_->setFocusPolicy(Qt::NoFocus);
-  cmdOrder_ = new QToolButton(filterBar_);
-  cmdOrder_->setPopupMode(QToolButton::MenuButtonPopup);
-  cmdOrder_->setFocusPolicy(Qt::NoFocus);
-  row->addWidget(txtFilter_, 1);
-  row->addWidget(cmdOnlyNew_);
-  row->addWidget(cmdOrder_);
-  filterBar_->setFixedHeight(filterBar_->sizeHint().height());
-
   // The tree and the list share the project menu; updateReadingMenus shows
   // what fits the focus.
   mnuProject_->addSeparator();
@@ -80,39 +31,13 @@ void frmMain::buildReadingControls() {
   mnuMarkAllRead_->setShortcutContext(Qt::WindowShortcut);
   addAction(mnuMarkAllRead_);  // the shortcut works while the menu is closed
   mnuMarkUnread_ = mnuProject_->addAction("Marcar como &no leída");
-  mnuOnlyNew_ = mnuProject_->addAction("Sólo &nuevas");
-  mnuOnlyNew_->setCheckable(true);
-  mnuOrder_ = new QMenu("&Ordenar", mnuProject_);
-  mnuOrderAction_ = mnuProject_->addMenu(mnuOrder_);
-  auto* orders = new QActionGroup(this);
-  for (const OrderText& o : kOrders) {
-    QAction* entry = mnuOrder_->addAction(o.builtIn);
-    entry->setCheckable(true);
-    orders->addAction(entry);
-    orderEntries_[static_cast<size_t>(o.order)] = entry;
-    connect(entry, &QAction::triggered, this, [this, order = o.order] { setNewsOrder(order); });
-  }
-  cmdOrder_->setMenu(mnuOrder_);
-  connect(cmdOrder_, &QToolButton::clicked, this, [this] {
-    size_t at = 0;
-    while (at < std::size(kOrders) && kOrders[at].order != filter_.order()) ++at;
-    setNewsOrder(kOrders[(at + 1) % std::size(kOrders)].order);
-  });
-  connect(cmdOnlyNew_, &QToolButton::toggled, this, &frmMain::setOnlyNew);
-  connect(mnuOnlyNew_, &QAction::toggled, this, &frmMain::setOnlyNew);
-  connect(txtFilter_, &QLineEdit::textChanged, this, [this](const QString& words) {
-    filter_.setText(words.toStdString());
-    applyNewsFilter();
-  });
+  filterBar_ = new NewsFilterBar(lsmRSS_, mnuProject_, this);
+  filterBar_->field()->installEventFilter(this);
+  connect(filterBar_, &NewsFilterBar::applied, this, &frmMain::updateNavigation);
   connect(mnuMarkAllRead_, &QAction::triggered, this, &frmMain::markAllReadHere);
   connect(mnuMarkUnread_, &QAction::triggered, this, [this] { markNewsUnread(strCurrentNews_); });
   connect(mnuProject_, &QMenu::aboutToShow, this, &frmMain::updateReadingMenus);
 
-  searchTexts_ = new QFutureWatcher<SearchTexts>(this);
-  connect(searchTexts_, &QFutureWatcher<SearchTexts>::finished, this, [this] {
-    filter_.takeSearchTexts(searchTexts_->result());
-    applyNewsFilter();
-  });
   // Dates in the user's own form and time zone, read again at each paint.
   lsmRSS_->setSubCaptionText([](const std::string& date) {
     return newsDateText(date, QLocale(), QTimeZone::systemTimeZone());
@@ -120,7 +45,6 @@ void frmMain::buildReadingControls() {
   setNewsPageDateText([](const std::string& date) {
     return newsDateText(date, QLocale(), QTimeZone::systemTimeZone()).toStdString();
   });
-  setNewsOrder(filter_.order());
   connectKeyboard();
 }
 
@@ -131,69 +55,13 @@ void frmMain::loadReadingTexts() {
   };
   translate(mnuMarkAllRead_, 39);
   translate(mnuMarkUnread_, 40);
-  translate(mnuOnlyNew_, 41);
-  translate(mnuOrderAction_, 42);
-  for (const OrderText& o : kOrders) translate(orderEntries_[static_cast<size_t>(o.order)], o.id);
-  txtFilter_->setPlaceholderText(text(47, "Buscar en las noticias (Ctrl+F)"));
-  cmdOnlyNew_->setText(withoutAccessKey(mnuOnlyNew_->text()));
-  cmdOrder_->setText(withoutAccessKey(orderEntry(filter_.order())->text()));
+  filterBar_->loadTexts();
 }
 
 void frmMain::updateReadingMenus() {
   const bool list = intFocus_ == 1;
   mnuMarkUnread_->setVisible(list && isNewsKey(strCurrentNews_));
-  mnuOnlyNew_->setVisible(list);
-  mnuOrderAction_->setVisible(list);
-}
-
-// --- Search and order -----------------------------------------------------
-
-bool frmMain::newsFilterPending() const {
-  return searchTexts_->isRunning() ||
-         (filter_.hasWords() && !filter_.searchTextsReady(lsmRSS_->model()));
-}
-
-void frmMain::applyNewsFilter() {
-  if (!filter_.apply(lsmRSS_->model())) {
-    startSearchTexts();
-    return;
-  }
-  lsmRSS_->model().ensureVisible(lsmRSS_->SelectedIndex());
-  updateNavigation();
-}
-
-void frmMain::startSearchTexts() {
-  if (searchTexts_->isRunning()) return;  // its end applies the filter again
-  searchTexts_->setFuture(QtConcurrent::run([source = ListFilter::searchSource(lsmRSS_->model())] {
-    return ListFilter::buildSearchTexts(source);
-  }));
-}
-
-void frmMain::setNewsOrder(ListOrder order) {
-  filter_.setOrder(order);
-  orderEntry(order)->setChecked(true);
-  cmdOrder_->setText(withoutAccessKey(orderEntry(order)->text()));
-  applyNewsFilter();
-}
-
-void frmMain::setOnlyNew(bool onlyNew) {
-  filter_.setOnlyNew(onlyNew);
-  {
-    const QSignalBlocker a(cmdOnlyNew_), b(mnuOnlyNew_);
-    cmdOnlyNew_->setChecked(onlyNew);
-    mnuOnlyNew_->setChecked(onlyNew);
-  }
-  applyNewsFilter();
-}
-
-void frmMain::afterListFilled(const std::string& key) {
-  if (key != filteredItem_) {  // another item starts without search words
-    filteredItem_ = key;
-    const QSignalBlocker blocker(txtFilter_);
-    txtFilter_->clear();
-    filter_.setText("");
-  }
-  applyNewsFilter();
+  filterBar_->updateMenus(list);
 }
 
 // --- Read state -------------------------------------------------------------
@@ -235,7 +103,7 @@ void frmMain::markAllRead(const std::string& key) {
       setChannelNode(node, *channel, 0, true);
   }
   showRowsRead(lsmRSS_->model(), keys);
-  if (filter_.onlyNew()) applyNewsFilter();
+  if (filterBar_->onlyNew()) filterBar_->apply();
   // Reading and writing every cache file may take seconds for a large folder.
   ++bulkMarks_;
   auto* job = new QFutureWatcher<ChannelsMarkedRead>(this);
@@ -282,7 +150,7 @@ void frmMain::onBulkMarkDone(const std::set<std::string>& keys, const ChannelsMa
     refillShownChannel();  // its rows as its file has them
   } else {
     showRowsRead(lsmRSS_->model(), stored);
-    if (filter_.onlyNew()) applyNewsFilter();
+    if (filterBar_->onlyNew()) filterBar_->apply();
   }
   if (!failure)
     setStatusText(QString::fromStdString(objLanguage().searchItemValue(
@@ -337,7 +205,7 @@ void frmMain::clearShownItem() {
   lsmRSS_->Clear();
   strLastItem_.clear();
   strCurrentNews_.clear();
-  afterListFilled("");
+  filterBar_->listFilled("");
   lblHeader_->setCaption(text(27, "Seleccione el canal en la lista de la izquierda"));
   brwRSS_->navigate("about:blank");
   updateNavigation();

@@ -13,6 +13,7 @@
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsListView.h"
+#include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/ShownChannelRead.h"
 #include "mainwindow/WindowRefresh.h"
@@ -100,7 +101,7 @@ void frmMain::refillShownChannel(std::vector<NewsListRow>* rows) {
   else
     project_->loadList(strLastItem_, *lsmRSS_, picture::kFolder, picture::kChannel,
                        picture::kNewNews, picture::kReadNews, picture::kWebPage);
-  afterListFilled(strLastItem_);
+  filterBar_->listFilled(strLastItem_);
   int again = selectedKey.empty() ? -1 : lsmRSS_->model().indexOfKey(selectedKey);
   lsmRSS_->setSelectedIndex(again);
   updateNavigation();

@@ -15,6 +15,7 @@
 #include "controls/splitter/SpliterVertical.h"
 #include "controls/tray/clsSysTray.h"
 #include "gui/support/WindowFixture.h"
+#include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ReadingPane.h"
 
 namespace zp {
@@ -86,8 +87,8 @@ TEST(Layout, MovingTheDividers) {
   EXPECT_EQ(p.tree, afterVertical.tree);
   EXPECT_EQ(p.list.left(), afterVertical.list.left());
   // The filter field heads the list's part of the divider's height.
-  EXPECT_EQ(w.filterField()->parentWidget()->geometry().top(), w.horizontalSplitter()->y());
-  EXPECT_EQ(p.list.top(), w.filterField()->parentWidget()->geometry().bottom() + 1);
+  EXPECT_EQ(w.filterBar()->field()->parentWidget()->geometry().top(), w.horizontalSplitter()->y());
+  EXPECT_EQ(p.list.top(), w.filterBar()->field()->parentWidget()->geometry().bottom() + 1);
   EXPECT_EQ(p.list.bottom() + 1 - w.horizontalSplitter()->y(), twipsToPixels(3000, 96));
   EXPECT_EQ(p.pane.bottom(), afterVertical.pane.bottom());
 }

@@ -18,6 +18,7 @@
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "gui/support/WindowFixture.h"
+#include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
@@ -54,7 +55,7 @@ class Reading : public ::testing::Test {
     list = w->newsList();
   }
   void TearDown() override {
-    EXPECT_TRUE(f.waitFor([this] { return !w->markingInBulk() && !w->newsFilterPending(); }));
+    EXPECT_TRUE(f.waitFor([this] { return !w->markingInBulk() && !w->filterBar()->pending(); }));
   }
   QTreeWidgetItem* node(const QString& title) {
     for (QTreeWidgetItemIterator it(w->tree()); *it; ++it)
@@ -96,8 +97,8 @@ class Reading : public ::testing::Test {
     QCoreApplication::sendEvent(to, &event);
   }
   void filter(const QString& words) {
-    w->filterField()->setText(words);
-    ASSERT_TRUE(f.waitFor([this] { return !w->newsFilterPending(); }));
+    w->filterBar()->field()->setText(words);
+    ASSERT_TRUE(f.waitFor([this] { return !w->filterBar()->pending(); }));
   }
   std::string shownUrl() const { return w->readingPane()->requestedUrl().toString().toStdString(); }
 
@@ -206,17 +207,17 @@ TEST_F(Reading, FilterNarrowsAsYouTypeAndOnlyNew) {
     EXPECT_EQ(rows(), c.rows);
   }
   w->selectNewsIndex(0);  // Market read
-  w->onlyNewButton()->click();
+  w->filterBar()->onlyNewButton()->click();
   EXPECT_EQ(rows(), "Elections,Storm");
   EXPECT_TRUE(w->projectMenuEntry("mnuOnlyNew")->isChecked());
   w->projectMenuEntry("mnuOnlyNew")->trigger();
   EXPECT_EQ(rows(), "Market,Elections,Storm");
-  EXPECT_FALSE(w->onlyNewButton()->isChecked());
+  EXPECT_FALSE(w->filterBar()->onlyNewButton()->isChecked());
   // Another item starts without search words.
   filter("storm");
   EXPECT_EQ(rows(), "Storm");
   show("Beta");
-  EXPECT_EQ(w->filterField()->text(), "");
+  EXPECT_EQ(w->filterBar()->field()->text(), "");
   EXPECT_EQ(rows(), "Beta one,Beta two");
 }
 
@@ -256,15 +257,15 @@ TEST_F(Reading, OrdersAndDatesAsTheUserReadsThem) {
   const char* cycle[] = {"Storm,Elections,Market", "Elections,Market,Storm",
                          "Storm,Market,Elections", "Market,Elections,Storm"};
   for (const char* expected : cycle) {
-    w->orderButton()->click();
+    w->filterBar()->orderButton()->click();
     EXPECT_EQ(rows(), expected);
   }
-  w->orderEntry(ListOrder::Title)->trigger();
+  w->filterBar()->orderEntry(ListOrder::Title)->trigger();
   EXPECT_EQ(rows(), "Elections,Market,Storm");
-  EXPECT_EQ(w->orderButton()->text(), "Por título");
+  EXPECT_EQ(w->filterBar()->orderButton()->text(), "Por título");
   // The order stays from one item to the next; a date that cannot be read
   // shows as written and sorts last.
-  w->orderEntry(ListOrder::NewestFirst)->trigger();
+  w->filterBar()->orderEntry(ListOrder::NewestFirst)->trigger();
   show("Beta");
   EXPECT_EQ(rows(), "Beta one,Beta two");
   EXPECT_EQ(list->shownSubCaption(1), "later");

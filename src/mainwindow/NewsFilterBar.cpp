@@ -1,0 +1,168 @@
+#include "mainwindow/NewsFilterBar.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "controls/newslist/ListMultiple.h"
+#include "language/colLanguage.h"
+
+namespace zp {
+namespace {
+
+struct OrderText {
+  ListOrder order;
+  int id;
+  const char* builtIn;
+};
+// In the order the toggle beside the filter field steps through them.
+constexpr OrderText kOrders[] = {
+    {ListOrder::NewestFirst, 43, "Más &recientes primero"},
+    {ListOrder::OldestFirst, 44, "Más &antiguas primero"},
+    {ListOrder::Title, 45, "Por &título"},
+    {ListOrder::Feed, 46, "Orden del &canal"},
+};
+
+// A menu text as a button shows it: without the access key's marker.
+QString withoutAccessKey(QString text) {
+  text.replace("&&", QChar(0x1));
+  text.remove('&');
+  text.replace(QChar(0x1), "&");
+  return text;
+}
+
+void translate(QAction* action, int id) {
+  action->setText(QString::fromStdString(
+      objLanguage().searchItem("frmMain", id, action->text().toStdString())));
+}
+
+}  // namespace
+
+NewsFilterBar::NewsFilterBar(ListMultiple* list, QMenu* projectMenu, QWidget* parent)
+    : QWidget(parent), list_(list) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(2, 2, 2, 2);
+  row->setSpacing(4);
+  txtFilter_ = new QLineEdit(this);
+  txtFilter_->setObjectName("txtFilter");
+  txtFilter_->setClearButtonEnabled(true);
+  txtFilter_->setFocusPolicy(Qt::ClickFocus);  // reached with Ctrl+F; Tab goes tree, list, pane
+  txtFilter_->setPlaceholderText("Buscar en las noticias (Ctrl+F)");
+  cmdOnlyNew_ = new QToolButton(this);
+  cmdOnlyNew_->setCheckable(true);
+  cmdOnlyNew_->setFocusPolicy(Qt::NoFocus);
+  cmdOrder_ = new QToolButton(this);
+  cmdOrder_->setPopupMode(QToolButton::MenuButtonPopup);
+  cmdOrder_->setFocusPolicy(Qt::NoFocus);
+  row->addWidget(txtFilter_, 1);
+  row->addWidget(cmdOnlyNew_);
+  row->addWidget(cmdOrder_);
+  setFixedHeight(sizeHint().height());
+
+  mnuOnlyNew_ = projectMenu->addAction("Sólo &nuevas");
+  mnuOnlyNew_->setCheckable(true);
+  mnuOrder_ = new QMenu("&Ordenar", projectMenu);
+  mnuOrderAction_ = projectMenu->addMenu(mnuOrder_);
+  auto* orders = new QActionGroup(this);
+  for (const OrderText& o : kOrders) {
+    QAction* entry = mnuOrder_->addAction(o.builtIn);
+    entry->setCheckable(true);
+    orders->addAction(entry);
+    orderEntries_[static_cast<size_t>(o.order)] = entry;
+    connect(entry, &QAction::triggered, this, [this, order = o.order] { setOrder(order); });
+  }
+  cmdOrder_->setMenu(mnuOrder_);
+  connect(cmdOrder_, &QToolButton::clicked, this, [this] {
+    size_t at = 0;
+    while (at < std::size(kOrders) && kOrders[at].order != filter_.order()) ++at;
+    setOrder(kOrders[(at + 1) % std::size(kOrders)].order);
+  });
+  connect(cmdOnlyNew_, &QToolButton::toggled, this, &NewsFilterBar::setOnlyNew);
+  connect(mnuOnlyNew_, &QAction::toggled, this, &NewsFilterBar::setOnlyNew);
+  connect(txtFilter_, &QLineEdit::textChanged, this, [this](const QString& words) {
+    filter_.setText(words.toStdString());
+    apply();
+  });
+  searchTexts_ = new QFutureWatcher<SearchTexts>(this);
+  connect(searchTexts_, &QFutureWatcher<SearchTexts>::finished, this, [this] {
+    filter_.takeSearchTexts(searchTexts_->result());
+    apply();
+  });
+  setOrder(filter_.order());
+}
+
+QAction* NewsFilterBar::menuEntry(std::string_view name) const {
+  if (name == "mnuOnlyNew") return mnuOnlyNew_;
+  if (name == "mnuOrder") return mnuOrderAction_;
+  return nullptr;
+}
+
+void NewsFilterBar::loadTexts() {
+  translate(mnuOnlyNew_, 41);
+  translate(mnuOrderAction_, 42);
+  for (const OrderText& o : kOrders) translate(orderEntries_[static_cast<size_t>(o.order)], o.id);
+  txtFilter_->setPlaceholderText(QString::fromStdString(
+      objLanguage().searchItem("frmMain", 47, "Buscar en las noticias (Ctrl+F)")));
+  cmdOnlyNew_->setText(withoutAccessKey(mnuOnlyNew_->text()));
+  cmdOrder_->setText(withoutAccessKey(orderEntry(filter_.order())->text()));
+}
+
+void NewsFilterBar::updateMenus(bool listHasFocus) {
+  mnuOnlyNew_->setVisible(listHasFocus);
+  mnuOrderAction_->setVisible(listHasFocus);
+}
+
+bool NewsFilterBar::pending() const {
+  return searchTexts_->isRunning() ||
+         (filter_.hasWords() && !filter_.searchTextsReady(list_->model()));
+}
+
+void NewsFilterBar::apply() {
+  if (!filter_.apply(list_->model())) {
+    startSearchTexts();
+    return;
+  }
+  list_->model().ensureVisible(list_->SelectedIndex());
+  emit applied();
+}
+
+void NewsFilterBar::startSearchTexts() {
+  if (searchTexts_->isRunning()) return;  // its end applies the filter again
+  searchTexts_->setFuture(QtConcurrent::run([source = ListFilter::searchSource(list_->model())] {
+    return ListFilter::buildSearchTexts(source);
+  }));
+}
+
+void NewsFilterBar::setOrder(ListOrder order) {
+  filter_.setOrder(order);
+  orderEntry(order)->setChecked(true);
+  cmdOrder_->setText(withoutAccessKey(orderEntry(order)->text()));
+  apply();
+}
+
+void NewsFilterBar::setOnlyNew(bool onlyNew) {
+  filter_.setOnlyNew(onlyNew);
+  {
+    const QSignalBlocker a(cmdOnlyNew_), b(mnuOnlyNew_);
+    cmdOnlyNew_->setChecked(onlyNew);
+    mnuOnlyNew_->setChecked(onlyNew);
+  }
+  apply();
+}
+
+void NewsFilterBar::listFilled(const std::string& key) {
+  if (key != filteredItem_) {  // another item starts without search words
+    filteredItem_ = key;
+    const QSignalBlocker blocker(txtFilter_);
+    txtFilter_->clear();
+    filter_.setText("");
+  }
+  apply();
+}
+
+}  // namespace zp
