@@ -25,6 +25,7 @@
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/SiteIcons.h"
+#include "mainwindow/WindowRecall.h"
 #include "mainwindow/WindowRefresh.h"
 #include "project/FailureText.h"
 #include "project/TemporaryFiles.h"

@@ -54,6 +54,7 @@ class SpliterHorizontal;
 class SpliterVertical;
 class clsSysTray;
 class SiteIcons;
+class WindowRecall;
 class WindowRefresh;
 struct ChannelsMarkedRead;
 
@@ -318,9 +319,7 @@ class frmMain : public QWidget, private OrganiseHost {
   bool treeHasFocus() const override { return intFocus_ == 0; }
   void addImportedNodes(const OpmlImportReport& report);
   // Memory (frmMainMemory.cpp).
-  std::string titleOfKey(const std::string& key) const;
-  // Expands the remembered folders and gives the node to show first, or null.
-  QTreeWidgetItem* restoreTreeState();
+  WindowRecall& recall();
   double twipsX() const;
   double twipsY() const;
 
@@ -378,11 +377,7 @@ class frmMain : public QWidget, private OrganiseHost {
   QAction* mnuMarkAllRead_ = nullptr;
   QAction* mnuMarkUnread_ = nullptr;
   int bulkMarks_ = 0;  // marks in bulk whose files are still being written
-  // Memory.
-  WindowMemory memory_;
-  bool memoryRead_ = false;
-  bool placementRestored_ = false;
-  bool treeStateRestored_ = false;
+  std::unique_ptr<WindowRecall> recall_;
   MessageBox messageBox_;
   DialogRunner dialogRunner_;
   bool addressChecks_ = true;

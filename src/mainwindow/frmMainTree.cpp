@@ -14,6 +14,7 @@
 #include "mainwindow/Organiser.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/SiteIcons.h"
+#include "mainwindow/WindowRecall.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
 #include "project/clsItem.h"
@@ -43,7 +44,7 @@ void frmMain::loadTree() {
   if (project_) addItemNodes(nullptr, project_->objColItems);
   if (trvProjects_->topLevelItemCount() > 0) {
     // The item shown when the window was last closed, else the first.
-    QTreeWidgetItem* first = restoreTreeState();
+    QTreeWidgetItem* first = recall().restoreTree();
     if (first) {
       const QSignalBlocker blocker(trvProjects_);  // shown right here
       trvProjects_->setCurrentItem(first);
