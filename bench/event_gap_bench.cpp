@@ -168,7 +168,7 @@ class Bench {
   // finishes off its thread and comes back through the event loop.
   bool idle() const {
     return !window->refreshing() && !window->countingInBackground() &&
-           !window->readingShownChannel() && !window->writingFolderPage();
+           !window->reading()->readingShownChannel() && !window->reading()->writingFolderPage();
   }
   const zp::clsItem& channel() const { return *window->project()->objColItems.Item(2); }
   // Ticks until one fetches the channel (the walk passes the end of the tree

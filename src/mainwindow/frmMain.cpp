@@ -137,15 +137,15 @@ void frmMain::loadLanguage(const std::string& path) {
 }
 
 void frmMain::loadProject() {
-  loading_ = true;
+  reading_->setLoading(true);
   brwRSS_->navigate("about:blank");
   if (project_) project_->Clear();
   project_ = std::make_unique<clsProject>();
-  strLastItem_.clear();
+  reading_->showItem("", "");
   if (!project_->Load(projectFilePath()))
     message(text(9, "Error al cargar el archivo de definición"));
   loadTree();
-  loading_ = false;
+  reading_->setLoading(false);
 }
 
 void frmMain::saveProject() {

@@ -23,6 +23,7 @@
 #include "feed/NewsListView.h"
 #include "mainwindow/Organiser.h"
 #include "mainwindow/ProjectTree.h"
+#include "mainwindow/Reading.h"
 #include "mainwindow/WindowMemory.h"
 #include "project/ChannelRefresh.h"
 #include "project/Opml.h"
@@ -58,7 +59,7 @@ class WindowRecall;
 class WindowRefresh;
 struct ChannelsMarkedRead;
 
-class frmMain : public QWidget, private OrganiseHost {
+class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   Q_OBJECT
  public:
   // Answers a message box: the text, whether it is a Yes/No question; true
@@ -95,15 +96,10 @@ class frmMain : public QWidget, private OrganiseHost {
   void refreshCounts();
   void setFocusState(int state);
 
-  // --- News list and reading pane -------------------------------------------
+  // --- News list and reading pane (Reading) ----------------------------------
   void showItem(const std::string& key, const QString& caption);
-  // The page for the key in the reading pane. A channel's page already written
-  // on a worker (stagedPage, not empty) is put in place rather than written
-  // again; it is taken when used.
   void showPage(const std::string& key, const QString& caption, std::string* stagedPage = nullptr);
-  void updateNavigation();
-  void selectNewsIndex(int index);
-  void markNewsRead(const QString& url);
+  Reading* reading() const { return reading_; }
   void deleteNews(const std::string& key);
 
   // --- Editing commands ------------------------------------------------------
@@ -166,11 +162,9 @@ class frmMain : public QWidget, private OrganiseHost {
   // Transfer limits for the refreshes started afterwards; for tests.
   void setRefreshLimits(const TransferLimits& limits);
   // The last outcome of loading or refreshing a channel, as its node shows it.
-  Status lastOutcome(const std::string& key) const;
+  Status lastOutcome(const std::string& key) const override;
   // Whether counts are still being read from cache files off this thread.
   bool countingInBackground() const { return countsPending_ > 0; }
-  bool writingFolderPage() const { return pagesPending_ > 0; }
-  bool readingShownChannel() const { return channelReadsPending_ > 0; }
   // The status line's text (showStatus says the same).
   void setStatusText(const QString& text);
 
@@ -232,13 +226,6 @@ class frmMain : public QWidget, private OrganiseHost {
   QString text(int id, const char* builtIn) const;
   // The catalogue's frmMain entry with %1 filled.
   QString objLanguageText(int id, const char* builtIn, const std::string& value) const;
-  // After a refresh replaced the shown channel's cache file: its rows, and
-  // its page when withPage, read again off this thread.
-  void reloadShownChannel(bool withPage, int attempt = 0);
-  // The shown channel's rows, made on a worker (rows) or from its document
-  // (read from the cache file here unless it is current), keeping the
-  // selected row.
-  void refillShownChannel(std::vector<NewsListRow>* rows = nullptr);
   QIcon picture(int index) const;
   // The side of the tree's pictures in the icon set in use.
   int pictureSize() const { return iconSet_ == 1 ? 16 : 32; }
@@ -262,9 +249,6 @@ class frmMain : public QWidget, private OrganiseHost {
   // Counts the channels from their cache files on a worker thread; their
   // nodes follow when it is done.
   void countInBackground(std::vector<ChannelParticulars> channels);
-  // Writes a folder's page on a worker and shows it when it is done, unless
-  // another page was asked for meanwhile.
-  void showFolderPage(const clsItem& folder, const QString& caption);
   // Refresh now.
   void buildRefreshControls();
   void loadRefreshTexts();
@@ -272,13 +256,6 @@ class frmMain : public QWidget, private OrganiseHost {
   void onRefreshRunning(bool running);
   // The channel the walk takes after the last one, in the tree's order now.
   clsItem* nextWalkedChannel();
-  // Shows the channel's rows and page once its cache file is read: here when
-  // it is small, else on a worker while the window goes on.
-  void showChannelWhenRead(const std::string& key, const QString& caption);
-  // What a worker needs to read the channel for the list (and its page).
-  ShownChannelJob readJob(const clsItem& channel, bool withPage) const;
-  void takeShownChannel(const std::string& key, const QString& caption,
-                        std::shared_ptr<ShownChannel> read);
   QIcon failedPicture(int picture) const;
   // Channel pictures (frmMainIcons.cpp).
   // A channel added without a title takes its feed's (given, else the one of
@@ -297,11 +274,8 @@ class frmMain : public QWidget, private OrganiseHost {
   // The worker's marks are in the files: the view follows them, and says
   // why when some could not be stored.
   void onBulkMarkDone(const std::set<std::string>& channelKeys, const ChannelsMarkedRead& marked);
-  // The view follows the project: the item shown is listed and shown again,
-  // or, when it is gone, the list, header and pane are emptied.
-  void refreshShownItem();
+  // The item shown is gone: the list, header and pane are emptied.
   void clearShownItem();
-  QString shownCaption(const std::string& key) const;
   // Keyboard (frmMainKeyboard.cpp).
   void connectKeyboard();
   bool onNewsListKey(QKeyEvent* event);
@@ -317,6 +291,11 @@ class frmMain : public QWidget, private OrganiseHost {
   void itemMoved(const std::string& fromFolder, const std::string& toFolder) override;
   std::string focusedNews() const override { return strCurrentNews_; }
   bool treeHasFocus() const override { return intFocus_ == 0; }
+  // Reading (frmMainReading.cpp): what the reading side asks of the window.
+  clsProject* readProject() override { return organisedProject(); }
+  void fetchNow(const ChannelParticulars& channel) override;
+  void newsMarkedRead() override { refreshCounts(); }
+  void navigationChanged(int selected, int last) override;
   void addImportedNodes(const OpmlImportReport& report);
   // Memory (frmMainMemory.cpp).
   WindowRecall& recall();
@@ -324,10 +303,8 @@ class frmMain : public QWidget, private OrganiseHost {
   double twipsY() const;
 
   std::unique_ptr<clsProject> project_;
-  bool loading_ = false;
   int iconSet_ = 0;
   int intFocus_ = 0;
-  std::string strLastItem_;
   std::string strCurrentNews_;
   int refreshPosition_ = 0;
   bool closing_ = false;
@@ -367,13 +344,10 @@ class frmMain : public QWidget, private OrganiseHost {
   std::unordered_map<std::string, Status> lastOutcome_;  // by channel key
   std::set<std::string> counting_;  // channel keys being counted off this thread
   int countsPending_ = 0;
-  int displayGeneration_ = 0;  // the latest click wins
   SiteIcons* siteIcons_ = nullptr;
-  int pageGeneration_ = 0;       // the latest page asked for is the one shown
-  int pagesPending_ = 0;         // folder pages being written off this thread
-  int channelReadsPending_ = 0;  // the shown channel being read off this thread
   // Reading.
   NewsFilterBar* filterBar_ = nullptr;
+  Reading* reading_ = nullptr;
   QAction* mnuMarkAllRead_ = nullptr;
   QAction* mnuMarkUnread_ = nullptr;
   int bulkMarks_ = 0;  // marks in bulk whose files are still being written

@@ -108,8 +108,8 @@ void frmMain::addItem(int type) {
   const std::string& shown =
       type == kChannel && added.strTitle.empty() ? added.strURL : added.strTitle;
   addNode(parentNode, added.strKey, QString::fromStdString(shown), rulesOf(type).picture);
-  if (parentNode && ProjectTree::keyOf(parentNode) == strLastItem_)
-    refreshShownItem();  // lists the child
+  if (parentNode && ProjectTree::keyOf(parentNode) == reading_->shownKey())
+    reading_->refreshShownItem();  // lists the child
   // Without a title it is fetched at once, for its feed's; others wait their turn.
   if (type == kChannel && added.strTitle.empty()) fetchNeverFetchedChannels();
 }
@@ -135,7 +135,8 @@ void frmMain::modifyItem() {
   if (item->intType == kChannel)
     setChannelNode(node, *item, std::max(countChannel(*item, false), 0), true);
   const std::string key = ProjectTree::keyOf(node);
-  if (key == strLastItem_ || ProjectTree::keyOf(node->parent()) == strLastItem_) refreshShownItem();
+  if (key == reading_->shownKey() || ProjectTree::keyOf(node->parent()) == reading_->shownKey())
+    reading_->refreshShownItem();
 }
 
 void frmMain::deleteItem() {
@@ -147,9 +148,11 @@ void frmMain::deleteItem() {
   if (!message(text(19, "¿Realmente desea eliminar este elemento?"), true)) return;
   // Whether the item shown goes with it, or is the folder it leaves.
   bool shownGoes = false;
-  for (QTreeWidgetItem* n = trvProjects_->nodeByKey(strLastItem_); n && !shownGoes; n = n->parent())
+  for (QTreeWidgetItem* n = trvProjects_->nodeByKey(reading_->shownKey()); n && !shownGoes;
+       n = n->parent())
     shownGoes = n == node;
-  const bool parentShown = node->parent() && ProjectTree::keyOf(node->parent()) == strLastItem_;
+  const bool parentShown =
+      node->parent() && ProjectTree::keyOf(node->parent()) == reading_->shownKey();
   // What a refresh under way brings for its channels is dropped.
   for (const clsItem* channel : project_->channelsAt(ProjectTree::keyOf(node)))
     refresh_->forget(channel->strKey);
@@ -159,7 +162,7 @@ void frmMain::deleteItem() {
   if (shownGoes)
     clearShownItem();
   else if (parentShown)
-    refreshShownItem();
+    reading_->refreshShownItem();
 }
 
 void frmMain::onToolbarButton(int index) {
@@ -175,16 +178,16 @@ void frmMain::onToolbarButton(int index) {
         deleteNews(strCurrentNews_);
       break;
     case 5:
-      selectNewsIndex(0);
+      reading_->selectNewsIndex(0);
       break;
     case 6:
-      selectNewsIndex(selected - 1);
+      reading_->selectNewsIndex(selected - 1);
       break;
     case 7:
-      selectNewsIndex(selected + 1);
+      reading_->selectNewsIndex(selected + 1);
       break;
     case 8:
-      selectNewsIndex(lsmRSS_->Count());
+      reading_->selectNewsIndex(lsmRSS_->Count());
       break;
     default:
       break;  // 1 acts only through its entries; 4 is the separator

@@ -142,7 +142,6 @@ void frmMain::connectEvents() {
   trvProjects_->viewport()->installEventFilter(this);
   connect(splVertical_, &SpliterBar::SpliterMoved, this, [this](int) { layoutWindow(); });
   connect(splHorizontal_, &SpliterBar::SpliterMoved, this, [this](int) { layoutWindow(); });
-  connect(brwRSS_, &ReadingPane::NavigateComplete2, this, &frmMain::markNewsRead);
   lsmRSS_->installEventFilter(this);
   connect(lsmRSS_, &ListMultiple::Click, this,
           [this](const QString& key) { onNewsClick(key.toStdString()); });

@@ -41,7 +41,7 @@ void frmMain::moveNewsSelection(int index) {
     lsmRSS_->model().ensureVisible(index);
     return;
   }
-  selectNewsIndex(index);
+  reading_->selectNewsIndex(index);
   if (auto row = lsmRSS_->Item(index)) strCurrentNews_ = row->Key();
 }
 
@@ -135,14 +135,14 @@ void frmMain::showNextNewNews() {
   std::vector<QTreeWidgetItem*> nodes;
   for (QTreeWidgetItemIterator it(trvProjects_); *it; ++it) nodes.push_back(*it);
   if (nodes.empty()) return;
-  const QTreeWidgetItem* shown = trvProjects_->nodeByKey(strLastItem_);
+  const QTreeWidgetItem* shown = trvProjects_->nodeByKey(reading_->shownKey());
   const auto at = std::find(nodes.begin(), nodes.end(), shown);
   const size_t start =
       at == nodes.end() ? nodes.size() - 1 : static_cast<size_t>(at - nodes.begin());
   for (size_t step = 1; step <= nodes.size(); ++step) {
     QTreeWidgetItem* node = nodes[(start + step) % nodes.size()];
     clsItem* item = project_->objColItems.Search(ProjectTree::keyOf(node));
-    if (!item || item->intType != kChannel || item->strKey == strLastItem_) continue;
+    if (!item || item->intType != kChannel || item->strKey == reading_->shownKey()) continue;
     if (countChannel(*item, false) <= 0) continue;
     for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) p->setExpanded(true);
     {

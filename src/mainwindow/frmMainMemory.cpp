@@ -19,6 +19,6 @@ void frmMain::restoreWindowPlacement() {
   recall().restorePlacement([this] { layoutWindow(); });
 }
 
-void frmMain::saveWindowMemory() { recall().save(strLastItem_); }
+void frmMain::saveWindowMemory() { recall().save(reading_->shownKey()); }
 
 }  // namespace zp

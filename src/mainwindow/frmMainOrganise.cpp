@@ -23,7 +23,8 @@ void frmMain::imported(const OpmlImportReport& report) {
 
 void frmMain::itemMoved(const std::string& fromFolder, const std::string& toFolder) {
   // A folder listing that lost or gained the item is listed again.
-  if (strLastItem_ == fromFolder || strLastItem_ == toFolder) refreshShownItem();
+  if (reading_->shownKey() == fromFolder || reading_->shownKey() == toFolder)
+    reading_->refreshShownItem();
 }
 
 void frmMain::addImportedNodes(const OpmlImportReport& report) {
@@ -47,7 +48,8 @@ void frmMain::addImportedNodes(const OpmlImportReport& report) {
     folders.insert(folderKey);
   }
   countInBackground(std::move(uncounted));
-  if (folders.count(strLastItem_)) refreshShownItem();  // the folder's listing has grown
+  if (folders.count(reading_->shownKey()))
+    reading_->refreshShownItem();  // the folder's listing has grown
 }
 
 }  // namespace zp

@@ -16,6 +16,7 @@
 #include "language/colLanguage.h"
 #include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ReadingPane.h"
+#include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
 #include "project/ReadState.h"
@@ -33,7 +34,9 @@ void frmMain::buildReadingControls() {
   mnuMarkUnread_ = mnuProject_->addAction("Marcar como &no leída");
   filterBar_ = new NewsFilterBar(lsmRSS_, mnuProject_, this);
   filterBar_->field()->installEventFilter(this);
-  connect(filterBar_, &NewsFilterBar::applied, this, &frmMain::updateNavigation);
+  reading_ = new Reading(*this, trvProjects_, lsmRSS_, brwRSS_, lblHeader_, filterBar_, this);
+  connect(filterBar_, &NewsFilterBar::applied, reading_, &Reading::updateNavigation);
+  connect(brwRSS_, &ReadingPane::NavigateComplete2, reading_, &Reading::markNewsRead);
   connect(mnuMarkAllRead_, &QAction::triggered, this, &frmMain::markAllReadHere);
   connect(mnuMarkUnread_, &QAction::triggered, this, [this] { markNewsUnread(strCurrentNews_); });
   connect(mnuProject_, &QMenu::aboutToShow, this, &frmMain::updateReadingMenus);
@@ -73,7 +76,7 @@ void frmMain::markAllReadHere() {
       return;
     }
   }
-  markAllRead(strLastItem_);
+  markAllRead(reading_->shownKey());
 }
 
 // Every row of those channels shows read, the rows the filter hides included.
@@ -146,8 +149,8 @@ void frmMain::onBulkMarkDone(const std::set<std::string>& keys, const ChannelsMa
       setChannelNode(node, *item, n, true);
     }
   }
-  if (unstored.count(strLastItem_)) {
-    refillShownChannel();  // its rows as its file has them
+  if (unstored.count(reading_->shownKey())) {
+    reading_->refillShownChannel();  // its rows as its file has them
   } else {
     showRowsRead(lsmRSS_->model(), stored);
     if (filterBar_->onlyNew()) filterBar_->apply();
@@ -180,35 +183,18 @@ void frmMain::markNewsUnread(const std::string& newsKey) {
 
 // --- The view follows the project ---------------------------------------------
 
-QString frmMain::shownCaption(const std::string& key) const {
-  if (QTreeWidgetItem* node = trvProjects_->nodeByKey(key)) return node->text(0);
-  clsItem* item = project_ ? project_->objColItems.Search(key) : nullptr;
-  return item ? QString::fromStdString(item->strTitle) : QString();
-}
+void frmMain::fetchNow(const ChannelParticulars& channel) { refresh_->fetchNow(channel); }
 
-void frmMain::refreshShownItem() {
-  if (strLastItem_.empty()) return;
-  const std::string key = strLastItem_;
-  std::string selectedKey;
-  if (auto row = lsmRSS_->Item(lsmRSS_->SelectedIndex())) selectedKey = row->Key();
-  strLastItem_.clear();
-  showItem(key, shownCaption(key));
-  const int again = selectedKey.empty() ? -1 : lsmRSS_->model().indexOfKey(selectedKey);
-  if (again >= 0) {
-    lsmRSS_->setSelectedIndex(again);
-    lsmRSS_->model().ensureVisible(again);
-  }
-  updateNavigation();
+void frmMain::navigationChanged(int selected, int last) {
+  buttons_[5]->setEnabled(selected > 0);
+  buttons_[6]->setEnabled(selected > 0);
+  buttons_[7]->setEnabled(selected < last);
+  buttons_[8]->setEnabled(selected < last);
 }
 
 void frmMain::clearShownItem() {
-  lsmRSS_->Clear();
-  strLastItem_.clear();
+  reading_->clearShownItem();
   strCurrentNews_.clear();
-  filterBar_->listFilled("");
-  lblHeader_->setCaption(text(27, "Seleccione el canal en la lista de la izquierda"));
-  brwRSS_->navigate("about:blank");
-  updateNavigation();
 }
 
 }  // namespace zp

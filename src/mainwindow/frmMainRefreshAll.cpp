@@ -82,7 +82,7 @@ void frmMain::setRefreshLimits(const TransferLimits& limits) {
 
 void frmMain::refreshSelected() {
   if (!project_) return;
-  std::string key = strLastItem_;
+  std::string key = reading_->shownKey();
   if (QTreeWidgetItem* node = trvProjects_->selectedNode(); node && intFocus_ == 0)
     key = ProjectTree::keyOf(node);
   clsItem* item = project_->objColItems.Search(key);
@@ -118,12 +118,12 @@ void frmMain::onChannelRefreshed(const RefreshOutcome& outcome) {
   QTreeWidgetItem* node = trvProjects_->nodeByKey(outcome.key);
   if (node) setChannelNode(node, *item, outcome.newCount, true);
   if (outcome.count >= 0 && outcome.status) siteIcons_->afterFetched(particularsOf(*item));
-  if (outcome.key != strLastItem_) return;
+  if (outcome.key != reading_->shownKey()) return;
   // The header names the shown channel as its node does, count included.
   if (node) lblHeader_->setCaption(node->text(0));
   if (outcome.status && outcome.firstFetch) {
     // The user was waiting for it: its news and its page.
-    showChannelWhenRead(outcome.key, lblHeader_->Caption());
+    reading_->showChannelWhenRead(outcome.key, lblHeader_->Caption());
   } else if (!outcome.status && !fileExists(item->localPath())) {
     lsmRSS_->Clear();  // nothing to list: the page says why
     showPage(outcome.key, lblHeader_->Caption());
@@ -131,7 +131,7 @@ void frmMain::onChannelRefreshed(const RefreshOutcome& outcome) {
   } else {
     // Its cache file changed on a worker: the rows shown for it are read
     // again, and its page when the pane shows the page rather than a news.
-    reloadShownChannel(lsmRSS_->SelectedIndex() < 0);
+    reading_->reloadShownChannel(lsmRSS_->SelectedIndex() < 0);
   }
 }
 
@@ -144,9 +144,9 @@ void frmMain::onRefreshRunning(bool running) {
   (void)QtConcurrent::run(
       returnFreedMemory);  // what the workers read and wrote; a walk of the heap
   // A folder shown meanwhile shows its channels' news as they are now.
-  if (clsItem* shown = project_ ? project_->objColItems.Search(strLastItem_) : nullptr;
+  if (clsItem* shown = project_ ? project_->objColItems.Search(reading_->shownKey()) : nullptr;
       shown && shown->intType == kFolder) {
-    showPage(strLastItem_, lblHeader_->Caption());
+    showPage(reading_->shownKey(), lblHeader_->Caption());
   }
 }
 

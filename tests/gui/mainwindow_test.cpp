@@ -180,7 +180,7 @@ TEST_F(ChannelWindow, SelectingTheChannelListsItsNewsAndWritesThePage) {
 TEST_F(ChannelWindow, ShowingNewsMarksItRead) {
   w->refreshCounts();
   EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), "Chan (3)");
-  w->selectNewsIndex(1);
+  w->reading()->selectNewsIndex(1);
   EXPECT_EQ(w->newsList()->SelectedIndex(), 1);
   EXPECT_EQ(w->readingPane()->requestedUrl().toString(), "http://n/2");
   EXPECT_EQ(storedStates(), "010");
@@ -188,7 +188,7 @@ TEST_F(ChannelWindow, ShowingNewsMarksItRead) {
   EXPECT_EQ(w->newsList()->Item(0)->IconMain(), 1);
   EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), "Chan (2)");
   // The news page itself marks nothing read.
-  w->markNewsRead(QString::fromStdString(newsPagePath()));
+  w->reading()->markNewsRead(QString::fromStdString(newsPagePath()));
   EXPECT_EQ(storedStates(), "010");
 }
 

@@ -206,7 +206,7 @@ TEST_F(Reading, FilterNarrowsAsYouTypeAndOnlyNew) {
     filter(c.words);
     EXPECT_EQ(rows(), c.rows);
   }
-  w->selectNewsIndex(0);  // Market read
+  w->reading()->selectNewsIndex(0);  // Market read
   w->filterBar()->onlyNewButton()->click();
   EXPECT_EQ(rows(), "Elections,Storm");
   EXPECT_TRUE(w->projectMenuEntry("mnuOnlyNew")->isChecked());

@@ -84,8 +84,8 @@ TEST_F(RefreshAll, CountsFollowEveryRefreshAndReadState) {
   // Read state: reading a news of A counts down.
   w->showItem(item("A").strKey, "A");
   ASSERT_EQ(w->newsList()->Count(), 2);
-  w->selectNewsIndex(0);
-  w->markNewsRead("http://n/Alpha1");
+  w->reading()->selectNewsIndex(0);
+  w->reading()->markNewsRead("http://n/Alpha1");
   EXPECT_EQ(node("A")->text(0), "A (2)");
 
   // A stale side file (the cache file changed behind it) is counted off the

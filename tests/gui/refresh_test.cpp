@@ -135,7 +135,7 @@ TEST_F(Refresh, TheShownPageFollowsARefreshUnlessAnotherItemWasChosen) {
     tick();
     tick();
     tickUntilTaken();
-    readPending = w->readingShownChannel();
+    readPending = w->reading()->readingShownChannel();
   }
   ASSERT_TRUE(readPending);
   w->showItem(keyB, "Channel B");

@@ -82,7 +82,7 @@ class WindowFixture {
   // being written and the shown channel is not being read again.
   bool idle() const {
     return !window->refreshing() && !window->countingInBackground() &&
-           !window->writingFolderPage() && !window->readingShownChannel();
+           !window->reading()->writingFolderPage() && !window->reading()->readingShownChannel();
   }
   // Handles the events queued now (posted events, zero-time timers, the window
   // system's) and returns without waiting for new ones.

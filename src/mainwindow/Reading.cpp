@@ -1,0 +1,334 @@
+#include "mainwindow/Reading.h"
+
+#include <QFutureWatcher>
+#include <QScopeGuard>
+#include <QtConcurrent>
+#include <exception>
+#include <utility>
+
+#include "base/DataLocations.h"
+#include "base/FileHelpers.h"
+#include "base/ProcessMemory.h"
+#include "base/TextEncoding.h"
+#include "controls/header/InfoHeader.h"
+#include "controls/newslist/ListMultiple.h"
+#include "controls/newslist/NewsPictures.h"
+#include "feed/NewsKey.h"
+#include "feed/NewsListView.h"
+#include "language/colLanguage.h"
+#include "mainwindow/NewsFilterBar.h"
+#include "mainwindow/ProjectTree.h"
+#include "mainwindow/ReadingPane.h"
+#include "mainwindow/ShownChannelRead.h"
+#include "project/FailureText.h"
+#include "project/FolderPage.h"
+#include "project/ItemType.h"
+#include "project/clsItem.h"
+#include "project/clsProject.h"
+
+namespace zp {
+namespace {
+
+// A cache file up to this size is read on the window's thread, well within
+// its budget, so that its list never flickers empty first; a larger one is
+// read on a worker.
+constexpr long long kReadHereBytes = 256 * 1024;
+
+}  // namespace
+
+Reading::Reading(ReadingHost& host, ProjectTree* tree, ListMultiple* list, ReadingPane* pane,
+                 InfoHeader* header, NewsFilterBar* filterBar, QObject* parent)
+    : QObject(parent),
+      host_(host),
+      tree_(tree),
+      list_(list),
+      pane_(pane),
+      header_(header),
+      filterBar_(filterBar) {}
+
+clsProject* Reading::project() const { return host_.readProject(); }
+
+void Reading::sayLastOutcome(const std::string& key) {
+  if (const Status last = host_.lastOutcome(key); !last)
+    host_.showStatus(QString::fromStdString(describeFailure(last)));
+}
+
+void Reading::cannotLoad(const std::string& what) {
+  host_.tell(QString::fromStdString(
+      objLanguage().searchItemValue("frmMain", 11, "Error al cargar la noticia %1", {what})));
+}
+
+void Reading::showItem(const std::string& key, const QString& caption) {
+  if (!key.empty() && key != shownKey_) {
+    ++displayGeneration_;
+    const std::string previous = std::exchange(shownKey_, key);
+    clsItem* item = project() ? project()->objColItems.Search(key) : nullptr;
+    // Only the channel shown keeps its document (its rows lead into it).
+    if (clsItem* before = project() ? project()->objColItems.Search(previous) : nullptr;
+        before && before != item && before->intType == kChannel &&
+        before->objRSS.objColChannels.Count() > 0) {
+      // Ten thousand news take a while to free: a worker does it.
+      (void)QtConcurrent::run(
+          [old = std::make_shared<clsRSS>(std::move(before->objRSS))]() mutable {
+            old.reset();
+            returnFreedMemory();
+          });
+      before->Clear();
+    }
+    if (item && item->intType == kChannel && !fileExists(item->localPath())) {
+      // Never fetched: the engine fetches it ahead of the others, and its
+      // outcome shows it (onChannelRefreshed); the window goes on meanwhile.
+      list_->Clear();
+      filterBar_->listFilled(key);
+      host_.fetchNow(particularsOf(*item));
+      // Its page says so until then, not what an earlier try said.
+      ++pageGeneration_;
+      header_->setCaption(caption);
+      const std::string fetching =
+          objLanguage().searchItemValue("RefreshAll", 6, "Obteniendo '%1'…",
+                                        {item->strTitle.empty() ? item->strURL : item->strTitle});
+      if (writeFileAtomically(newsPagePath(), noticeOnlyChannelPage(*item, fetching)))
+        pane_->navigate(newsPagePath());
+    } else if (item && item->intType == kChannel && !item->documentIsCurrent() &&
+               FileStamp::of(item->localPath()).size > kReadHereBytes) {
+      showChannelWhenRead(key, caption);
+    } else if (project() &&
+               project()->loadList(key, *list_, picture::kFolder, picture::kChannel,
+                                   picture::kNewNews, picture::kReadNews, picture::kWebPage)) {
+      filterBar_->listFilled(key);
+      showPage(key, caption);
+      sayLastOutcome(key);
+    } else {
+      host_.tell(QString::fromStdString(objLanguage().searchItem(
+          "frmMain", 31, "No se pueden encontrar los datos de este elemento")));
+    }
+  }
+  if (key.empty()) shownKey_.clear();  // the next showItem shows its item afresh
+  updateNavigation();
+}
+
+void Reading::showChannelWhenRead(const std::string& key, const QString& caption) {
+  clsItem* item = project() ? project()->objColItems.Search(key) : nullptr;
+  if (!item || item->intType != kChannel) return;
+  // What showed before goes: rows of another item must not lead on.
+  list_->Clear();
+  header_->setCaption(caption);
+  ++channelReadsPending_;
+  auto* job = new QFutureWatcher<std::shared_ptr<ShownChannel>>(this);
+  connect(job, &QFutureWatcher<std::shared_ptr<ShownChannel>>::finished, this,
+          [this, job, key, caption, display = displayGeneration_] {
+            job->deleteLater();
+            --channelReadsPending_;
+            std::shared_ptr<ShownChannel> read = job->future().takeResult();
+            if (!host_.readProject() || display != displayGeneration_ || key != shownKey_) {
+              releaseOffTheWindowThread(std::move(read));  // another item is shown now
+              return;
+            }
+            takeShownChannel(key, caption, std::move(read));
+          });
+  job->setFuture(QtConcurrent::run([read = readJob(*item, true)] {
+    return std::shared_ptr<ShownChannel>(zp::readShownChannel(read));
+  }));
+}
+
+ShownChannelJob Reading::readJob(const clsItem& channel, bool withPage) const {
+  ShownChannelJob job = shownChannelJob(channel, withPage);
+  job.newPicture = picture::kNewNews;
+  job.readPicture = picture::kReadNews;
+  return job;
+}
+
+void Reading::takeShownChannel(const std::string& key, const QString& caption,
+                               std::shared_ptr<ShownChannel> read) {
+  std::string stagedPage;  // the page written there, unless shown
+  auto release = qScopeGuard([&read, &stagedPage] {
+    read->stagedPage = std::move(stagedPage);
+    releaseOffTheWindowThread(std::move(read));
+  });
+  clsItem* item = project()->objColItems.Search(key);
+  if (!item) return;
+  // Unless the file changed meanwhile: then it is read here.
+  if (item->takeDocument(read->item)) {
+    stagedPage = std::exchange(read->stagedPage, {});
+    fillNewsList(*list_, std::move(read->rows));
+  } else {
+    project()->loadList(key, *list_, picture::kFolder, picture::kChannel, picture::kNewNews,
+                        picture::kReadNews, picture::kWebPage);
+  }
+  filterBar_->listFilled(key);
+  showPage(key, caption, &stagedPage);
+  sayLastOutcome(key);
+  updateNavigation();
+}
+
+void Reading::showPage(const std::string& key, const QString& caption, std::string* stagedPage) {
+  ++pageGeneration_;  // a folder's page still being written is not shown
+  try {
+    clsItem* item = project() && !isNewsKey(key) ? project()->objColItems.Search(key) : nullptr;
+    if (item && item->intType == kFolder) {
+      showFolderPage(*item, caption);
+      header_->setCaption(caption);
+    } else if (!isNewsKey(key)) {
+      // A channel's page written on a worker from the document the item
+      // holds now is put in place; otherwise it is written here.
+      const bool staged = stagedPage && !stagedPage->empty() && item && item->intType == kChannel &&
+                          commitStagedFile(std::exchange(*stagedPage, {}), newsPagePath());
+      if (staged)
+        pane_->navigate(newsPagePath());
+      else if (!project() || !project()->loadHTML(key, *pane_))
+        cannotLoad(caption.toStdString());
+      header_->setCaption(caption);
+    } else {
+      std::string url = project() ? project()->getURL(key) : std::string();
+      if (!url.empty()) {
+        const std::string link(trimBlanks(url));
+        pane_->navigate(link);
+        markNewsRead(QString::fromStdString(link));
+      }
+    }
+    host_.showStatus("");
+    updateNavigation();
+  } catch (const std::exception&) {
+    cannotLoad(key);
+  }
+}
+
+void Reading::showFolderPage(const clsItem& folder, const QString& caption) {
+  const int generation = pageGeneration_;
+  ++pagesPending_;
+  auto* job = new QFutureWatcher<std::string>(this);
+  connect(job, &QFutureWatcher<std::string>::finished, this, [this, job, generation, caption] {
+    job->deleteLater();
+    --pagesPending_;
+    if (!host_.readProject() || generation != pageGeneration_) return;
+    const std::string path = newsPagePath();
+    if (writeFileAtomically(path, job->result()))
+      pane_->navigate(path);
+    else
+      cannotLoad(caption.toStdString());
+  });
+  // Side files and, where they are not current, cache files are read there.
+  job->setFuture(
+      QtConcurrent::run([page = folderPageJob(folder)] { return writeFolderPage(page); }));
+}
+
+void Reading::updateNavigation() {
+  int s = list_->SelectedIndex();
+  int last = list_->Count();
+  host_.navigationChanged(s, last);
+}
+
+void Reading::selectNewsIndex(int index) {
+  int last = list_->Count();
+  if (index < 0)
+    index = 0;
+  else if (index > last)
+    index = last;
+  if (last < 0) return;
+  list_->setSelectedIndex(index);
+  list_->model().ensureVisible(index);
+  auto row = list_->Item(index);
+  if (!row) return;
+  showPage(row->Key(), QString::fromStdString(row->Caption()));
+}
+
+void Reading::markNewsRead(const QString& url) {
+  if (url.endsWith("tempRSS.html") || loading_ || !project()) return;
+  Status written = project()->markReadRSS(url.toStdString());
+  const std::string wanted = comparable(url.toStdString());
+  ListMultipleModel& rows = list_->model();  // every row, also those a search hides
+  for (std::size_t id = 0; !rows.isEmpty() && id < rows.rowIdCount(); ++id) {
+    ItemList row(rows, id);
+    if (comparable(row.Tag()) == wanted) row.setIconMain(picture::kReadNews);
+  }
+  host_.newsMarkedRead();
+  if (!written) host_.showStatus(QString::fromStdString(describeFailure(written)));
+}
+
+void Reading::reloadShownChannel(bool withPage, int attempt) {
+  clsItem* item = project() ? project()->objColItems.Search(shownKey_) : nullptr;
+  if (!item || item->intType != kChannel) return;
+  // Its cache file was replaced: read on a worker, taken here when read. A
+  // file replaced again meanwhile is read again, a few times at most, then
+  // here as clicking does.
+  if (attempt >= 3) {
+    refillShownChannel();
+    if (withPage) showPage(shownKey_, header_->Caption());
+    return;
+  }
+  const int display = displayGeneration_, page = pageGeneration_;
+  const std::string key = shownKey_;
+  ++channelReadsPending_;
+  auto* job = new QFutureWatcher<std::shared_ptr<ShownChannel>>(this);
+  connect(job, &QFutureWatcher<std::shared_ptr<ShownChannel>>::finished, this,
+          [this, job, display, page, key, withPage, attempt] {
+            job->deleteLater();
+            --channelReadsPending_;
+            std::shared_ptr<ShownChannel> shown = job->future().takeResult();
+            auto release = qScopeGuard([&shown] { releaseOffTheWindowThread(std::move(shown)); });
+            if (!host_.readProject() || display != displayGeneration_ || key != shownKey_)
+              return;  // another item is shown now
+            clsItem* item = project()->objColItems.Search(key);
+            if (!item || item->intType != kChannel) return;
+            const bool taken = item->takeDocument(shown->item);
+            if (!taken && !item->documentIsCurrent()) {
+              reloadShownChannel(withPage, attempt + 1);
+              return;
+            }
+            refillShownChannel(taken ? &shown->rows : nullptr);
+            // Only while the pane still shows this channel's page.
+            if (!withPage || page != pageGeneration_) return;
+            showPage(key, header_->Caption(), taken ? &shown->stagedPage : nullptr);
+          });
+  job->setFuture(QtConcurrent::run([read = readJob(*item, withPage)] {
+    return std::shared_ptr<ShownChannel>(readShownChannel(read));
+  }));
+}
+
+void Reading::refillShownChannel(std::vector<NewsListRow>* rows) {
+  int selected = list_->SelectedIndex();
+  std::string selectedKey;
+  if (auto row = list_->Item(selected); row && selected >= 0) selectedKey = row->Key();
+  if (rows)
+    fillNewsList(*list_, std::move(*rows));
+  else
+    project()->loadList(shownKey_, *list_, picture::kFolder, picture::kChannel, picture::kNewNews,
+                        picture::kReadNews, picture::kWebPage);
+  filterBar_->listFilled(shownKey_);
+  int again = selectedKey.empty() ? -1 : list_->model().indexOfKey(selectedKey);
+  list_->setSelectedIndex(again);
+  updateNavigation();
+}
+
+QString Reading::shownCaption(const std::string& key) const {
+  if (QTreeWidgetItem* node = tree_->nodeByKey(key)) return node->text(0);
+  clsItem* item = project() ? project()->objColItems.Search(key) : nullptr;
+  return item ? QString::fromStdString(item->strTitle) : QString();
+}
+
+void Reading::refreshShownItem() {
+  if (shownKey_.empty()) return;
+  const std::string key = shownKey_;
+  std::string selectedKey;
+  if (auto row = list_->Item(list_->SelectedIndex())) selectedKey = row->Key();
+  shownKey_.clear();
+  showItem(key, shownCaption(key));
+  const int again = selectedKey.empty() ? -1 : list_->model().indexOfKey(selectedKey);
+  if (again >= 0) {
+    list_->setSelectedIndex(again);
+    list_->model().ensureVisible(again);
+  }
+  updateNavigation();
+}
+
+void Reading::clearShownItem() {
+  list_->Clear();
+  shownKey_.clear();
+  filterBar_->listFilled("");
+  header_->setCaption(QString::fromStdString(
+      objLanguage().searchItem("frmMain", 27, "Seleccione el canal en la lista de la izquierda")));
+  pane_->navigate("about:blank");
+  updateNavigation();
+}
+
+}  // namespace zp

@@ -1,0 +1,112 @@
+#pragma once
+// The reading side of the window: the item shown in the news list, its page
+// or a news item in the reading pane, and the header over them. A channel's
+// cache file is read, and a folder's page written, on a worker while the
+// window goes on; the latest item asked for is the one shown. It reaches the
+// window only through ReadingHost.
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Status.h"
+#include "project/ChannelRefresh.h"
+#include "project/ShownChannel.h"
+
+namespace zp {
+
+class InfoHeader;
+class ListMultiple;
+class NewsFilterBar;
+class ProjectTree;
+class ReadingPane;
+class clsItem;
+class clsProject;
+struct NewsListRow;
+
+// What reading needs of the window.
+class ReadingHost {
+ public:
+  virtual ~ReadingHost() = default;
+  // The project open now; nullptr when none is, or the window is closing.
+  virtual clsProject* readProject() = 0;
+  // A message the user answers with OK.
+  virtual void tell(const QString& text) = 0;
+  virtual void showStatus(const QString& text) = 0;
+  // The last outcome of loading or refreshing a channel.
+  virtual Status lastOutcome(const std::string& key) const = 0;
+  // A channel shown before it was ever fetched: fetched ahead of the others.
+  virtual void fetchNow(const ChannelParticulars& channel) = 0;
+  // A news item was marked read: the counts follow.
+  virtual void newsMarkedRead() = 0;
+  // The selected row (-1: none) and the last row's index changed.
+  virtual void navigationChanged(int selected, int last) = 0;
+};
+
+class Reading : public QObject {
+  Q_OBJECT
+ public:
+  Reading(ReadingHost& host, ProjectTree* tree, ListMultiple* list, ReadingPane* pane,
+          InfoHeader* header, NewsFilterBar* filterBar, QObject* parent);
+
+  // The item whose rows the list shows ("" for none).
+  const std::string& shownKey() const { return shownKey_; }
+  // Lists the item under key and shows its page; "" makes the next call show
+  // its item afresh.
+  void showItem(const std::string& key, const QString& caption);
+  // The page for the key in the reading pane. A channel's page already written
+  // on a worker (stagedPage, not empty) is put in place rather than written
+  // again; it is taken when used.
+  void showPage(const std::string& key, const QString& caption, std::string* stagedPage = nullptr);
+  // Shows the channel's rows and page once its cache file is read: here when
+  // it is small, else on a worker while the window goes on.
+  void showChannelWhenRead(const std::string& key, const QString& caption);
+  // After a refresh replaced the shown channel's cache file: its rows, and
+  // its page when withPage, read again off this thread.
+  void reloadShownChannel(bool withPage, int attempt = 0);
+  // The shown channel's rows, made on a worker (rows) or from its document
+  // (read from the cache file here unless it is current), keeping the
+  // selected row.
+  void refillShownChannel(std::vector<NewsListRow>* rows = nullptr);
+  // The view follows the project: the item shown is listed and shown again.
+  void refreshShownItem();
+  // The item shown is gone: the list, header and pane are emptied.
+  void clearShownItem();
+  void selectNewsIndex(int index);
+  void markNewsRead(const QString& url);
+  void updateNavigation();
+  // While a project loads, pages that finish loading mark nothing read.
+  void setLoading(bool loading) { loading_ = loading; }
+
+  bool readingShownChannel() const { return channelReadsPending_ > 0; }
+  bool writingFolderPage() const { return pagesPending_ > 0; }
+
+ private:
+  // What a worker needs to read the channel for the list (and its page).
+  ShownChannelJob readJob(const clsItem& channel, bool withPage) const;
+  void takeShownChannel(const std::string& key, const QString& caption,
+                        std::shared_ptr<ShownChannel> read);
+  // Writes a folder's page on a worker and shows it when it is done, unless
+  // another page was asked for meanwhile.
+  void showFolderPage(const clsItem& folder, const QString& caption);
+  clsProject* project() const;
+  QString shownCaption(const std::string& key) const;
+  void sayLastOutcome(const std::string& key);
+  void cannotLoad(const std::string& what);
+
+  ReadingHost& host_;
+  ProjectTree* tree_;
+  ListMultiple* list_;
+  ReadingPane* pane_;
+  InfoHeader* header_;
+  NewsFilterBar* filterBar_;
+  std::string shownKey_;
+  bool loading_ = false;
+  int displayGeneration_ = 0;    // the latest click wins
+  int pageGeneration_ = 0;       // the latest page asked for is the one shown
+  int pagesPending_ = 0;         // folder pages being written off this thread
+  int channelReadsPending_ = 0;  // the shown channel being read off this thread
+};
+
+}  // namespace zp
