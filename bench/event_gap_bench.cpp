@@ -36,6 +36,7 @@
 #include "FeedGenerator.h"
 #include "base/DataLocations.h"
 #include "controls/popup/frmAlert.h"
+#include "mainwindow/ChannelNodes.h"
 #include "mainwindow/NewsPageScheme.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
@@ -167,7 +168,7 @@ class Bench {
   // The window's work after a refresh (the shown channel read again, counts)
   // finishes off its thread and comes back through the event loop.
   bool idle() const {
-    return !window->refreshing() && !window->countingInBackground() &&
+    return !window->refreshing() && !window->channelNodes()->counting() &&
            !window->reading()->readingShownChannel() && !window->reading()->writingFolderPage();
   }
   const zp::clsItem& channel() const { return *window->project()->objColItems.Item(2); }

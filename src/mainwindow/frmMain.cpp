@@ -22,6 +22,7 @@
 #include "controls/splitter/SpliterVertical.h"
 #include "controls/tray/clsSysTray.h"
 #include "language/colLanguage.h"
+#include "mainwindow/ChannelNodes.h"
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/SiteIcons.h"
@@ -46,7 +47,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   zpInitPictureResources();
   siteIcons_ = new SiteIcons(this);
   connect(siteIcons_, &SiteIcons::iconFound, this, [this](const std::string& key) {
-    if (QTreeWidgetItem* node = trvProjects_->nodeByKey(key)) updateChannelPicture(node);
+    if (QTreeWidgetItem* node = trvProjects_->nodeByKey(key)) channelNodes_->updatePicture(node);
   });
   setWindowTitle("Zorvik Pelrin");
   setObjectName("frmMain");
@@ -66,6 +67,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   tmrMergeRSS_ = new QTimer(this);
   connect(tmrMergeRSS_, &QTimer::timeout, this, &frmMain::refreshNextChannel);
   buildControls();
+  channelNodes_ = new ChannelNodes(
+      trvProjects_, siteIcons_, [this](int index) { return picture(index); },
+      [this] { return pictureSize(); }, [this] { return organisedProject(); }, this);
   buildToolbar();
   buildMenus();
   buildRefreshControls();

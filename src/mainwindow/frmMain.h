@@ -54,6 +54,7 @@ class ReadingPane;
 class SpliterHorizontal;
 class SpliterVertical;
 class clsSysTray;
+class ChannelNodes;
 class SiteIcons;
 class WindowRecall;
 class WindowRefresh;
@@ -93,7 +94,6 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   // The node of one item (with its subtree) as the last child of parent.
   void addItemNode(QTreeWidgetItem* parent, const clsItem& item,
                    std::vector<ChannelParticulars>& uncounted);
-  void refreshCounts();
   void setFocusState(int state);
 
   // --- News list and reading pane (Reading) ----------------------------------
@@ -161,10 +161,8 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   QAction* refreshNowAction() const { return actRefreshNow_; }
   // Transfer limits for the refreshes started afterwards; for tests.
   void setRefreshLimits(const TransferLimits& limits);
-  // The last outcome of loading or refreshing a channel, as its node shows it.
-  Status lastOutcome(const std::string& key) const override;
-  // Whether counts are still being read from cache files off this thread.
-  bool countingInBackground() const { return countsPending_ > 0; }
+  // How the tree shows channels: counts, last outcomes, pictures.
+  ChannelNodes* channelNodes() const { return channelNodes_; }
   // The status line's text (showStatus says the same).
   void setStatusText(const QString& text);
 
@@ -241,14 +239,6 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   void onTrayDblClick(int button);
   void onTrayMouseDown(int button);
   void onTrayMouseUp(int button);
-  void setChannelNode(QTreeWidgetItem* node, const clsItem& item, int newNews, bool afterRefresh);
-  // The channel's new news: from memory while its document is what its cache
-  // file holds, else read from the file again; without a cache file it is
-  // fetched only when mayFetch. -1 when it cannot be counted.
-  int countChannel(clsItem& item, bool mayFetch = false);
-  // Counts the channels from their cache files on a worker thread; their
-  // nodes follow when it is done.
-  void countInBackground(std::vector<ChannelParticulars> channels);
   // Refresh now.
   void buildRefreshControls();
   void loadRefreshTexts();
@@ -256,17 +246,9 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   void onRefreshRunning(bool running);
   // The channel the walk takes after the last one, in the tree's order now.
   clsItem* nextWalkedChannel();
-  QIcon failedPicture(int picture) const;
-  // Channel pictures (frmMainIcons.cpp).
   // A channel added without a title takes its feed's (given, else the one of
   // its loaded document, else its address); the project is saved.
   void takeFeedTitle(clsItem& channel, std::string feedTitle = {});
-  void updateChannelPicture(QTreeWidgetItem* node);
-  // The site's icon when there is one, else the standard picture; with the
-  // failure mark, or the new-news mark over a site's icon.
-  QIcon channelPicture(const std::string& key, int picture) const;
-  static void paintFailedMark(QPixmap& pixmap);
-  static void paintNewsMark(QPixmap& pixmap);
   // Reading (frmMainReading.cpp).
   void buildReadingControls();
   void loadReadingTexts();
@@ -294,7 +276,8 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   // Reading (frmMainReading.cpp): what the reading side asks of the window.
   clsProject* readProject() override { return organisedProject(); }
   void fetchNow(const ChannelParticulars& channel) override;
-  void newsMarkedRead() override { refreshCounts(); }
+  void newsMarkedRead() override;
+  Status lastOutcome(const std::string& key) const override;
   void navigationChanged(int selected, int last) override;
   void addImportedNodes(const OpmlImportReport& report);
   // Memory (frmMainMemory.cpp).
@@ -341,9 +324,7 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   std::string walkedKey_;  // the walk's last channel
   QAction* actRefreshAll_ = nullptr;
   QAction* actRefreshNow_ = nullptr;
-  std::unordered_map<std::string, Status> lastOutcome_;  // by channel key
-  std::set<std::string> counting_;  // channel keys being counted off this thread
-  int countsPending_ = 0;
+  ChannelNodes* channelNodes_ = nullptr;
   SiteIcons* siteIcons_ = nullptr;
   // Reading.
   NewsFilterBar* filterBar_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsListView.h"
+#include "mainwindow/ChannelNodes.h"
 #include "mainwindow/SiteIcons.h"
 #include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
@@ -133,7 +134,7 @@ void frmMain::modifyItem() {
   node->setText(0, QString::fromStdString(item->strTitle));
   // A channel keeps its count, read from its cache file (of a new address, none).
   if (item->intType == kChannel)
-    setChannelNode(node, *item, std::max(countChannel(*item, false), 0), true);
+    channelNodes_->show(node, *item, std::max(channelNodes_->count(*item), 0), true);
   const std::string key = ProjectTree::keyOf(node);
   if (key == reading_->shownKey() || ProjectTree::keyOf(node->parent()) == reading_->shownKey())
     reading_->refreshShownItem();

@@ -8,6 +8,7 @@
 
 #include "controls/newslist/ListMultiple.h"
 #include "feed/NewsKey.h"
+#include "mainwindow/ChannelNodes.h"
 #include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
@@ -143,7 +144,7 @@ void frmMain::showNextNewNews() {
     QTreeWidgetItem* node = nodes[(start + step) % nodes.size()];
     clsItem* item = project_->objColItems.Search(ProjectTree::keyOf(node));
     if (!item || item->intType != kChannel || item->strKey == reading_->shownKey()) continue;
-    if (countChannel(*item, false) <= 0) continue;
+    if (channelNodes_->count(*item) <= 0) continue;
     for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) p->setExpanded(true);
     {
       const QSignalBlocker blocker(trvProjects_);  // shown right here

@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "mainwindow/ChannelNodes.h"
 #include "mainwindow/Organiser.h"
 #include "mainwindow/frmMain.h"
 #include "project/clsItem.h"
@@ -47,7 +48,7 @@ void frmMain::addImportedNodes(const OpmlImportReport& report) {
       trvProjects_->addTopLevelItems(nodes);
     folders.insert(folderKey);
   }
-  countInBackground(std::move(uncounted));
+  channelNodes_->countInBackground(std::move(uncounted));
   if (folders.count(reading_->shownKey()))
     reading_->refreshShownItem();  // the folder's listing has grown
 }

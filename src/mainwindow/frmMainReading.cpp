@@ -14,6 +14,7 @@
 #include "controls/newslist/NewsDate.h"
 #include "feed/NewsKey.h"
 #include "language/colLanguage.h"
+#include "mainwindow/ChannelNodes.h"
 #include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/WindowRefresh.h"
@@ -103,7 +104,7 @@ void frmMain::markAllRead(const std::string& key) {
     urls.push_back(channel->strURL);
     keys.insert(channel->strKey);
     if (QTreeWidgetItem* node = trvProjects_->nodeByKey(channel->strKey))
-      setChannelNode(node, *channel, 0, true);
+      channelNodes_->show(node, *channel, 0, true);
   }
   showRowsRead(lsmRSS_->model(), keys);
   if (filterBar_->onlyNew()) filterBar_->apply();
@@ -144,9 +145,9 @@ void frmMain::onBulkMarkDone(const std::set<std::string>& keys, const ChannelsMa
     QTreeWidgetItem* node = trvProjects_->nodeByKey(key);
     if (!node) continue;
     if (written) {
-      setChannelNode(node, *item, 0, true);  // its file has no new news now
-    } else if (const int n = countChannel(*item); n >= 0) {
-      setChannelNode(node, *item, n, true);
+      channelNodes_->show(node, *item, 0, true);  // its file has no new news now
+    } else if (const int n = channelNodes_->count(*item); n >= 0) {
+      channelNodes_->show(node, *item, n, true);
     }
   }
   if (unstored.count(reading_->shownKey())) {
@@ -178,7 +179,7 @@ void frmMain::markNewsUnread(const std::string& newsKey) {
   lsmRSS_->setCaptionColor(newsKey, kRed);
   clsItem* item = project_->objColItems.Search(parts[0]);
   if (QTreeWidgetItem* node = trvProjects_->nodeByKey(item->strKey))
-    setChannelNode(node, *item, item->countNewItems(), true);
+    channelNodes_->show(node, *item, item->countNewItems(), true);
 }
 
 // --- The view follows the project ---------------------------------------------
@@ -191,6 +192,10 @@ void frmMain::navigationChanged(int selected, int last) {
   buttons_[7]->setEnabled(selected < last);
   buttons_[8]->setEnabled(selected < last);
 }
+
+void frmMain::newsMarkedRead() { channelNodes_->recount(); }
+
+Status frmMain::lastOutcome(const std::string& key) const { return channelNodes_->outcome(key); }
 
 void frmMain::clearShownItem() {
   reading_->clearShownItem();

@@ -12,10 +12,12 @@
 
 #include "base/FileHelpers.h"
 #include "base/ProcessMemory.h"
+#include "base/TextEncoding.h"
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "controls/popup/frmAlert.h"
 #include "language/colLanguage.h"
+#include "mainwindow/ChannelNodes.h"
 #include "mainwindow/SiteIcons.h"
 #include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
@@ -112,11 +114,11 @@ void frmMain::onChannelRefreshed(const RefreshOutcome& outcome) {
   if (!project_ || closing_) return;
   clsItem* item = project_->objColItems.Search(outcome.key);
   if (!item || item->intType != kChannel) return;  // deleted meanwhile
-  lastOutcome_[outcome.key] = outcome.status;
+  channelNodes_->setOutcome(outcome.key, outcome.status);
   // A channel added without a title takes its feed's, saved at once.
   if (item->strTitle.empty() && !outcome.feedTitle.empty()) takeFeedTitle(*item, outcome.feedTitle);
   QTreeWidgetItem* node = trvProjects_->nodeByKey(outcome.key);
-  if (node) setChannelNode(node, *item, outcome.newCount, true);
+  if (node) channelNodes_->show(node, *item, outcome.newCount, true);
   if (outcome.count >= 0 && outcome.status) siteIcons_->afterFetched(particularsOf(*item));
   if (outcome.key != reading_->shownKey()) return;
   // The header names the shown channel as its node does, count included.
@@ -133,6 +135,15 @@ void frmMain::onChannelRefreshed(const RefreshOutcome& outcome) {
     // again, and its page when the pane shows the page rather than a news.
     reading_->reloadShownChannel(lsmRSS_->SelectedIndex() < 0);
   }
+}
+
+void frmMain::takeFeedTitle(clsItem& channel, std::string feedTitle) {
+  if (feedTitle.empty()) {
+    if (const clsRSSChannel* first = channel.objRSS.objColChannels.Item(1))
+      feedTitle = std::string(trimBlanks(first->strTitle));
+  }
+  channel.strTitle = feedTitle.empty() ? channel.strURL : feedTitle;
+  saveProject();
 }
 
 void frmMain::onRefreshRunning(bool running) {

@@ -12,6 +12,7 @@
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "gui/support/WindowFixture.h"
+#include "mainwindow/ChannelNodes.h"
 #include "mainwindow/ReadingPane.h"
 #include "project/clsItem.h"
 
@@ -61,7 +62,7 @@ TEST(MainWindow, StartUpWithShippedLanguageFileAndNestedFolders) {
   EXPECT_EQ(w.newsList()->Count(), 1);
   EXPECT_EQ(w.header()->Caption(), "Outer");
   EXPECT_TRUE(fileExists(newsPagePath()));
-  w.refreshCounts();
+  w.channelNodes()->recount();
   EXPECT_EQ(f.treeLines(),
             (QStringList{"Outer|4", "  Inner|4", "    Deep (3)|5", "  Page|6", "Top (3)|5"}));
   QTreeWidgetItem* deep = w.tree()->nodeByKey(
@@ -178,7 +179,7 @@ TEST_F(ChannelWindow, SelectingTheChannelListsItsNewsAndWritesThePage) {
 }
 
 TEST_F(ChannelWindow, ShowingNewsMarksItRead) {
-  w->refreshCounts();
+  w->channelNodes()->recount();
   EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), "Chan (3)");
   w->reading()->selectNewsIndex(1);
   EXPECT_EQ(w->newsList()->SelectedIndex(), 1);

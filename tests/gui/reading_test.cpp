@@ -18,6 +18,7 @@
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "gui/support/WindowFixture.h"
+#include "mainwindow/ChannelNodes.h"
 #include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/PropertyDialog.h"
@@ -110,7 +111,7 @@ class Reading : public ::testing::Test {
 TEST_F(Reading, MarkAllReadForAFolderOrTheShownChannelAndUnreadAgain) {
   show("Alpha");  // each shown once: their cache files exist
   show("Beta");
-  w->refreshCounts();
+  w->channelNodes()->recount();
   EXPECT_EQ(f.treeLines(), (QStringList{"News|4", "  Alpha (3)|5", "  Beta (2)|5"}));
   // The tree's menu on the folder.
   show("News");

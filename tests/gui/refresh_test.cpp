@@ -15,6 +15,7 @@
 #include "controls/newslist/ListMultiple.h"
 #include "controls/popup/frmAlert.h"
 #include "gui/support/WindowFixture.h"
+#include "mainwindow/ChannelNodes.h"
 #include "mainwindow/Organiser.h"
 #include "project/clsItem.h"
 #include "support/FeedServer.h"
@@ -222,7 +223,7 @@ TEST_F(RefreshWhileWaiting, AClickLeavesTheWalksTimerAlone) {
   EXPECT_LE(w->refreshTimer()->remainingTime(), before) << "the click started the timer again";
   server.release();
   ASSERT_TRUE(settled());
-  EXPECT_TRUE(w->lastOutcome(key(1)).isOk());
+  EXPECT_TRUE(w->channelNodes()->outcome(key(1)).isOk());
   EXPECT_EQ(w->tree()->nodeByKey(key(1))->text(0), "Channel A (3)");
 }
 
@@ -235,8 +236,8 @@ TEST_F(RefreshWhileWaiting, ASecondTickFinishesAndBothChannelsAreRefreshed) {
   server.release();
   ASSERT_TRUE(settled());
   EXPECT_EQ(w->tree()->nodeByKey(key(1))->text(0), "Channel A (3)");
-  EXPECT_TRUE(w->lastOutcome(key(1)).isOk());
-  EXPECT_TRUE(w->lastOutcome(key(2)).isOk());
+  EXPECT_TRUE(w->channelNodes()->outcome(key(1)).isOk());
+  EXPECT_TRUE(w->channelNodes()->outcome(key(2)).isOk());
 }
 
 TEST_F(RefreshWhileWaiting, ANeverFetchedChannelChosenMeanwhileFailsNoOther) {
@@ -244,10 +245,10 @@ TEST_F(RefreshWhileWaiting, ANeverFetchedChannelChosenMeanwhileFailsNoOther) {
   w->showItem(key(3), "Channel N");
   ASSERT_TRUE(f.waitFor([&] { return w->newsList()->Count() == 1; }));  // N's two news
   EXPECT_EQ(w->newsList()->Item(0)->Caption(), "Nu1");
-  EXPECT_TRUE(w->lastOutcome(key(3)).isOk());
+  EXPECT_TRUE(w->channelNodes()->outcome(key(3)).isOk());
   server.release();
   ASSERT_TRUE(settled());
-  EXPECT_TRUE(w->lastOutcome(key(1)).isOk()) << "the walk's download was not cancelled";
+  EXPECT_TRUE(w->channelNodes()->outcome(key(1)).isOk()) << "the walk's download was not cancelled";
   EXPECT_EQ(w->tree()->nodeByKey(key(1))->text(0), "Channel A (3)");
 }
 
@@ -278,8 +279,8 @@ TEST_F(RefreshWhileWaiting, TheShownChannelIsRefreshedWhileTheWalkWaits) {
   EXPECT_EQ(w->header()->Caption(), "Channel B (3)");
   server.release();
   ASSERT_TRUE(settled());
-  EXPECT_TRUE(w->lastOutcome(key(1)).isOk());
-  EXPECT_TRUE(w->lastOutcome(key(2)).isOk());
+  EXPECT_TRUE(w->channelNodes()->outcome(key(1)).isOk());
+  EXPECT_TRUE(w->channelNodes()->outcome(key(2)).isOk());
   EXPECT_EQ(w->newsList()->Count(), 2);
 }
 

@@ -1,0 +1,82 @@
+#pragma once
+// How the tree shows channels: the count of new news in bold and blue, the
+// last outcome of loading or refreshing (a warning sign over the picture and
+// its reason as the tooltip), the site's icon. Counts come from the document
+// in memory while it is what the cache file holds, else from the side file,
+// else from the cache file read on a worker; nothing here reads a cache file
+// on the window's thread.
+#include <QIcon>
+#include <QObject>
+#include <functional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/Status.h"
+#include "project/ChannelRefresh.h"
+
+class QPixmap;
+class QTreeWidgetItem;
+
+namespace zp {
+
+class ProjectTree;
+class SiteIcons;
+class clsItem;
+class clsProject;
+
+class ChannelNodes : public QObject {
+  Q_OBJECT
+ public:
+  // The standard picture by index (picture::kFolder ...), and its side in
+  // pixels, as the window's icon set has them.
+  using Pictures = std::function<QIcon(int index)>;
+  using PictureSize = std::function<int()>;
+  // The project open now; nullptr when none is.
+  using Project = std::function<clsProject*()>;
+
+  ChannelNodes(ProjectTree* tree, SiteIcons* icons, Pictures pictures, PictureSize size,
+               Project project, QObject* parent);
+
+  // The channel's node with newNews new news (afterRefresh: a node without
+  // any loses the colour of a new node).
+  void show(QTreeWidgetItem* node, const clsItem& item, int newNews, bool afterRefresh);
+  // The picture again, after the site's icon came.
+  void updatePicture(QTreeWidgetItem* node);
+
+  // The last outcome of loading or refreshing a channel, as its node shows it.
+  Status outcome(const std::string& key) const;
+  void setOutcome(const std::string& key, const Status& outcome);
+  // The keys are made anew with every load of the project.
+  void forgetAll() { outcomes_.clear(); }
+
+  // The channel's new news, or -1 when they are being counted on a worker
+  // (the node follows then).
+  int count(clsItem& item);
+  // Counts the channels from their cache files on a worker thread; their
+  // nodes follow when it is done.
+  void countInBackground(std::vector<ChannelParticulars> channels);
+  // Every channel node's count again.
+  void recount();
+  // Whether counts are still being read from cache files off this thread.
+  bool counting() const { return countsPending_ > 0; }
+
+ private:
+  // The site's icon when there is one, else the standard picture; with the
+  // failure mark, or the new-news mark over a site's icon.
+  QIcon pictureOf(const std::string& key, int index) const;
+  static void paintFailedMark(QPixmap& pixmap);
+  static void paintNewsMark(QPixmap& pixmap);
+
+  ProjectTree* tree_;
+  SiteIcons* icons_;
+  Pictures pictures_;
+  PictureSize size_;
+  Project project_;
+  std::unordered_map<std::string, Status> outcomes_;  // by channel key
+  std::set<std::string> counting_;                    // channel keys counted off this thread
+  int countsPending_ = 0;
+};
+
+}  // namespace zp
