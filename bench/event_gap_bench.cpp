@@ -39,6 +39,7 @@
 #include "mainwindow/ChannelNodes.h"
 #include "mainwindow/NewsPageScheme.h"
 #include "mainwindow/ReadingPane.h"
+#include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
@@ -168,7 +169,7 @@ class Bench {
   // The window's work after a refresh (the shown channel read again, counts)
   // finishes off its thread and comes back through the event loop.
   bool idle() const {
-    return !window->refreshing() && !window->channelNodes()->counting() &&
+    return !window->refresh()->busy() && !window->channelNodes()->counting() &&
            !window->reading()->readingShownChannel() && !window->reading()->writingFolderPage();
   }
   const zp::clsItem& channel() const { return *window->project()->objColItems.Item(2); }

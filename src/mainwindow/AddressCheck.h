@@ -1,14 +1,14 @@
 #pragma once
-// The look at an address typed into the channel dialog: one fetch on a
-// transfer of its own, moved on from the window's event loop, and the answer
-// read on a worker thread. Never the shared transfer of the background
-// refresh, and never a wait on the window's thread.
+// The look at an address typed into the channel dialog: one fetch and the
+// reading of its answer on a worker thread, with a transfer of its own. Never
+// a wait on the window's thread, never a transfer moved on from it.
 #include <QObject>
-#include <QTimer>
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "project/ChannelAddress.h"
-#include "retrieval/ParallelFetcher.h"
+#include "retrieval/TransferRequest.h"
 
 namespace zp {
 
@@ -16,10 +16,11 @@ class AddressCheck : public QObject {
   Q_OBJECT
  public:
   explicit AddressCheck(QObject* parent = nullptr);
+  // A check under way ends within a tenth of a second, unreported.
   ~AddressCheck() override;
 
   // Applies to the checks started afterwards; for tests.
-  void setLimits(const TransferLimits& limits) { fetcher_.setLimits(limits); }
+  void setLimits(const TransferLimits& limits) { limits_ = limits; }
   // Starts a check, dropping one that runs.
   void start(const std::string& address, const std::string& user, const std::string& password);
   // Drops the check that runs: finished() does not come for it.
@@ -30,11 +31,9 @@ class AddressCheck : public QObject {
   void finished(const zp::AddressAnswer& answer);
 
  private:
-  void step();
-
-  ParallelFetcher fetcher_{1, 1};
-  QTimer pump_;
-  std::string address_;
+  TransferLimits limits_;
+  // Turns true to end the check under way; each check has its own.
+  std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
   int generation_ = 0;  // a cancelled check's answer is not wanted
   bool running_ = false;
 };

@@ -154,9 +154,8 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   void refreshAll();
   // At start-up: the channels that were never fetched, without a pop-up.
   void fetchNeverFetchedChannels();
-  bool refreshingAll() const;
-  // Any refresh asked for that has not come back.
-  bool refreshing() const;
+  // The refresh engine's window side: what runs, its progress.
+  WindowRefresh* refresh() const { return refresh_; }
   QAction* refreshAllAction() const { return actRefreshAll_; }
   QAction* refreshNowAction() const { return actRefreshNow_; }
   // Transfer limits for the refreshes started afterwards; for tests.

@@ -73,10 +73,6 @@ void frmMain::loadRefreshTexts() {
   actRefreshNow_->setText(refreshText(1, "Actualizar ahora"));
 }
 
-bool frmMain::refreshingAll() const { return refresh_->running(); }
-
-bool frmMain::refreshing() const { return refresh_->busy(); }
-
 void frmMain::setRefreshLimits(const TransferLimits& limits) {
   refresh_->setLimits(limits);
   siteIcons_->setLimits(limits);

@@ -14,6 +14,7 @@
 #include "controls/popup/frmAlert.h"
 #include "gui/support/WindowFixture.h"
 #include "mainwindow/ProjectTree.h"
+#include "mainwindow/WindowRefresh.h"
 #include "project/clsItem.h"
 #include "support/FeedServer.h"
 
@@ -68,7 +69,7 @@ TEST_F(RefreshAll, CountsFollowEveryRefreshAndReadState) {
   server.serve("/a", numberedFeed("Alpha", 3));
   server.serve("/b", numberedFeed("Beta", 1));
   w->refreshAllAction()->trigger();
-  EXPECT_TRUE(w->refreshingAll());
+  EXPECT_TRUE(w->refresh()->running());
   ASSERT_TRUE(refreshed());
   EXPECT_EQ(f.treeLines(), (QStringList{"F|4", "  A (3)|5", "  B (1)|5"}));
   ASSERT_TRUE(frmAlert::existingInstance());

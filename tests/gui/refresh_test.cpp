@@ -17,6 +17,7 @@
 #include "gui/support/WindowFixture.h"
 #include "mainwindow/ChannelNodes.h"
 #include "mainwindow/Organiser.h"
+#include "mainwindow/WindowRefresh.h"
 #include "project/clsItem.h"
 #include "support/FeedServer.h"
 
@@ -56,7 +57,7 @@ class Refresh : public ::testing::Test {
   // read again on a worker).
   void tickUntilTaken() {
     w->refreshNextChannel();
-    EXPECT_TRUE(f.waitFor([&] { return !w->refreshing(); }));
+    EXPECT_TRUE(f.waitFor([&] { return !w->refresh()->busy(); }));
   }
 
   FeedServer server;
@@ -232,7 +233,7 @@ TEST_F(RefreshWhileWaiting, ASecondTickFinishesAndBothChannelsAreRefreshed) {
   server.serve("/b", numberedFeed("Beta", 2));
   w->refreshNextChannel();  // B, while A still waits
   ASSERT_TRUE(f.waitFor([&] { return w->tree()->nodeByKey(key(2))->text(0) == "Channel B (2)"; }));
-  EXPECT_TRUE(w->refreshing()) << "A is still on its way";
+  EXPECT_TRUE(w->refresh()->busy()) << "A is still on its way";
   server.release();
   ASSERT_TRUE(settled());
   EXPECT_EQ(w->tree()->nodeByKey(key(1))->text(0), "Channel A (3)");

@@ -14,6 +14,7 @@
 #include "language/colLanguage.h"
 #include "mainwindow/ChannelNodes.h"
 #include "mainwindow/SiteIcons.h"
+#include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
 #include "support/TestSupport.h"
 
@@ -82,7 +83,7 @@ class WindowFixture {
   // No refresh is under way, no count is being read, no folder's page is
   // being written and the shown channel is not being read again.
   bool idle() const {
-    return !window->refreshing() && !window->channelNodes()->counting() &&
+    return !window->refresh()->busy() && !window->channelNodes()->counting() &&
            !window->reading()->writingFolderPage() && !window->reading()->readingShownChannel();
   }
   // Handles the events queued now (posted events, zero-time timers, the window
