@@ -251,21 +251,34 @@ class Bench {
     const double used = (after.tv_sec - before.tv_sec) + (after.tv_nsec - before.tv_nsec) / 1e9;
     return used / seconds;
   }
-  // The share while nothing is asked for (the baseline: the web engine still
-  // lays out and paints a page of 10,000 news for some seconds after it has
-  // loaded), then while one transfer waits seconds for its answer.
-  std::pair<double, double> processorShareWhileWaiting(int seconds) {
+  // The share while nothing is asked for, once the window has settled (the
+  // web engine goes on laying out and painting a page of 10,000 news for
+  // tens of seconds after it has loaded: up to a minute of two-second looks
+  // until one costs under 1%), then while one transfer waits seconds for its
+  // answer.
+  struct Shares {
+    double settling = 0;  // seconds the window took to settle
+    double baseline = 0;  // the last look's share
+    double waiting = 0;
+  };
+  Shares processorShareWhileWaiting(int seconds) {
     server.serve("/feed", generator.rss(generator.items(1, 10)));
     server.hold("/feed");
     zp::frmAlert::closeInstance();  // a pop-up's fade is not the transfer's cost
     runUntil([&] { return idle() && !paneLoading; });
-    const double baseline = processorShareOfIdling(seconds);
+    Shares shares;
+    constexpr int kLookSeconds = 2, kMostLooks = 30;
+    for (int look = 0; look < kMostLooks; ++look) {
+      shares.baseline = processorShareOfIdling(kLookSeconds);
+      shares.settling += kLookSeconds;
+      if (shares.baseline < 0.01) break;
+    }
     window->refreshAll();
     runUntil([&] { return server.requestCount("/feed") > 0; });
-    const double waiting = processorShareOfIdling(seconds);
+    shares.waiting = processorShareOfIdling(seconds);
     server.release();
     runUntil([&] { return idle(); });
-    return {baseline, waiting};
+    return shares;
   }
 
   zp::test::TempDir dir;
@@ -344,11 +357,14 @@ int main(int argc, char** argv) {
                 c.figures.max(), ok ? "met" : "NOT met");
   }
   constexpr int kWaitSeconds = 10;
-  const auto [baseline, share] = bench.processorShareWhileWaiting(kWaitSeconds);
+  const auto shares = bench.processorShareWhileWaiting(kWaitSeconds);
+  const double share = shares.waiting;
   const bool quiet = share < 0.02;
   met = met && quiet;
-  std::printf("  window thread's processor time, window idle %d s (baseline): %.2f%%\n",
-              kWaitSeconds, baseline * 100);
+  std::printf(
+      "  window thread's processor time, window idle (baseline): %.2f%% after %.0f s of "
+      "settling\n",
+      shares.baseline * 100, shares.settling);
   std::printf(
       "  window thread's processor time while a transfer waits %d s: %.2f%% (goal < 2%%): %s\n",
       kWaitSeconds, share * 100, quiet ? "met" : "NOT met");

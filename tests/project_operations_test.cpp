@@ -176,5 +176,18 @@ TEST_F(ProjectOperations, RemovingChannelsDeletesTheirFilesUnlessShared) {
   EXPECT_EQ(project.objColItems.Search(pageKey), nullptr);
 }
 
+// A refresh may write a channel's files after the channel was removed.
+TEST_F(ProjectOperations, FilesOfAnAddressGoUnlessAChannelStillUsesThem) {
+  const std::string address = channel->strURL, file = channel->localPath();
+  ASSERT_TRUE(fileExists(file));
+  project.removeUnusedChannelFiles(address);
+  EXPECT_TRUE(fileExists(file)) << "the channel still reads it";
+  const std::string key = channel->strKey;
+  project.removeItem(key);
+  test::writeFile(file, "written by a refresh that ended late");
+  project.removeUnusedChannelFiles(address);
+  EXPECT_FALSE(fileExists(file));
+}
+
 }  // namespace
 }  // namespace zp

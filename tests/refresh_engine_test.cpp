@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "base/DataLocations.h"
 #include "project/RefreshEngine.h"
@@ -44,12 +45,52 @@ class Outcomes : public RefreshListener {
     std::lock_guard lock(mutex_);
     byKey_.erase(key);
   }
+  void mergeDropped(const ChannelParticulars& channel) override {
+    std::lock_guard lock(mutex_);
+    dropped_.push_back(channel.key);
+    came_.notify_all();
+  }
+  // The keys of the merges dropped, once count of them came.
+  std::vector<std::string> waitForDropped(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    EXPECT_TRUE(came_.wait_for(lock, 30s, [&] { return dropped_.size() >= count; }));
+    return dropped_;
+  }
 
  private:
   mutable std::mutex mutex_;
   std::condition_variable came_;
   std::map<std::string, RefreshOutcome> byKey_;
   std::map<std::string, int> calls_;
+  std::vector<std::string> dropped_;
+};
+
+// A merge that waits on the worker until released, to cancel it meanwhile.
+class HeldMerge {
+ public:
+  RefreshOutcome finish(const ChannelParticulars& channel, FetchedDocument document) {
+    std::unique_lock lock(mutex_);
+    started_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return released_; });
+    lock.unlock();
+    return finishRefresh(channel, std::move(document));
+  }
+  bool waitUntilStarted() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, 30s, [this] { return started_; });
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool started_ = false;
+  bool released_ = false;
 };
 
 class RefreshEngineTest : public ::testing::Test {
@@ -136,6 +177,25 @@ TEST_F(RefreshEngineTest, CancellingOneChannelNeverFailsAnother) {
   EXPECT_TRUE(outcomes.waitFor("Slow").status.isOk());
   EXPECT_EQ(outcomes.calls("Slow"), 1);
   EXPECT_EQ(outcomes.calls("Other"), 1);
+}
+
+TEST_F(RefreshEngineTest, AMergeCancelledWhileItRunsIsReportedAsDropped) {
+  server.serve("/gone", test::numberedFeed("Gone", 2));
+  HeldMerge held;
+  RefreshEngineOptions options;
+  options.finish = [&held](const ChannelParticulars& c, FetchedDocument d) {
+    return held.finish(c, std::move(d));
+  };
+  RefreshEngine engine(outcomes, options);
+  engine.enqueue(channel("Gone", "/gone"));
+  ASSERT_TRUE(held.waitUntilStarted());
+  engine.cancel("Gone");  // the channel was deleted meanwhile
+  held.release();
+  // Its files were written after the cancel: the listener hears of it, so
+  // that files nobody uses can go, and no outcome comes.
+  EXPECT_EQ(outcomes.waitForDropped(1), std::vector<std::string>{"Gone"});
+  EXPECT_FALSE(outcomes.came("Gone"));
+  EXPECT_EQ(engine.pending(), 0u);
 }
 
 TEST_F(RefreshEngineTest, AnUrgentChannelGoesAheadOfThoseWaiting) {

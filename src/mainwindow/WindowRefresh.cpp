@@ -32,6 +32,12 @@ void WindowRefresh::refreshed(RefreshOutcome outcome) {
       this, [this, outcome = std::move(outcome)] { take(outcome); }, Qt::QueuedConnection);
 }
 
+void WindowRefresh::mergeDropped(const ChannelParticulars& channel) {
+  QMetaObject::invokeMethod(
+      this, [this, address = channel.url] { emit filesWrittenAfterDrop(address); },
+      Qt::QueuedConnection);
+}
+
 void WindowRefresh::ask(const ChannelParticulars& channel, Why why) {
   auto [it, added] = asked_.try_emplace(channel.key, Asked{channel.title, why});
   // A channel already under way keeps its place; what it is waited for

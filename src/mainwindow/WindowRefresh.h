@@ -51,6 +51,7 @@ class WindowRefresh : public QObject, public RefreshListener {
 
   // The engine's side, on one of its threads: handed on to the window's.
   void refreshed(RefreshOutcome outcome) override;
+  void mergeDropped(const ChannelParticulars& channel) override;
 
  signals:
   // On the window's thread, one channel at a time.
@@ -59,6 +60,9 @@ class WindowRefresh : public QObject, public RefreshListener {
   void statusChanged(const QString& text);
   void announce(const QString& text);
   void runningChanged(bool running);
+  // A channel's refresh was dropped while its merge wrote the channel's
+  // files (the channel was deleted meanwhile): files nobody uses may stay.
+  void filesWrittenAfterDrop(const std::string& address);
 
  private:
   enum class Why { walk, run, urgent };

@@ -1,48 +1,36 @@
 #pragma once
 // The main window: the project tree, the news list, the reading pane, the
-// toolbar, the header and the status line, the background refresh and the
-// tray. The behaviour is split by concern over the frmMain*.cpp files.
+// toolbar, the header and the status line, the 45-second walk and the tray.
+// It lays the controls out, builds the parts that carry the behaviour
+// (ProjectTree, ChannelNodes, SiteIcons, Reading, NewsFilterBar, Organiser,
+// WindowRefresh, WindowRecall) and wires them; its own code is split by
+// concern over the frmMain*.cpp files.
 #include <QIcon>
-#include <QImage>
 #include <QList>
-#include <QUrl>
 #include <QWidget>
 #include <array>
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "controls/newslist/ListFilter.h"
 #include "controls/newslist/NewsPictures.h"
-#include "feed/NewsListView.h"
 #include "mainwindow/Organiser.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/Reading.h"
-#include "mainwindow/WindowMemory.h"
 #include "project/ChannelRefresh.h"
 #include "project/Opml.h"
-#include "project/ShownChannel.h"
 #include "project/clsProject.h"
 
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QAction;
 class QTimer;
 class QToolBar;
 class QToolButton;
-class QTreeWidget;
-class QThreadPool;
 class QTreeWidgetItem;
-template <typename T>
-class QFutureWatcher;
 
 namespace zp {
 

@@ -41,6 +41,10 @@ void frmMain::buildRefreshControls() {
   connect(refresh_, &WindowRefresh::statusChanged, this, &frmMain::setStatusText);
   connect(refresh_, &WindowRefresh::announce, this, &frmMain::showAlert);
   connect(refresh_, &WindowRefresh::runningChanged, this, &frmMain::onRefreshRunning);
+  connect(refresh_, &WindowRefresh::filesWrittenAfterDrop, this,
+          [this](const std::string& address) {
+            if (project_ && !closing_) project_->removeUnusedChannelFiles(address);
+          });
   actRefreshAll_ = new QAction(style()->standardIcon(QStyle::SP_BrowserReload),
                                "Actualizar todos los canales", this);
   actRefreshAll_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));

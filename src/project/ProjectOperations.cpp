@@ -109,6 +109,17 @@ void clsProject::removeItem(std::string_view strKey) {
     for (std::string& file : channel.storedFiles()) files.push_back(std::move(file));
   });
   item.reset();
+  deleteUnusedFiles(files);
+}
+
+void clsProject::removeUnusedChannelFiles(std::string_view address) {
+  clsItem gone;
+  gone.intType = kChannel;
+  gone.strURL = address;
+  deleteUnusedFiles(gone.storedFiles());
+}
+
+void clsProject::deleteUnusedFiles(const std::vector<std::string>& files) {
   // Two channels with the same address share their files: those stay while
   // a channel that is left uses them.
   std::set<std::string> inUse;

@@ -15,11 +15,14 @@ constexpr int kPollMs = 1000;
 
 RefreshListener::~RefreshListener() = default;
 
+void RefreshListener::mergeDropped(const ChannelParticulars&) {}
+
 RefreshEngine::RefreshEngine(RefreshListener& listener, RefreshEngineOptions options)
     : listener_(listener),
       options_(std::move(options)),
       fetcher_(options_.maxTransfers, options_.maxPerHost) {
   fetcher_.setLimits(options_.limits);
+  if (!options_.finish) options_.finish = finishRefresh;
   transfers_ = std::thread([this] { transferLoop(); });
   const std::size_t workers = options_.workers > 0 ? options_.workers : 1;
   for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { workerLoop(); });
@@ -162,18 +165,25 @@ void RefreshEngine::workerLoop() {
     }
     RefreshOutcome outcome;
     try {
-      outcome = finishRefresh(merge.channel, std::move(merge.document));
+      outcome = options_.finish(merge.channel, std::move(merge.document));
     } catch (const std::exception& e) {
       outcome.key = merge.channel.key;
       outcome.status = {Failure::contentError, 0, e.what()};
     }
+    bool dropped = false;
     {
       std::lock_guard lock(mutex_);
-      if (stopping_ || !slotById(merge.id)) continue;  // cancelled
-      slots_.erase(merge.id);
-      idOf_.erase(merge.channel.key);
+      if (stopping_) return;
+      dropped = !slotById(merge.id);  // cancelled while it ran
+      if (!dropped) {
+        slots_.erase(merge.id);
+        idOf_.erase(merge.channel.key);
+      }
     }
-    listener_.refreshed(std::move(outcome));
+    if (dropped)
+      listener_.mergeDropped(merge.channel);
+    else
+      listener_.refreshed(std::move(outcome));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,6 +30,10 @@ class RefreshListener {
   // One channel's refresh ended; on a thread of the engine's. Never called
   // for a refresh that was cancelled before its outcome was known.
   virtual void refreshed(RefreshOutcome outcome) = 0;
+  // A channel cancelled while its merge ran: the merge wrote its files after
+  // the cancel (a deleted channel's files come back). On a thread of the
+  // engine's; not while the engine ends.
+  virtual void mergeDropped(const ChannelParticulars& channel);
 };
 
 struct RefreshEngineOptions {
@@ -36,6 +41,9 @@ struct RefreshEngineOptions {
   std::size_t maxPerHost = 2;
   std::size_t workers = 2;
   TransferLimits limits;
+  // What a worker does with a fetched document; finishRefresh unless a test
+  // needs to hold a merge.
+  std::function<RefreshOutcome(const ChannelParticulars&, FetchedDocument)> finish;
 };
 
 class RefreshEngine {

@@ -50,6 +50,10 @@ class clsProject {
   // saved. The files of its channels (and of every channel below a folder)
   // are deleted, except those that a channel still in the project shares.
   void removeItem(std::string_view strKey);
+  // Deletes the files stored for a channel at the address unless a channel
+  // of the project shares them: those a refresh wrote after its channel was
+  // removed.
+  void removeUnusedChannelFiles(std::string_view address);
   // The channel under strKey, or every channel at any depth below the folder
   // under it, in tree order; none for a web page or an unknown key.
   std::vector<clsItem*> channelsAt(std::string_view strKey) const;
@@ -80,6 +84,9 @@ class clsProject {
   // their cache files; the first failed write, or success. A channel whose
   // file could not be written keeps the news unread.
   Status markReadRSS(std::string_view link);
+
+ private:
+  void deleteUnusedFiles(const std::vector<std::string>& files);
 };
 
 }  // namespace zp
