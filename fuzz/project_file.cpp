@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static zp::PasswordVault vault(zp::fuzz::scratchFolder() + "/password.key");
   zp::clsProject project;
-  project.Load(zp::fuzz::inputAsFile(zp::fuzz::asText(data, size)), vault);
+  // A file that does not load may still fill part of the tree: it is written too.
+  static_cast<void>(project.Load(zp::fuzz::inputAsFile(zp::fuzz::asText(data, size)), vault));
   std::string saved = project.toFileText(vault);
   (void)saved;
   return 0;

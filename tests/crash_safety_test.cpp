@@ -25,6 +25,7 @@
 #include "feed/FeedReader.h"
 #include "feed/clsRSS.h"
 #include "project/PasswordVault.h"
+#include "project/ProjectCopies.h"
 #include "project/TemporaryFiles.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
@@ -324,12 +325,16 @@ TEST_F(CrashSafety, KilledProjectSaveLeavesTheOldOrTheNewProject) {
   }
   EXPECT_GE(kills, 7);
   RecordProperty("kills", kills);
-  // What killed saves left, the next start removes.
+  // What killed saves left, the next start removes; the project's copies stay.
   removeOrphanedTemporaryFiles();
+  const std::vector<std::string> copies = projectCopies(projectFilePath());
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(dir / "Data"))
-    if (entry.path().filename() != "Velmora.xml") left.push_back(entry.path().filename());
+    if (entry.path().filename() != "Velmora.xml" &&
+        std::find(copies.begin(), copies.end(), entry.path().string()) == copies.end())
+      left.push_back(entry.path().filename());
   EXPECT_EQ(left, std::vector<std::string>());
+  EXPECT_FALSE(copies.empty());
 }
 
 }  // namespace

@@ -360,6 +360,16 @@ const ShippedText kShippedTexts[] = {
     {"FileFailures", 8, "The file %1 cannot be read: %2"},
     {"ReadState", 1, "The news could not be marked as read: %1"},
     {"ReadState", 2, "The news could not be marked as unread: %1"},
+    {"ProjectFile", 1,
+     "The project file %1 cannot be read: %2.\r\n\r\nNothing is saved until you choose how to go "
+     "on."},
+    {"ProjectFile", 2, "Open the last good copy"},
+    {"ProjectFile", 3, "Start an empty project"},
+    {"ProjectFile", 4, "Quit"},
+    {"ProjectFile", 5, "The unreadable file was kept as %1."},
+    {"ProjectFile", 6, "The copy %1 was opened; the unreadable file was kept as %2."},
+    {"ProjectFile", 7, "The unreadable file could not be moved aside: %1"},
+    {"ProjectFile", 8, "The project is not saved while its file cannot be read."},
 };
 
 TEST(ShippedLanguageFile, GivesEnglishForEveryText) {

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <iostream>
 
 #include "base/DataLocations.h"
 #include "project/PasswordVault.h"
+#include "project/ProjectCopies.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
 #include "support/TestSupport.h"
@@ -193,7 +195,43 @@ TEST_F(ProjectFile, SaveOnAFullDiskLeavesTheOldFileByteIdentical) {
   EXPECT_EQ(saved, Status(Failure::writeFailed, EFBIG)) << saved.text();
   EXPECT_EQ(saved.text(), file);
   EXPECT_EQ(test::readFile(file), before);
-  EXPECT_EQ(filesIn(dir), std::vector<std::string>{"Velmora.xml"});  // no temporary file left
+  // No temporary file left; the copies of the old file were kept first.
+  std::vector<std::string> files = filesIn(dir);
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"Velmora.xml", "Velmora.xml.bak",
+                                             "Velmora.xml.bak-" + today()}));
+}
+
+// Every save keeps the file it replaces as the backup, and as the day's copy
+// when the day has none; three days' copies are kept.
+TEST_F(ProjectFile, SavesKeepTheReplacedFileAsBackupAndDaysCopies) {
+  clsProject project;
+  project.objColItems.Add(kFolder, "first", "", "", "");
+  ASSERT_TRUE(project.Save(file, vault));
+  EXPECT_TRUE(projectCopies(file).empty()) << "nothing was replaced";
+  const std::string first = test::readFile(file);
+  project.objColItems.Add(kFolder, "second", "", "", "");
+  ASSERT_TRUE(project.Save(file, vault));
+  EXPECT_EQ(test::readFile(file + ".bak"), first);
+  EXPECT_EQ(test::readFile(file + ".bak-" + today()), first);
+  for (const char* day : {"2026-01-01", "2026-01-02", "2026-01-03"})
+    ASSERT_TRUE(keepProjectCopies(file, day));
+  EXPECT_EQ(projectCopies(file),
+            (std::vector<std::string>{file + ".bak", file + ".bak-" + today(),
+                                      file + ".bak-2026-01-03", file + ".bak-2026-01-02"}));
+}
+
+// A text the reader would refuse is never written: the next start would
+// lose the whole project.
+TEST_F(ProjectFile, ATextThatWouldNotReadBackIsNotWritten) {
+  clsProject project;
+  project.objColItems.Add(kFolder, "old", "", "", "");
+  ASSERT_TRUE(project.Save(file, vault));
+  const std::string before = test::readFile(file);
+  colItems* level = &project.objColItems;
+  for (int i = 0; i < 600; ++i) level = &level->Add(kFolder, "F", "", "", "").objColItems;
+  EXPECT_EQ(project.Save(file, vault).failure(), Failure::writeFailed);
+  EXPECT_EQ(test::readFile(file), before);
 }
 
 TEST_F(ProjectFile, FailedSaveIntoMissingFolderReturnsFalse) {

@@ -6,13 +6,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "base/DataLocations.h"
+#include "base/FileHelpers.h"
 #include "controls/Colors.h"
 #include "controls/Twips.h"
 #include "controls/header/InfoHeader.h"
@@ -29,6 +32,7 @@
 #include "mainwindow/WindowRecall.h"
 #include "mainwindow/WindowRefresh.h"
 #include "project/FailureText.h"
+#include "project/ProjectCopies.h"
 #include "project/TemporaryFiles.h"
 
 void zpInitPictureResources();
@@ -64,6 +68,17 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     return box.exec() != QMessageBox::No;
   };
   dialogRunner_ = [this](PropertyDialog& dialog) { dialog.showModal(this); };
+  chooser_ = [this](const QString& text, const QStringList& choices) {
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::NoButton, this);
+    box.setTextFormat(Qt::PlainText);  // the reason may quote the file
+    std::vector<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+      buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+    box.setEscapeButton(buttons.back());  // the last choice is quitting
+    box.exec();
+    const auto at = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return at == buttons.end() ? -1 : static_cast<int>(at - buttons.begin());
+  };
   tmrMergeRSS_ = new QTimer(this);
   connect(tmrMergeRSS_, &QTimer::timeout, this, &frmMain::refreshNextChannel);
   buildControls();
@@ -146,13 +161,81 @@ void frmMain::loadProject() {
   if (project_) project_->Clear();
   project_ = std::make_unique<clsProject>();
   reading_->showItem("", "");
-  if (!project_->Load(projectFilePath()))
-    message(text(9, "Error al cargar el archivo de definición"));
+  const std::string path = projectFilePath();
+  if (const Status loaded = project_->Load(path); !loaded) {
+    if (fileExists(path))
+      chooseAfterFailedLoad(loaded);  // never written over unasked
+    else
+      message(text(9, "Error al cargar el archivo de definición"));
+  }
   loadTree();
   reading_->setLoading(false);
 }
 
+void frmMain::chooseAfterFailedLoad(const Status& why) {
+  projectHeld_ = true;
+  const std::string path = projectFilePath();
+  colLanguage& lang = objLanguage();
+  auto entry = [&lang](int id, const char* builtIn) {
+    return QString::fromStdString(lang.searchItem("ProjectFile", id, builtIn));
+  };
+  // The newest copy that loads; the choice is offered only when there is one.
+  std::string good;
+  for (const std::string& copy : projectCopies(path)) {
+    clsProject probe;
+    if (probe.Load(copy)) {
+      good = copy;
+      break;
+    }
+  }
+  QStringList choices;
+  if (!good.empty()) choices << entry(2, "Abrir la última copia buena");
+  choices << entry(3, "Empezar un proyecto vacío") << entry(4, "Salir");
+  refresh_->holdOutcomes(true);
+  const int chosen = chooser_(
+      QString::fromStdString(lang.searchItemValue(
+          "ProjectFile", 1,
+          "El archivo del proyecto %1 no se puede leer: %2.\n\nNo se guarda nada hasta que "
+          "elija cómo seguir.",
+          {path, describeFailure(why)})),
+      choices);
+  refresh_->holdOutcomes(false);
+  const int quit = static_cast<int>(choices.size()) - 1;
+  if (chosen < 0 || chosen >= quit) {           // closing the question is no choice either
+    project_ = std::make_unique<clsProject>();  // what was read before the fault is not fetched
+    QTimer::singleShot(0, this, &frmMain::closeApplication);
+    return;
+  }
+  std::string movedTo;
+  if (const Status moved = moveProjectAside(path, nowStamp(), movedTo); !moved) {
+    message(QString::fromStdString(
+        lang.searchItemValue("ProjectFile", 7, "El archivo ilegible no se ha podido apartar: %1",
+                             {describeFailure(moved)})));
+    return;  // still held: nothing is written over it
+  }
+  project_ = std::make_unique<clsProject>();
+  const bool fromCopy = !good.empty() && chosen == 0;
+  std::string bytes;
+  if (fromCopy && readFile(good, bytes) && writeFileAtomically(path, bytes) &&
+      project_->Load(path)) {
+    projectHeld_ = false;
+    message(QString::fromStdString(lang.searchItemValue(
+        "ProjectFile", 6, "Se ha abierto la copia %1; el archivo ilegible se ha guardado como %2.",
+        {good, movedTo})));
+    return;
+  }
+  project_ = std::make_unique<clsProject>();  // empty, as chosen (or as the copy left it)
+  projectHeld_ = false;
+  message(QString::fromStdString(lang.searchItemValue(
+      "ProjectFile", 5, "El archivo ilegible se ha guardado como %1.", {movedTo})));
+}
+
 void frmMain::saveProject() {
+  if (projectHeld_) {
+    setStatusText(QString::fromStdString(objLanguage().searchItem(
+        "ProjectFile", 8, "El proyecto no se guarda mientras su archivo no se pueda leer.")));
+    return;
+  }
   if (const Status saved = project_->Save(projectFilePath()); saved)
     emit projectSaved();
   else

@@ -7,6 +7,7 @@
 // concern over the frmMain*.cpp files.
 #include <QIcon>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -57,6 +58,9 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   // Shows a modal dialog and returns when it has closed. Tests replace the
   // default, which runs the dialog's event loop.
   using DialogRunner = std::function<void(PropertyDialog& dialog)>;
+  // Asks the user to choose one of choices; the index chosen, -1 when the
+  // question was closed. Tests replace the default, a QMessageBox.
+  using Chooser = std::function<int(const QString& text, const QStringList& choices)>;
   using DropPlace = ::zp::DropPlace;
 
   explicit frmMain(QWidget* parent = nullptr);
@@ -181,6 +185,7 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   int refreshPosition() const { return refreshPosition_; }
   void setMessageBox(MessageBox box) { messageBox_ = std::move(box); }
   void setDialogRunner(DialogRunner runner) { dialogRunner_ = std::move(runner); }
+  void setChooser(Chooser chooser) { chooser_ = std::move(chooser); }
   // Whether the channel dialog looks at a new address before it closes; for
   // tests whose addresses lead nowhere.
   void setAddressChecks(bool on) { addressChecks_ = on; }
@@ -208,6 +213,9 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   void buildMenus();
   void connectEvents();
   bool message(const QString& text, bool yesNo = false);
+  // The project file exists but did not load: the user chooses between the
+  // last good copy, an empty project (the file moved aside) and quitting.
+  void chooseAfterFailedLoad(const Status& why);
   QString text(int id, const char* builtIn) const;
   // The catalogue's frmMain entry with %1 filled.
   QString objLanguageText(int id, const char* builtIn, const std::string& value) const;
@@ -322,6 +330,10 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   std::unique_ptr<WindowRecall> recall_;
   MessageBox messageBox_;
   DialogRunner dialogRunner_;
+  Chooser chooser_;
+  // The project file did not load: nothing is saved over it until the user
+  // has chosen how to go on.
+  bool projectHeld_ = false;
   bool addressChecks_ = true;
   Organiser* organiser_ = nullptr;
   bool middleClicked_ = false;  // the click after a middle press shows nothing

@@ -20,6 +20,7 @@
 #include "base/TextEncoding.h"
 #include "base/XmlDocument.h"
 #include "project/PasswordVault.h"
+#include "project/ProjectCopies.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
 
@@ -137,32 +138,52 @@ std::string clsProject::toFileText(PasswordVault& vault) const {
   return utf8ToLatin1(out);
 }
 
+namespace {
+
+// Fills items from the file's text as a load does.
+Status readProjectText(const XmlDocument& doc, colItems& items, PasswordVault& vault) {
+  for (const XmlNode& node : doc.childNodes())
+    if (node.baseName() == "NewsProject")
+      return items.Load(node, vault) ? Status::ok()
+                                     : Status(Failure::contentError, 0, "NewsProject");
+  return {Failure::contentError, 0, "NewsProject"};
+}
+
+}  // namespace
+
 Status clsProject::Save(const std::string& path, PasswordVault& vault) const {
+  std::string text;
   try {
-    return writeFileAtomically(path, toFileText(vault));
+    text = toFileText(vault);
+    // A file the next start could not read would lose the whole project:
+    // what is written must read back, as the start will read it.
+    XmlDocument doc;
+    clsProject readBack;
+    if (!doc.loadBytes(text)) return {Failure::writeFailed, 0, path + ": " + doc.status().text()};
+    if (Status read = readProjectText(doc, readBack.objColItems, vault); !read)
+      return {Failure::writeFailed, 0, path};
   } catch (const std::exception&) {
     return {Failure::writeFailed, 0, path};  // the text could not be made: nothing written
   }
+  if (Status kept = keepProjectCopies(path, today()); !kept) return kept;
+  return writeFileAtomically(path, text);
 }
 
 Status clsProject::Save(const std::string& path) const {
   return Save(path, PasswordVault::forCurrentUser());
 }
 
-bool clsProject::Load(const std::string& path, PasswordVault& vault) {
+Status clsProject::Load(const std::string& path, PasswordVault& vault) {
   try {
     XmlDocument doc;
-    if (!doc.load(path)) return false;
-    for (const XmlNode& node : doc.childNodes()) {
-      if (node.baseName() == "NewsProject") return objColItems.Load(node, vault);
-    }
-    return false;
-  } catch (const std::exception&) {
-    return false;
+    if (!doc.load(path)) return doc.status();
+    return readProjectText(doc, objColItems, vault);
+  } catch (const std::exception& e) {
+    return {Failure::contentError, 0, e.what()};
   }
 }
 
-bool clsProject::Load(const std::string& path) {
+Status clsProject::Load(const std::string& path) {
   return Load(path, PasswordVault::forCurrentUser());
 }
 

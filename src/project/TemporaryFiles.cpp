@@ -78,6 +78,15 @@ void removeOrphanedTemporaryFiles() {
   removeOrphanedCacheFiles(cacheFolder());
   const fs::path project(projectFilePath());
   removeTemporaryFilesOf(project.parent_path(), project.filename().native());
+  // The project's copies (project/ProjectCopies.h) are written the same way.
+  const std::string copy = project.filename().native() + ".bak";
+  removeFilesIn(project.parent_path().string(), [&copy](const std::string& name) {
+    if (name.size() < 7) return false;
+    const std::string_view base = std::string_view(name).substr(0, name.size() - 7);
+    const bool ofACopy =
+        base == copy || (base.starts_with(copy + "-") && base.size() == copy.size() + 11);
+    return ofACopy && isTemporaryFileOf(name, base);
+  });
   const fs::path page(newsPagePath());
   removeTemporaryFilesOf(page.parent_path(), page.filename().native());
 }

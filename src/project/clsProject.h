@@ -24,15 +24,18 @@ class clsProject {
 
   void Clear() { objColItems.Clear(); }
 
-  // Reads the project file into the (empty) top level. False when the file is
-  // missing or not well-formed, has no NewsProject element, or a list failed
-  // part-way; the items read before stay. Stored passwords are opened with
-  // vault (the current user's by default).
-  bool Load(const std::string& path);
-  bool Load(const std::string& path, PasswordVault& vault);
+  // Reads the project file into the (empty) top level. Fails when the file is
+  // missing (Failure::missingFile) or not well-formed (the line), has no
+  // NewsProject element, or a list failed part-way (Failure::contentError);
+  // the items read before stay. Stored passwords are opened with vault (the
+  // current user's by default).
+  Status Load(const std::string& path);
+  Status Load(const std::string& path, PasswordVault& vault);
   // Writes the project file, replacing it atomically: on failure the old file
   // is left byte-identical and the result says why (Failure::writeFailed).
-  // Passwords are protected with vault.
+  // A text that would not read back is never written. The file replaced is
+  // kept as its backup and day's copy (project/ProjectCopies.h). Passwords
+  // are protected with vault.
   Status Save(const std::string& path) const;
   Status Save(const std::string& path, PasswordVault& vault) const;
   // The file's bytes as Save writes them.

@@ -52,7 +52,7 @@ class Commands : public ::testing::Test {
   std::string saved() {
     clsProject project;
     PasswordVault vault(std::string(getenv("XDG_CONFIG_HOME")) + "/zorvik-pelrin/password.key");
-    project.Load(projectFilePath(), vault);
+    EXPECT_TRUE(project.Load(projectFilePath(), vault));
     std::string out;
     std::function<void(const colItems&, int)> walk = [&](const colItems& items, int depth) {
       for (const clsItem& it : items) {

@@ -103,7 +103,7 @@ class Organise : public ::testing::Test {
   std::string saved() {
     clsProject project;
     PasswordVault vault(std::string(getenv("XDG_CONFIG_HOME")) + "/zorvik-pelrin/password.key");
-    project.Load(projectFilePath(), vault);
+    EXPECT_TRUE(project.Load(projectFilePath(), vault));
     return test::treeShape(project.objColItems);
   }
   void treeKey(int key, Qt::KeyboardModifiers modifiers) {

@@ -73,6 +73,12 @@ class WindowFixture {
       messages << text;
       return yesNo ? answerYes : true;
     });
+    // A question with choices (a project file that does not load) is
+    // answered by the test; unasked, it is closed, which quits.
+    window->setChooser([this](const QString& text, const QStringList& offered) {
+      messages << text;
+      return chooser ? chooser(text, offered) : -1;
+    });
     window->show();
     window->initApplication();
     // Channels never fetched are fetched at start-up, and counts the side
@@ -119,6 +125,7 @@ class WindowFixture {
   bool siteIcons = false;
   bool addressChecks = false;
   std::unique_ptr<frmMain> window;
+  frmMain::Chooser chooser;
   QStringList messages;
   bool answerYes = true;
 };
