@@ -305,6 +305,7 @@ const ShippedText kShippedTexts[] = {
     {"Failures", 22, "Already in the project"},
     {"Failures", 23, "Has no feed address"},
     {"Failures", 24, "Not a web address"},
+    {"Failures", 25, "Inside too many folders"},
     {"RefreshAll", 1, "Refresh now"},
     {"RefreshAll", 2, "Refresh all channels"},
     {"RefreshAll", 3, "Stop refreshing"},

@@ -7,6 +7,7 @@
 #include "base/DataLocations.h"
 #include "base/FileHelpers.h"
 #include "feed/FeedReader.h"
+#include "project/PasswordVault.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
 #include "support/FuzzOpml.h"
@@ -176,6 +177,41 @@ TEST_F(Opml, SkipsAddressesInTheProjectAndMergesFolders) {
   EXPECT_EQ(shape(target.objColItems), "rss:Extra<https://extra.example/feed>");
   ASSERT_EQ(third.newRoots.size(), 1u);
   EXPECT_EQ(third.newRoots[0].first, target.strKey);
+}
+
+// What an import adds, the project file holds: folders below the deepest
+// nesting it can read back are skipped, and the rest saves and loads again.
+TEST_F(Opml, ImportStopsAtTheNestingTheProjectFileHolds) {
+  constexpr int kLevels = kMaxFolderDepth + 12;
+  OpmlOutline top;
+  OpmlOutline* level = &top;
+  for (int i = 1; i <= kLevels; ++i) {
+    level->type = kFolder;
+    level->title = "F" + std::to_string(i);
+    OpmlOutline channel;
+    channel.type = kChannel;
+    channel.title = "C" + std::to_string(i);
+    channel.address = "https://x.example/" + std::to_string(i);
+    level->children.push_back(channel);
+    level->children.emplace_back();
+    level = &level->children.back();
+  }
+  level->type = kChannel;  // the deepest outline
+  level->title = "Bottom";
+  level->address = "https://x.example/bottom";
+  clsItem& target = project.objColItems.Add(kFolder, "Target", "", "", "");
+  const OpmlImportReport report = importOpml(project, target.strKey, {top});
+  // Target is the first folder level: the file's F1 is the second.
+  ASSERT_EQ(report.skipped.size(), 1u);
+  EXPECT_EQ(report.skipped.front().title, "F" + std::to_string(kMaxFolderDepth));
+  EXPECT_EQ(report.skipped.front().skipped, OpmlSkip::tooDeep);
+  EXPECT_EQ(static_cast<int>(report.added.size()), 2 * (kMaxFolderDepth - 1));
+  const std::string file = (dir / "Velmora.xml").string();
+  PasswordVault vault((dir / "key").string());
+  ASSERT_TRUE(project.Save(file, vault));
+  clsProject again;
+  ASSERT_TRUE(again.Load(file, vault));
+  EXPECT_EQ(countItems(again.objColItems), countItems(project.objColItems));
 }
 
 TEST_F(Opml, ExportReadBackGivesTheSameTreeWithoutCredentials) {

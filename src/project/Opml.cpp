@@ -162,6 +162,17 @@ void collectAddresses(const colItems& items, std::unordered_set<std::string>& ou
   }
 }
 
+// How many folders lead down to the folder under key, itself included; 0
+// when there is none.
+int folderDepth(const colItems& items, std::string_view key, int depth = 1) {
+  for (const clsItem& item : items) {
+    if (item.intType != kFolder) continue;
+    if (item.strKey == key) return depth;
+    if (const int below = folderDepth(item.objColItems, key, depth + 1)) return below;
+  }
+  return 0;
+}
+
 class Importer {
  public:
   Importer(clsProject& project, OpmlImportReport& report) : report_(report) {
@@ -171,7 +182,7 @@ class Importer {
   // Adds outlines to list, which is the folder under listKey ("" for the
   // top level); fresh: the list was made by this import.
   void add(colItems& list, const std::string& listKey, const std::vector<OpmlOutline>& outlines,
-           bool fresh) {
+           bool fresh, int depth) {
     std::map<std::string, clsItem*> folders;  // there before the import, by title
     if (!fresh)
       for (clsItem& item : list)
@@ -187,12 +198,14 @@ class Importer {
         clsItem& item = list.Add(o.type, o.title, o.address, "", "");
         added(o, item, listKey, fresh);
       } else if (auto same = folders.find(o.title); same != folders.end()) {
-        add(same->second->objColItems, same->second->strKey, o.children, false);
+        add(same->second->objColItems, same->second->strKey, o.children, false, depth + 1);
+      } else if (depth >= kMaxFolderDepth) {
+        skip(o, OpmlSkip::tooDeep);  // with everything below it
       } else {
         clsItem& folder = list.Add(kFolder, o.title, "", "", "");
         const std::string key = folder.strKey;
         added(o, folder, listKey, fresh);
-        add(folder.objColItems, key, o.children, true);
+        add(folder.objColItems, key, o.children, true, depth + 1);
         // A folder whose outlines were all skipped brings nothing.
         if (!o.children.empty() && folder.objColItems.Count() == 0) {
           list.Remove(key);
@@ -278,12 +291,14 @@ OpmlImportReport importOpml(clsProject& project, std::string_view folderKey,
   OpmlImportReport report;
   colItems* list = &project.objColItems;
   std::string listKey;
+  int depth = 0;  // folders above the list
   if (clsItem* folder = project.objColItems.Search(folderKey);
       folder && folder->intType == kFolder) {
     list = &folder->objColItems;
     listKey = folder->strKey;
+    depth = folderDepth(project.objColItems, listKey);
   }
-  Importer(project, report).add(*list, listKey, outlines, false);
+  Importer(project, report).add(*list, listKey, outlines, false, depth);
   return report;
 }
 
@@ -296,6 +311,8 @@ std::string describeSkip(OpmlSkip reason) {
       return lang.searchItem("Failures", 23, "No tiene dirección de canal");
     case OpmlSkip::notAWebAddress:
       return lang.searchItem("Failures", 24, "No es una dirección web");
+    case OpmlSkip::tooDeep:
+      return lang.searchItem("Failures", 25, "Está dentro de demasiadas carpetas");
     case OpmlSkip::none:
       break;
   }

@@ -28,6 +28,7 @@ enum class OpmlSkip {
   alreadyInProject,  // its address is in the project (or came earlier in the file)
   noAddress,         // neither a feed address, nor a link, nor child outlines
   notAWebAddress,    // a scheme the program cannot fetch (or show, for a web page)
+  tooDeep,           // a folder below kMaxFolderDepth folders: the project file could not hold it
 };
 
 struct OpmlOutline {

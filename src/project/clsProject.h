@@ -15,6 +15,12 @@ class NewsListView;
 class PasswordVault;
 
 // The project: the tree of folders, channels and web pages, reached by keys.
+// The deepest nesting of folders a project holds. The project file gives
+// every folder two elements (<folder><items>) and its reader refuses a
+// document nested deeper than kMaxElementDepth: beyond this, a project could
+// be written but never read back. Imports stop here.
+inline constexpr int kMaxFolderDepth = 500;
+
 class clsProject {
  public:
   clsProject();
