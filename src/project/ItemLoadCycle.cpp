@@ -194,7 +194,11 @@ bool clsItem::mergeFetched(FetchedDocument document) {
   if (!lastFetchStatus_) loadedStamp_ = {};
   // Once written, objRSS is the cache file's document.
   const bool stored = lastFetchStatus_ && !document.notModified;
-  saveState(&lastFetchStatus_, stored ? &document.validators : nullptr, stored);
+  const Validators none;
+  const Validators* validators = stored                       ? &document.validators
+                                 : document.validatorsRefused ? &none
+                                                              : nullptr;
+  saveState(&lastFetchStatus_, validators, stored);
   Clear();
   return changed;
 }

@@ -93,7 +93,11 @@ FetchedDocument fetchDocument(std::string_view address, std::string_view user,
                               std::string_view password, const Validators& validators,
                               const TransferLimits& limits, const std::atomic<bool>* stop) {
   if (isFileUrl(address)) return readFileDocument(address);
-  return documentOf(fetchResponse(address, user, password, validators, limits, stop));
+  TransferResponse response = fetchResponse(address, user, password, validators, limits, stop);
+  if (!validators.sent() || !mayRefuseValidators(response)) return documentOf(std::move(response));
+  FetchedDocument again = documentOf(fetchResponse(address, user, password, {}, limits, stop));
+  again.validatorsRefused = true;
+  return again;
 }
 
 }  // namespace zp

@@ -20,6 +20,10 @@ struct FetchedDocument {
   bool notModified = false;
   // The validators of the answer, for the next conditional fetch.
   Validators validators;
+  // A conditional fetch was refused (see mayRefuseValidators) and this is the
+  // answer to the same fetch made without validators: the ones stored are
+  // to be dropped, whatever this answer is.
+  bool validatorsRefused = false;
 };
 
 // One GET of an http or https address (see TransferRequest) on a transfer of
@@ -36,7 +40,8 @@ TransferResponse fetchResponse(std::string_view address, std::string_view user,
 // directly, without a transfer. Any other address is fetched with one GET as
 // fetchResponse does; only a 200 or 206 answer gives bytes, any other status
 // is Failure::httpStatus with the status as detail. An empty document is
-// Failure::empty. With validators the fetch is conditional (http and https).
+// Failure::empty. With validators the fetch is conditional (http and https);
+// when the answer may refuse them, it is made once more without.
 FetchedDocument fetchDocument(std::string_view address, std::string_view user,
                               std::string_view password, const Validators& validators = {},
                               const TransferLimits& limits = {},

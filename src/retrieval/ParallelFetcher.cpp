@@ -9,6 +9,7 @@ namespace zp {
 struct ParallelFetcher::Running {
   FetchJob job;
   std::string host;
+  bool validatorsRefused = false;
   std::unique_ptr<TransferRequest> request;
 };
 
@@ -73,7 +74,16 @@ void ParallelFetcher::cancelAll() {
 }
 
 void ParallelFetcher::finish(Running& running, CURLcode result, std::vector<FetchResult>& done) {
-  done.push_back({running.job.id, documentOf(running.request->finish(result))});
+  TransferResponse response = running.request->finish(result);
+  if (running.job.validators.sent() && mayRefuseValidators(response)) {
+    // Asked again at once, ahead of the fetches waiting.
+    running.job.validators = {};
+    queue_.push_front({std::move(running.job), running.host, true});
+    return;
+  }
+  FetchedDocument document = documentOf(std::move(response));
+  document.validatorsRefused = running.validatorsRefused;
+  done.push_back({running.job.id, std::move(document)});
 }
 
 void ParallelFetcher::startWhatFits(std::vector<FetchResult>& done) {
@@ -91,6 +101,7 @@ void ParallelFetcher::startWhatFits(std::vector<FetchResult>& done) {
     }
     auto running = std::make_unique<Running>();
     running->job = std::move(it->job);
+    running->validatorsRefused = it->validatorsRefused;
     it = queue_.erase(it);
     running->host = host;
     running->request =
@@ -100,6 +111,7 @@ void ParallelFetcher::startWhatFits(std::vector<FetchResult>& done) {
         curl_multi_add_handle(multi_, running->request->easy()) != CURLM_OK) {
       FetchedDocument failed;
       failed.status = Failure::network;
+      failed.validatorsRefused = running->validatorsRefused;
       done.push_back({running->job.id, std::move(failed)});
       continue;
     }

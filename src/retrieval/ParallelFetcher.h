@@ -43,7 +43,9 @@ class ParallelFetcher {
 
   void setLimits(const TransferLimits& limits) { limits_ = limits; }
   // Queues a fetch, at the end or (first) ahead of those waiting. "file://"
-  // addresses are read at the next step(), without a transfer.
+  // addresses are read at the next step(), without a transfer. A conditional
+  // fetch whose answer may refuse its validators is made once more without
+  // them, as fetchDocument does, and only that answer is handed back.
   void add(FetchJob job, bool first = false);
   // Drops the fetches with these ids, queued or running; they are not reported.
   void cancel(const std::unordered_set<std::size_t>& ids);
@@ -77,7 +79,8 @@ class ParallelFetcher {
   TransferLimits limits_;
   struct Waiting {
     FetchJob job;
-    std::string host;  // worked out once: a long queue is looked through often
+    std::string host;                // worked out once: a long queue is looked through often
+    bool validatorsRefused = false;  // asked again without them
   };
   std::list<Waiting> queue_;
   std::vector<std::unique_ptr<Running>> running_;

@@ -74,6 +74,19 @@ bool headWithoutStatus(CURL* easy, CURLcode result, long status) {
 
 }  // namespace
 
+bool isSendableValidator(std::string_view value) {
+  if (value.empty() || value.size() > kMaxValidatorBytes) return false;
+  return std::ranges::none_of(value, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+  });
+}
+
+bool mayRefuseValidators(const TransferResponse& response) {
+  return response.completed && response.status >= 400 && response.status < 500 &&
+         response.status != 408 && response.status != 429;
+}
+
 TransferRequest::TransferRequest(const TransferLimits& limits, std::string_view address,
                                  std::string_view user, std::string_view password,
                                  const Validators& validators)
@@ -115,7 +128,7 @@ TransferRequest::TransferRequest(const TransferLimits& limits, std::string_view 
   }
   auto addHeader = [this](std::string_view name, const std::string& value) {
     // A validator with a line break would smuggle a header of its own.
-    if (value.empty() || value.find_first_of("\r\n") != std::string::npos) return;
+    if (!isSendableValidator(value)) return;
     std::string line = std::string(name) + ": " + value;
     if (curl_slist* more = curl_slist_append(headers_, line.c_str())) headers_ = more;
   };
@@ -147,8 +160,9 @@ size_t TransferRequest::onHeader(char* data, size_t size, size_t count, void* se
     if (colon == std::string_view::npos) return size * count;
     std::string name = upperCase(line.substr(0, colon));
     std::string_view value = trimBlanks(line.substr(colon + 1));
-    if (name == "ETAG") request->etag_ = value;
-    if (name == "LAST-MODIFIED") request->lastModified_ = value;
+    // One that could not be sent back is not kept either.
+    if (name == "ETAG") request->etag_ = isSendableValidator(value) ? value : "";
+    if (name == "LAST-MODIFIED") request->lastModified_ = isSendableValidator(value) ? value : "";
   } catch (...) {
     return 0;
   }

@@ -53,12 +53,30 @@ struct TransferResponse {
   bool notModified() const { return completed && status == 304; }
 };
 
+// An ETag or Last-Modified longer than this is neither kept nor sent back:
+// a server with an ordinary limit on its request headers would refuse every
+// later request of the channel.
+inline constexpr std::size_t kMaxValidatorBytes = 1024;
+
+// True when a validator can go back to the server as it came: not empty, at
+// most kMaxValidatorBytes, and without control characters (a tab aside),
+// which no header line can carry.
+bool isSendableValidator(std::string_view value);
+
 // What a conditional request sends: the ETag and Last-Modified of the copy we
-// have. Empty values are not sent.
+// have. Values that are not sendable are not sent.
 struct Validators {
   std::string etag;
   std::string lastModified;
+
+  // True when a request with these is conditional.
+  bool sent() const { return isSendableValidator(etag) || isSendableValidator(lastModified); }
 };
+
+// True when the answer to a conditional request may refuse what it sent: a
+// 4xx other than 408 and 429, which only ask to come back later. The request
+// is then made once more without validators.
+bool mayRefuseValidators(const TransferResponse& response);
 
 class TransferRequest {
  public:
