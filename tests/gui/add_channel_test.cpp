@@ -35,8 +35,7 @@ std::string feed(const std::string& title, const std::string& site = "") {
 }
 
 // A page that announces the feeds at these paths, titled after them.
-std::string page(std::vector<std::string> feedPaths) {
-  std::string head;
+std::string page(std::vector<std::string> feedPaths, std::string head = {}) {
   for (const std::string& path : feedPaths)
     head += "<link rel='alternate' type='application/rss+xml' title='Feed " + path + "' href='" +
             path + "'>";
@@ -222,7 +221,7 @@ TEST(SiteIconFormats, RefusesWhatIsNoPicture) {
 // The window: a channel added by its site's address, without a title.
 TEST(AddChannelInWindow, TakesTheFeedTitleAndTheSiteIcon) {
   FeedServer server;
-  server.serve("/", page({"/news.xml"}) + "<link rel='icon' href='/red.png'>", "text/html");
+  server.serve("/", page({"/news.xml"}, "<link rel='icon' href='/red.png'>"), "text/html");
   server.serve("/news.xml", feed("Site News", server.url("/")));
   server.serve("/red.png", encoded(solid(Qt::red), "PNG"), "image/png");
   WindowFixture f;
