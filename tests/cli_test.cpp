@@ -62,6 +62,7 @@ TEST_F(Cli, TreeShowsTheProjectWithoutPasswords) {
       "<folder><title>News</title><items>"
       "<rss><title>Feed</title><url>http://h/f</url><user>u</user>"
       "<password>s3cret</password></rss>"
+      "<rss><title>Inline</title><url>http://u:pw9@h/g</url></rss>"
       "<folder><title>Inner</title><items/></folder></items></folder>"
       "<webPage><title>Home</title><url>http://h/</url></webPage>");
   Outcome r = run("tree");
@@ -69,9 +70,11 @@ TEST_F(Cli, TreeShowsTheProjectWithoutPasswords) {
   EXPECT_EQ(r.out,
             "folder\tNews\t\tRSS1\n"
             "  rss\tFeed\thttp://h/f\tRSS2\n"
-            "  folder\tInner\t\tRSS3\n"
-            "webPage\tHome\thttp://h/\tRSS4\n");
+            "  rss\tInline\thttp://h/g\tRSS3\n"
+            "  folder\tInner\t\tRSS4\n"
+            "webPage\tHome\thttp://h/\tRSS5\n");
   EXPECT_EQ(r.out.find("s3cret"), std::string::npos);
+  EXPECT_EQ(r.out.find("pw9"), std::string::npos) << "nor one written into an address";
 }
 
 TEST_F(Cli, TreeReportsAFailedLoadInTheCatalogueLanguage) {
@@ -207,7 +210,8 @@ TEST_F(Cli, ImportOpmlReportsAndSavesOnce) {
             "skipped\tScript\tjavascript:alert(1)\tNot a web address\n"
             "skipped\tLocal page\tfile:///etc/passwd\tNot a web address\n"
             "skipped\tNo host\thttp@//feeds.example/index\tNot a web address\n"
-            "skipped\tNo host either\thttps://user@/page\tNot a web address\n"
+            "skipped\tNo host either\thttps:///page\tNot a web address\n"  // no user name printed
+            "skipped\tLine feed\thttps://feeds.example/a%0Ab\tNot a web address\n"
             "skipped\tAlso lost\t\tHas no feed address\n"
             "skipped\tKept\thttps://kept.example/feed\tAlready in the project\n");
   EXPECT_EQ(run("tree").out,

@@ -91,7 +91,7 @@ TEST_F(Opml, ReadsTheShapesOtherReadersWrite) {
            " Link without url=" + std::to_string(kNoAddress) +
            " Other list=" + std::to_string(kNoAddress) + " Script=" + std::to_string(kNotWeb) +
            " Local page=" + std::to_string(kNotWeb) + " No host=" + std::to_string(kNotWeb) +
-           " No host either=" + std::to_string(kNotWeb) +
+           " No host either=" + std::to_string(kNotWeb) + " Line feed=" + std::to_string(kNotWeb) +
            " Also lost=" + std::to_string(kNoAddress) + " "},
   };
   for (const auto& c : cases) {

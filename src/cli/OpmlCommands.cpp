@@ -8,6 +8,7 @@
 #include "language/colLanguage.h"
 #include "project/FailureText.h"
 #include "project/Opml.h"
+#include "project/TemporaryFiles.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
 
@@ -19,9 +20,11 @@ constexpr std::string_view kExportTitle = "Zorvik Pelrin";
 
 void printReport(const OpmlImportReport& report, std::ostream& out) {
   for (const OpmlImported& a : report.added)
-    out << "added\t" << typeWord(a.type) << '\t' << a.title << '\t' << a.address << '\n';
+    out << "added\t" << typeWord(a.type) << '\t' << a.title << '\t' << printedAddress(a.address)
+        << '\n';
   for (const OpmlImported& s : report.skipped)
-    out << "skipped\t" << s.title << '\t' << s.address << '\t' << describeSkip(s.skipped) << '\n';
+    out << "skipped\t" << s.title << '\t' << printedAddress(s.address) << '\t'
+        << describeSkip(s.skipped) << '\n';
 }
 
 }  // namespace
@@ -35,6 +38,7 @@ int importOpml(const std::string& file, const std::string& folderKey, std::ostre
   }
   std::unique_ptr<ProgramLock> lock = lockProgramFolder(err);  // the window saves the same file
   if (!lock) return kRefusedWhileRunning;
+  removeOrphanedTemporaryFiles();  // what a killed run left behind
   clsProject project;
   if (!loadProject(project, err)) return 1;
   if (!folderKey.empty()) {

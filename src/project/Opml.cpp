@@ -1,5 +1,6 @@
 #include "project/Opml.h"
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -68,6 +69,11 @@ bool namesAHost(std::string_view address) {
 // a scheme it is a web address, as in the channel dialog; "feed:" is the
 // scheme some sites give their feeds so that a browser hands them to a reader.
 std::string usableAddress(std::string address, bool feed) {
+  // A line feed or another control character is no part of an address: it
+  // would break every list that shows one address a line.
+  if (std::any_of(address.begin(), address.end(),
+                  [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
+    return {};
   std::string scheme = schemeOf(address);
   if (feed && scheme == "feed") {
     address = address.substr(5);
@@ -231,15 +237,6 @@ class Importer {
 
 // --- Export --------------------------------------------------------------------
 
-// The address without a user name and password ("http://user:secret@host/"):
-// those never leave the project.
-std::string withoutCredentials(std::string_view address) {
-  const auto [authority, host] = authorityOf(address);
-  const size_t at = authority.rfind('@');
-  if (at == std::string_view::npos) return std::string(address);
-  return std::string(address.substr(0, host)) + std::string(address.substr(host + at + 1));
-}
-
 void writeOutlines(XmlWriter& out, const std::vector<OpmlOutline>& outlines) {
   for (const OpmlOutline& o : outlines) {
     out.startElement("outline");
@@ -267,6 +264,13 @@ void forEachChannel(std::vector<OpmlOutline>& outlines,
 }
 
 }  // namespace
+
+std::string withoutCredentials(std::string_view address) {
+  const auto [authority, host] = authorityOf(address);
+  const size_t at = authority.rfind('@');
+  if (at == std::string_view::npos) return std::string(address);
+  return std::string(address.substr(0, host)) + std::string(address.substr(host + at + 1));
+}
 
 OpmlDocument readOpml(std::string_view bytes) {
   XmlDocument doc;

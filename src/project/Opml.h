@@ -77,6 +77,10 @@ struct OpmlImportReport {
 OpmlImportReport importOpml(clsProject& project, std::string_view folderKey,
                             const std::vector<OpmlOutline>& outlines);
 
+// The address without a user name and password ("http://user:secret@host/"):
+// those never leave the project, in an exported file or a printed line.
+std::string withoutCredentials(std::string_view address);
+
 // The words for a reason, in the user's language.
 std::string describeSkip(OpmlSkip reason);
 
