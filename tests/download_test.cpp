@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         CompletedCase{"NotFound", "HTTP/1.1 404 Not Found", "<html>missing</html>", "", false,
                       "Archivo desconocido"},
         CompletedCase{"ServerError", "HTTP/1.1 500 Internal Server Error", kNewBody, "", false,
-                      "HTTP/1.1 500 Internal Server Error\r"},
+                      "HTTP/1.1 500 Internal Server Error"},
         CompletedCase{"StatusLineWithoutACode", "HTTP/1.1 OK", kNewBody, "", false,
                       "No se encuentra la cabecera de archivo"},
         CompletedCase{"HeadShorterThanAStatusLine", "HTTP/1.1", kNewBody, "", false,

@@ -70,6 +70,21 @@ TEST_F(LoadCycle, ReadCodes) {
   EXPECT_EQ(items(channel), "a/0");
 }
 
+// A side file grown far past what one holds (damaged, or written by hand)
+// is read as none: reading it would hold up the window.
+TEST_F(LoadCycle, AnOversizedSideFileIsReadAsNone) {
+  test::writeFile(source, "<rss><channel><item><title>A</title></item></channel></rss>");
+  ASSERT_TRUE(channel.Load(true));
+  std::optional<ChannelState> state = channel.readState();
+  ASSERT_TRUE(state);
+  std::string text = readFile(channel.statePath());
+  const size_t end = text.rfind('}');
+  ASSERT_NE(end, std::string::npos);
+  text.insert(end, ", \"pad\": \"" + std::string(9 * 1024 * 1024, 'x') + "\"");
+  test::writeFile(channel.statePath(), text);
+  EXPECT_FALSE(channel.readState());
+}
+
 TEST_F(LoadCycle, LocalFeedIsStoredInTheCacheFileOnFirstLoad) {
   writeFile(source, feed({{"a", "1"}, {"b", "1"}}));
   ASSERT_TRUE(channel.Load(false));

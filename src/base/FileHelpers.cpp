@@ -67,6 +67,14 @@ Status readFile(const std::string& path, std::string& out) {
   return Status::ok();
 }
 
+std::string readSmallFile(const std::string& path, std::uintmax_t limit) {
+  FileInfo info;
+  if (fileSystem().stat(path, info) || info.size < 0 ||
+      static_cast<std::uintmax_t>(info.size) > limit)
+    return {};
+  return readWholeFile(path);
+}
+
 std::string readWholeFile(const std::string& path) {
   std::string out;
   // An empty text is what every caller takes for a file that is not there.

@@ -4,6 +4,7 @@
 // gives Failure::writeFailed, a read Failure::missingFile, each with the
 // system's error number as its detail (ENOSPC, EROFS, EACCES, EIO, ...) and
 // the file's path as its text.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,9 @@ Status commitStagedFile(const std::string& staged, const std::string& path);
 Status readFile(const std::string& path, std::string& out);
 // The whole file, or an empty text when it cannot be read.
 std::string readWholeFile(const std::string& path);
+// The same for a small file of the program's own: empty as well when the file
+// is larger than limit bytes (one grown by hand or by a fault must not hold up
+// a start).
+std::string readSmallFile(const std::string& path, std::uintmax_t limit);
 
 }  // namespace zp

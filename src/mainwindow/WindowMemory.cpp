@@ -40,7 +40,8 @@ std::string windowMemoryPath() { return programFolder() + "/Data/window.json"; }
 
 WindowMemory readWindowMemory(const std::string& path) {
   WindowMemory memory;
-  const std::string text = readWholeFile(path);
+  constexpr std::uintmax_t kMostBytes = 1024 * 1024;  // a few hundred open folders take 20 KB
+  const std::string text = readSmallFile(path, kMostBytes);
   const QJsonObject object =
       QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();  // {} when unreadable
   memory.geometry = QByteArray::fromBase64(object.value("geometry").toString().toLatin1());

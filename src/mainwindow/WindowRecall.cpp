@@ -1,5 +1,6 @@
 #include "mainwindow/WindowRecall.h"
 
+#include <QScreen>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -39,7 +40,19 @@ void WindowRecall::restorePlacement(const std::function<void()>& layout) {
   if (placementRestored_) return;
   placementRestored_ = true;
   const WindowMemory& m = memory();
-  if (!m.geometry.isEmpty()) window_->restoreGeometry(m.geometry);
+  if (!m.geometry.isEmpty()) {
+    window_->restoreGeometry(m.geometry);
+    // A memory naming a window larger than the screen (a screen since
+    // changed, or a file edited) would cost gigabytes of window memory:
+    // the window is kept within the screen.
+    if (const QScreen* screen = window_->screen()) {
+      const QRect room = screen->availableGeometry();
+      if (window_->width() > room.width() || window_->height() > room.height()) {
+        window_->resize(window_->size().boundedTo(room.size()));
+        window_->move(room.topLeft());
+      }
+    }
+  }
   layout();
   if (m.treeWidth > 0)
     treeDivider_->setSpliterLeft(

@@ -134,8 +134,11 @@ FileStamp FileStamp::of(const std::string& path) {
 }
 
 std::optional<ChannelState> ChannelState::read(const std::string& path, bool withPage) {
-  std::string text;
-  if (!readFile(path, text)) return std::nullopt;
+  // Far more than a side file ever holds (its page keeps a channel's first
+  // news only); a larger one is damaged and read as none.
+  constexpr std::uintmax_t kMostBytes = 8 * 1024 * 1024;
+  const std::string text = readSmallFile(path, kMostBytes);
+  if (text.empty()) return std::nullopt;
   json j;
   if (withPage) {
     j = json::parse(text, nullptr, false);

@@ -149,8 +149,9 @@ size_t TransferRequest::onHeader(char* data, size_t size, size_t count, void* se
     // Redirects, authentication challenges and proxy replies each bring their
     // own status line: only the last response counts.
     if (line.starts_with("HTTP/")) {
-      size_t cr = line.find('\r');
-      request->statusLine_ = line.substr(0, cr == line.npos ? line.find('\n') : cr + 1);
+      // The line ends before its CR LF: the reason shown and stored is the
+      // server's words only.
+      request->statusLine_ = line.substr(0, line.find_first_of("\r\n"));
       request->body_.clear();
       request->etag_.clear();
       request->lastModified_.clear();

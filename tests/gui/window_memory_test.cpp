@@ -2,6 +2,7 @@
 // and a window closed and opened again on the same program folder.
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QTreeWidget>
 
 #include "base/FileHelpers.h"
@@ -51,6 +52,9 @@ TEST(WindowMemoryFile, WhatCannotBeReadKeepsTheDefault) {
           {"positions": [1]}, 7], "shown": {"positions": ["x"], "title": "D"}})",
        4000, 1, false},
   };
+  // A file grown past any memory's size is not read at all.
+  const std::string padded =
+      R"({"treeWidth": 4000, "pad": ")" + std::string(2 * 1024 * 1024, 'x') + R"("})";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     test::writeFile(path, c.text);
@@ -61,6 +65,26 @@ TEST(WindowMemoryFile, WhatCannotBeReadKeepsTheDefault) {
     EXPECT_EQ(memory.shown.has_value(), c.shown);
     EXPECT_TRUE(memory.geometry.isEmpty());
   }
+  test::writeFile(path, padded);
+  EXPECT_EQ(readWindowMemory(path).treeWidth, 0);
+}
+
+// A memory naming a window far larger than the screen would cost gigabytes
+// of window memory: the window comes back within the screen.
+TEST(WindowMemory, AWindowLargerThanTheScreenComesBackWithinIt) {
+  WindowFixture f;
+  f.writeProject("");
+  {
+    QWidget huge;
+    huge.setGeometry(0, 0, 20000, 20000);
+    WindowMemory memory;
+    memory.geometry = huge.saveGeometry();
+    ASSERT_TRUE(writeWindowMemory(windowMemoryPath(), memory));
+  }
+  frmMain& w = f.start();
+  const QRect room = w.screen()->availableGeometry();
+  EXPECT_LE(w.width(), room.width());
+  EXPECT_LE(w.height(), room.height());
 }
 
 TEST(WindowMemory, TheNextStartRestoresPlaceDividersFoldersAndTheItemShown) {
