@@ -21,7 +21,7 @@ struct ChannelParticulars {
   std::string url;
   std::string user;
   std::string password;
-  std::string localFile;  // the cache file's name the project gave it
+  std::string localFile = {};  // the cache file's name the project gave it
 };
 
 struct RefreshOutcome {
