@@ -131,7 +131,7 @@ const Operation kOperations[] = {
      [](ProgramFolder& f) { return f.project.markReadRSS("http://h/b"); }, expectShownAsStored},
     {"MarkAllRead", cacheFile,
      [](ProgramFolder& f) {
-       const ChannelsMarkedRead marked = markChannelsRead({f.channel->strURL});
+       const ChannelsMarkedRead marked = markChannelsRead({particularsOf(*f.channel)});
        f.rewritten = marked.rewritten;
        const auto notStored = marked.notStored.find(f.channel->strURL);
        return notStored == marked.notStored.end() ? Status::ok() : notStored->second;
@@ -257,7 +257,7 @@ const Reading kReadings[] = {
      }},
     {"MarkAllRead",
      [](ProgramFolder& f) {
-       const ChannelsMarkedRead marked = markChannelsRead({f.channel->strURL});
+       const ChannelsMarkedRead marked = markChannelsRead({particularsOf(*f.channel)});
        const auto notStored = marked.notStored.find(f.channel->strURL);
        return notStored == marked.notStored.end() ? Status::ok() : notStored->second;
      }},

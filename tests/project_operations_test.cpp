@@ -140,8 +140,8 @@ TEST_F(ProjectOperations, ChannelFilesMarkedReadInBulk) {
   EXPECT_EQ(project.channelsAt(folder->strKey), (std::vector<clsItem*>{channel, &unfetched}));
   EXPECT_EQ(project.channelsAt(channel->strKey), std::vector<clsItem*>{channel});
   EXPECT_TRUE(project.channelsAt(page->strKey).empty());
-  std::vector<std::string> urls;
-  for (clsItem* c : project.channelsAt(folder->strKey)) urls.push_back(c->strURL);
+  std::vector<ChannelParticulars> urls;
+  for (clsItem* c : project.channelsAt(folder->strKey)) urls.push_back(particularsOf(*c));
   const ChannelsMarkedRead first = markChannelsRead(urls);
   EXPECT_EQ(first.rewritten, 1);
   EXPECT_TRUE(first.notStored.empty());

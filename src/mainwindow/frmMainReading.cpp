@@ -97,11 +97,11 @@ void frmMain::markAllRead(const std::string& key) {
   if (!project_ || key.empty()) return;
   std::vector<clsItem*> channels = project_->channelsAt(key);
   if (channels.empty()) return;
-  std::vector<std::string> urls;
+  std::vector<ChannelParticulars> urls;
   std::set<std::string> keys;
   for (clsItem* channel : channels) {
     channel->objRSS.markAllRead();
-    urls.push_back(channel->strURL);
+    urls.push_back(particularsOf(*channel));
     keys.insert(channel->strKey);
     if (QTreeWidgetItem* node = trvProjects_->nodeByKey(channel->strKey))
       channelNodes_->show(node, *channel, 0, true);

@@ -27,6 +27,7 @@ void channelItemOf(const ChannelParticulars& particulars, clsItem& item) {
   item.strURL = particulars.url;
   item.strUser = particulars.user;
   item.strPassword = particulars.password;
+  if (!particulars.localFile.empty()) item.assignLocalFile(particulars.localFile);
 }
 
 namespace {
@@ -45,7 +46,8 @@ std::string feedTitleOf(clsItem& item) {
 }  // namespace
 
 ChannelParticulars particularsOf(const clsItem& channel) {
-  return {channel.strKey, channel.strTitle, channel.strURL, channel.strUser, channel.strPassword};
+  return {channel.strKey,  channel.strTitle,    channel.strURL,
+          channel.strUser, channel.strPassword, channel.LocalFile()};
 }
 
 std::vector<ChannelParticulars> channelsBelow(const colItems& items, bool withoutCacheOnly) {

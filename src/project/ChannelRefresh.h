@@ -21,6 +21,7 @@ struct ChannelParticulars {
   std::string url;
   std::string user;
   std::string password;
+  std::string localFile = {};  // the cache file's name the project gave it
 };
 
 struct RefreshOutcome {
@@ -29,8 +30,8 @@ struct RefreshOutcome {
   // This fetch made the channel's cache file, with every news of the feed:
   // new to the channel, though nothing is announced for it.
   bool firstFetch = false;
-  Status status;         // why it failed, or success (also for "unchanged")
-  int newCount = -1;     // after the refresh; -1 when there is no cache file
+  Status status;      // why it failed, or success (also for "unchanged")
+  int newCount = -1;  // after the refresh; -1 when there is no cache file
   int count = -1;
   // The feed's own title, read only for a channel without a title of its own
   // once it has a cache file (then never "": the address stands in).

@@ -303,6 +303,7 @@ OpmlImportReport importOpml(clsProject& project, std::string_view folderKey,
     depth = folderDepth(project.objColItems, listKey);
   }
   Importer(project, report).add(*list, listKey, outlines, false, depth);
+  project.assignLocalFiles();  // before any of them is fetched
   return report;
 }
 

@@ -19,6 +19,7 @@
 #include "base/FileHelpers.h"
 #include "base/TextEncoding.h"
 #include "base/XmlDocument.h"
+#include "project/CacheFileNames.h"
 #include "project/PasswordVault.h"
 #include "project/ProjectCopies.h"
 #include "project/clsItem.h"
@@ -111,6 +112,7 @@ bool colItems::Load(const XmlNode& element, PasswordVault& vault) {
       if (type < 0) continue;
       clsItem& item = Add(kFolder, "", "", "", "");
       item.intType = type;
+      std::string localFile;
       for (const XmlNode& f : child.childNodes()) {
         std::string_view name = f.baseName();
         if (name == "title")
@@ -121,9 +123,15 @@ bool colItems::Load(const XmlNode& element, PasswordVault& vault) {
           item.strUser = f.text();
         else if (name == "password")
           item.strPassword = vault.reveal(f.text());
+        else if (name == "localFile")
+          localFile = f.text();
         else if (name == "items" && item.intType == kFolder)
           result = item.objColItems.Load(f, vault);
       }
+      // A name that would leave the RSS folder is not taken: the channel
+      // gets one as if it had none.
+      if (item.intType == kChannel && isUsableLocalFile(localFile))
+        item.assignLocalFile(std::move(localFile));
     }
   } catch (const std::exception&) {
     return false;
@@ -151,7 +159,8 @@ Status readProjectText(const XmlDocument& doc, colItems& items, PasswordVault& v
 
 }  // namespace
 
-Status clsProject::Save(const std::string& path, PasswordVault& vault) const {
+Status clsProject::Save(const std::string& path, PasswordVault& vault) {
+  assignLocalFiles();
   std::string text;
   try {
     text = toFileText(vault);
@@ -169,7 +178,7 @@ Status clsProject::Save(const std::string& path, PasswordVault& vault) const {
   return writeFileAtomically(path, text);
 }
 
-Status clsProject::Save(const std::string& path) const {
+Status clsProject::Save(const std::string& path) {
   return Save(path, PasswordVault::forCurrentUser());
 }
 
@@ -177,7 +186,9 @@ Status clsProject::Load(const std::string& path, PasswordVault& vault) {
   try {
     XmlDocument doc;
     if (!doc.load(path)) return doc.status();
-    return readProjectText(doc, objColItems, vault);
+    Status read = readProjectText(doc, objColItems, vault);
+    assignLocalFiles();  // only once every channel is known: the first keeps its name
+    return read;
   } catch (const std::exception& e) {
     return {Failure::contentError, 0, e.what()};
   }

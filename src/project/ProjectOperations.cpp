@@ -11,6 +11,7 @@
 #include "feed/NewsKey.h"
 #include "feed/NewsListView.h"
 #include "project/Browser.h"
+#include "project/CacheFileNames.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
 
@@ -116,7 +117,11 @@ void clsProject::removeUnusedChannelFiles(std::string_view address) {
   clsItem gone;
   gone.intType = kChannel;
   gone.strURL = address;
-  deleteUnusedFiles(gone.storedFiles());
+  std::vector<std::string> files = gone.storedFiles();
+  // It may have had the hashed name, when another address took its plain one.
+  gone.assignLocalFile(hashedLocalFile(gone));
+  for (std::string& file : gone.storedFiles()) files.push_back(std::move(file));
+  deleteUnusedFiles(files);
 }
 
 void clsProject::deleteUnusedFiles(const std::vector<std::string>& files) {

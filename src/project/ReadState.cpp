@@ -5,12 +5,12 @@
 
 namespace zp {
 
-ChannelsMarkedRead markChannelsRead(const std::vector<std::string>& channelUrls) {
+ChannelsMarkedRead markChannelsRead(const std::vector<ChannelParticulars>& channels) {
   ChannelsMarkedRead outcome;
-  for (const std::string& url : channelUrls) {
+  for (const ChannelParticulars& particulars : channels) {
+    const std::string& url = particulars.url;
     clsItem channel;
-    channel.intType = kChannel;
-    channel.strURL = url;
+    channelItemOf(particulars, channel);
     if (!fileExists(channel.localPath())) continue;
     Status status = channel.Load(false);
     // A damaged file is gone now: no news of it is left unread.

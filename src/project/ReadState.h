@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Status.h"
+#include "project/ChannelRefresh.h"
 
 namespace zp {
 
@@ -16,12 +17,12 @@ struct ChannelsMarkedRead {
   std::map<std::string, Status> notStored;
 };
 
-// Marks Read every New news item in the cache file of the channel at each of
-// these addresses, on items of its own, so that it can run on a worker thread
+// Marks Read every New news item in the cache file of each of these
+// channels, on items of its own, so that it can run on a worker thread
 // while the window goes on with the project's items. A channel without a
 // cache file is left alone: marking never downloads. Each file is stored
 // through clsItem::saveReadState; one that cannot be stored stays as it was,
 // and the others are still marked.
-[[nodiscard]] ChannelsMarkedRead markChannelsRead(const std::vector<std::string>& channelUrls);
+[[nodiscard]] ChannelsMarkedRead markChannelsRead(const std::vector<ChannelParticulars>& channels);
 
 }  // namespace zp

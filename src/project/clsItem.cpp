@@ -13,6 +13,20 @@ void clsItem::Clear() {
 int clsItem::countNewItems() const { return intType == kChannel ? objRSS.countNewItems() : 0; }
 
 std::string clsItem::LocalFile() const {
+  std::string assigned = assignedLocalFile();
+  return assigned.empty() ? plainLocalFile() : assigned;
+}
+
+void clsItem::assignLocalFile(std::string name) {
+  assignedFile_ = std::move(name);
+  assignedFor_ = strURL;
+}
+
+std::string clsItem::assignedLocalFile() const {
+  return assignedFor_ == strURL ? assignedFile_ : std::string();
+}
+
+std::string clsItem::plainLocalFile() const {
   std::string name;
   for (char c : strURL) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.')

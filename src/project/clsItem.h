@@ -45,9 +45,18 @@ class clsItem {
   int countNewItems() const;
 
   // --- Loading and the cache file ---------------------------------------
-  // The cache file's name: strURL reduced to ASCII letters, digits and ".",
-  // then ".", then "RSS" for a channel.
+  // The cache file's name: the one the project gave the channel for its
+  // address (clsProject::assignLocalFiles), else plainLocalFile().
   std::string LocalFile() const;
+  // strURL reduced to ASCII letters, digits and ".", then ".", then "RSS" for
+  // a channel. Different addresses may reduce to the same name.
+  std::string plainLocalFile() const;
+  // Gives the channel this cache file name for its current address; it holds
+  // until the address changes.
+  void assignLocalFile(std::string name);
+  // The name given, while the address is still the one it was given for;
+  // else "".
+  std::string assignedLocalFile() const;
   // The cache file's path: the RSS folder + LocalFile().
   std::string localPath() const;
   // The side file's path (project/ChannelState.h): localPath() + ".state".
@@ -131,6 +140,8 @@ class clsItem {
   // Reads the cache file into objRSS; a damaged one is deleted.
   Status loadCacheFile();
 
+  std::string assignedFile_;
+  std::string assignedFor_;  // the address assignedFile_ was given for
   Status lastStatus_;
   Status lastFetchStatus_;
   // The cache file as objRSS was read from or written to it.

@@ -41,9 +41,16 @@ class clsProject {
   // is left byte-identical and the result says why (Failure::writeFailed).
   // A text that would not read back is never written. The file replaced is
   // kept as its backup and day's copy (project/ProjectCopies.h). Passwords
-  // are protected with vault.
-  Status Save(const std::string& path) const;
-  Status Save(const std::string& path, PasswordVault& vault) const;
+  // are protected with vault. Channels added or given another address since
+  // the last save get their cache file names first (assignLocalFiles).
+  Status Save(const std::string& path);
+  Status Save(const std::string& path, PasswordVault& vault);
+  // Gives every channel without one the name of its cache file (see
+  // project/CacheFileNames.h): the names given before stay; channels of one
+  // address share one name; a channel whose plain name another address uses
+  // already takes a hashed one. Load, Save and importOpml call it, so that
+  // no channel is fetched into another address's file.
+  void assignLocalFiles();
   // The file's bytes as Save writes them.
   std::string toFileText(PasswordVault& vault) const;
 
