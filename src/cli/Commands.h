@@ -43,9 +43,6 @@ std::unique_ptr<ProgramLock> lockProgramFolder(std::ostream& err);
 // Shared by the commands: the word of an item type as tree prints it, and
 // the project file loaded (on failure reported as the window does, false).
 const char* typeWord(int type);
-// An address as a line of output shows it: without a user name and password,
-// and with control characters percent-encoded so that one item stays one line.
-std::string printedAddress(std::string_view address);
 bool loadProject(clsProject& project, std::ostream& err);
 
 }  // namespace zp::cli

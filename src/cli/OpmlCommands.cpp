@@ -20,10 +20,10 @@ constexpr std::string_view kExportTitle = "Zorvik Pelrin";
 
 void printReport(const OpmlImportReport& report, std::ostream& out) {
   for (const OpmlImported& a : report.added)
-    out << "added\t" << typeWord(a.type) << '\t' << a.title << '\t' << printedAddress(a.address)
+    out << "added\t" << typeWord(a.type) << '\t' << a.title << '\t' << shownAddress(a.address)
         << '\n';
   for (const OpmlImported& s : report.skipped)
-    out << "skipped\t" << s.title << '\t' << printedAddress(s.address) << '\t'
+    out << "skipped\t" << s.title << '\t' << shownAddress(s.address) << '\t'
         << describeSkip(s.skipped) << '\n';
 }
 

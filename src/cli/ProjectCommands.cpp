@@ -19,27 +19,12 @@
 
 namespace zp::cli {
 
-std::string printedAddress(std::string_view address) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : withoutCredentials(address)) {
-    if (c < 0x20 || c == 0x7F) {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 namespace {
 
 void printItems(const colItems& items, int depth, std::ostream& out) {
   for (const clsItem& item : items) {
     out << std::string(static_cast<size_t>(depth) * 2, ' ') << typeWord(item.intType) << '\t'
-        << item.strTitle << '\t' << printedAddress(item.strURL) << '\t' << item.strKey << '\n';
+        << item.strTitle << '\t' << shownAddress(item.strURL) << '\t' << item.strKey << '\n';
     if (item.intType == kFolder) printItems(item.objColItems, depth + 1, out);
   }
 }

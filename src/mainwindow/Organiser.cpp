@@ -207,7 +207,7 @@ void Organiser::finishImport(const std::string& folderKey, const QString& file,
     // Appended piece by piece: gcc 12 at -O2 misreads "\n" + string (bug 105329).
     summary += '\n';
     summary += s.title;
-    if (!s.address.empty()) summary += " (" + s.address + ")";
+    if (!s.address.empty()) summary += " (" + shownAddress(s.address) + ")";
     summary += ": " + describeSkip(s.skipped);
   }
   if (report.skipped.size() > kSkippedShown)

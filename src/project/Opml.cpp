@@ -265,6 +265,21 @@ void forEachChannel(std::vector<OpmlOutline>& outlines,
 
 }  // namespace
 
+std::string shownAddress(std::string_view address) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : withoutCredentials(address)) {
+    if (c < 0x20 || c == 0x7F) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 std::string withoutCredentials(std::string_view address) {
   const auto [authority, host] = authorityOf(address);
   const size_t at = authority.rfind('@');

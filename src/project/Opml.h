@@ -80,6 +80,9 @@ OpmlImportReport importOpml(clsProject& project, std::string_view folderKey,
 // The address without a user name and password ("http://user:secret@host/"):
 // those never leave the project, in an exported file or a printed line.
 std::string withoutCredentials(std::string_view address);
+// An address as a message or a line of output shows it: without credentials,
+// and with control characters percent-encoded so that one item stays one line.
+std::string shownAddress(std::string_view address);
 
 // The words for a reason, in the user's language.
 std::string describeSkip(OpmlSkip reason);

@@ -144,7 +144,7 @@ TEST_F(Organise, ImportGoesIntoTheSelectedFolderAndSaysWhatCameOfIt) {
   EXPECT_EQ(chooser, QStringList{"open Import subscriptions | OPML subscription lists (*.opml "
                                  "*.xml);;All files (*)"});
   EXPECT_EQ(f.messages,
-            QStringList{"Imported: 1 channels, 0 web pages and 1 folders. Skipped: 9.\n"
+            QStringList{"Imported: 1 channels, 0 web pages and 1 folders. Skipped: 10.\n"
                         "Lost feed: Has no feed address\n"
                         "Just a site (https://site.example/): Has no feed address\n"
                         "Link without url: Has no feed address\n"
@@ -152,7 +152,8 @@ TEST_F(Organise, ImportGoesIntoTheSelectedFolderAndSaysWhatCameOfIt) {
                         "Script (javascript:alert(1)): Not a web address\n"
                         "Local page (file:///etc/passwd): Not a web address\n"
                         "No host (http@//feeds.example/index): Not a web address\n"
-                        "No host either (https://user@/page): Not a web address\n"
+                        "No host either (https:///page): Not a web address\n"
+                        "Line feed (https://feeds.example/a%0Ab): Not a web address\n"
                         "Also lost: Has no feed address"});
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(inserts, 1);
