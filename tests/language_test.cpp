@@ -306,6 +306,9 @@ const ShippedText kShippedTexts[] = {
     {"Failures", 23, "Has no feed address"},
     {"Failures", 24, "Not a web address"},
     {"Failures", 25, "Inside too many folders"},
+    {"Failures", 26,
+     "Zorvik Pelrin cannot open the folder %1: a command of zorvik-pelrin-cli is using it, or "
+     "the folder cannot be written. Try again in a moment."},
     {"RefreshAll", 1, "Refresh now"},
     {"RefreshAll", 2, "Refresh all channels"},
     {"RefreshAll", 3, "Stop refreshing"},

@@ -31,7 +31,7 @@ bool SingleInstance::start() {
     socket.connectToServer(socketName());
     if (socket.waitForConnected(kAskTimeoutMs)) {
       socket.write("show\n");
-      socket.waitForBytesWritten(kAskTimeoutMs);
+      asked_ = socket.waitForBytesWritten(kAskTimeoutMs);
       socket.disconnectFromServer();
     }
     return false;

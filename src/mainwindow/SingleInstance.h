@@ -21,6 +21,11 @@ class SingleInstance : public QObject {
   // True when this is the one window of the folder; false when another
   // program holds the folder, whose window has then been asked to show.
   bool start();
+  // After a start that gave way: whether a window of the folder answered.
+  // None did when a command of the companion holds the folder, or when the
+  // folder cannot hold a lock file: the user must be told, not left without
+  // a window.
+  bool otherWindowAsked() const { return asked_; }
 
   // The local socket's name: one per program folder.
   static QString socketName();
@@ -32,6 +37,7 @@ class SingleInstance : public QObject {
  private:
   std::unique_ptr<ProgramLock> lock_;
   QLocalServer* server_ = nullptr;
+  bool asked_ = false;
 };
 
 }  // namespace zp

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/DataLocations.h"
+#include "base/ProgramLock.h"
 #include "gui/support/WindowFixture.h"
 #include "mainwindow/SingleInstance.h"
 
@@ -19,6 +20,7 @@ TEST(SingleInstance, ASecondStartAsksTheFirstToShowAndGivesWay) {
   {
     SingleInstance second;
     EXPECT_FALSE(second.start());
+    EXPECT_TRUE(second.otherWindowAsked());
   }
   EXPECT_TRUE(test::WindowFixture::waitFor([&] { return asked == 1; }));
 
@@ -27,6 +29,18 @@ TEST(SingleInstance, ASecondStartAsksTheFirstToShowAndGivesWay) {
   setProgramFolder(other.str());
   SingleInstance elsewhere;
   EXPECT_TRUE(elsewhere.start());
+}
+
+// A command of the companion holds the folder and no window answers: the
+// start gives way and knows it has to say so.
+TEST(SingleInstance, AFolderHeldByAnotherProgramIsNoWindowToAsk) {
+  test::TempDir dir;
+  setProgramFolder(dir.str());
+  const std::unique_ptr<ProgramLock> command = ProgramLock::tryTake();
+  ASSERT_TRUE(command);
+  SingleInstance start;
+  EXPECT_FALSE(start.start());
+  EXPECT_FALSE(start.otherWindowAsked());
 }
 
 TEST(SingleInstance, TheWindowComesBackFromMinimised) {
