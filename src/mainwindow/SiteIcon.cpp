@@ -33,8 +33,14 @@ QImage decodeSiteIcon(std::string_view bytes, int size) {
   buffer.setData(data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
+  // A few hundred bytes of compressed SVG can unfold into gigabytes, and a
+  // picture's header can promise any size: a site's icon never needs either.
+  constexpr qsizetype kMostSvgBytes = 512 * 1024;
+  constexpr int kMostDecodedMegabytes = 32;  // 2,896 x 2,896 pixels of 32 bits
+  reader.setAllocationLimit(kMostDecodedMegabytes);
   const QByteArray format = reader.format();
-  if (format == "svg" || format == "svgz") return renderSvg(data, size);
+  if (format == "svgz") return {};
+  if (format == "svg") return data.size() > kMostSvgBytes ? QImage() : renderSvg(data, size);
   if (format.isEmpty()) return {};
   // An ICO holds several sizes: the largest reads best once scaled down.
   QImage best;

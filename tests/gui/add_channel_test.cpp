@@ -216,6 +216,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SiteIconFormats, RefusesWhatIsNoPicture) {
   EXPECT_TRUE(decodeSiteIcon("<html><body>Not found</body></html>").isNull());
   EXPECT_TRUE(decodeSiteIcon(std::string("\x89PNG\r\n\x1a\n", 8) + "broken").isNull());
+  // Pictures that could take far more memory than an icon: compressed SVG,
+  // which can unfold without bound, and an SVG of megabytes.
+  const QByteArray svg(
+      "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+      "<rect width='10' height='10' fill='#ff0000'/></svg>");
+  ASSERT_FALSE(decodeSiteIcon(svg.toStdString()).isNull());
+  const QByteArray svgz = QByteArray::fromHex(  // the same SVG, gzip-compressed
+      "1f8b0800000000000203258c4b0a80300c05af1270919d89ba93b60bafa2fd41fda0c1787c2bc22c1ec363cc"
+      "754778d6b25d1693c83112a96aab43bb9f917a66a6fa40b8b3d7697f2c3230741fe8cce96701cd8b248b5540"
+      "f23926f977c8a5586c42a8094672e6ebb81751b6f1246f000000");
+  EXPECT_TRUE(decodeSiteIcon(svgz.toStdString()).isNull());
+  QByteArray big = svg;
+  big.insert(big.indexOf("<rect"), "<!--" + QByteArray(600 * 1024, ' ') + "-->");
+  EXPECT_TRUE(decodeSiteIcon(big.toStdString()).isNull());
 }
 
 // The window: a channel added by its site's address, without a title.
