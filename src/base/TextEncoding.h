@@ -50,6 +50,10 @@ void appendCdata(std::string& out, std::string_view value);
 // ISO-8859-1 characters.
 std::string xmlCharactersOnly(std::string_view value);
 
+// An ASCII control character (C0 or DEL): no part of an address, a file
+// name or a header value.
+inline bool isAsciiControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
 // The text without the C0 controls XML forbids (all but tab, line feed and
 // carriage return): vertical tab and form feed (line and page breaks to word
 // processors) become spaces, the others go. For text the XML parser has not

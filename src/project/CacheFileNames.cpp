@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "base/TextEncoding.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
 
@@ -18,21 +19,13 @@ constexpr std::string_view kCacheSuffix = ".RSS";
 // temporary file's ".XXXXXX".
 constexpr size_t kMaxLocalFile = 200;
 
-void collectChannels(const colItems& items, std::vector<clsItem*>& out) {
-  for (clsItem& item : items) {
-    if (item.strKey.empty()) continue;  // removed
-    if (item.intType == kChannel) out.push_back(&item);
-    if (item.intType == kFolder) collectChannels(item.objColItems, out);
-  }
-}
-
 }  // namespace
 
 bool isUsableLocalFile(std::string_view name) {
   if (name.size() <= kCacheSuffix.size() || name.size() > kMaxLocalFile) return false;
   if (!name.ends_with(kCacheSuffix) || name.find("..") != std::string_view::npos) return false;
   for (unsigned char c : name)
-    if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;
+    if (isAsciiControl(c) || c == '/' || c == '\\') return false;
   return true;
 }
 
@@ -53,7 +46,8 @@ std::string hashedLocalFile(const clsItem& channel, int hexDigits) {
 
 void clsProject::assignLocalFiles() {
   std::vector<clsItem*> channels;
-  collectChannels(objColItems, channels);
+  for (clsItem& top : objColItems)
+    forEachChannel(top, [&channels](clsItem& channel) { channels.push_back(&channel); });
   std::map<std::string, std::string> addressOf;  // by name
   std::map<std::string, std::string> nameOf;     // by address
   auto claim = [&](clsItem& channel, const std::string& name) {

@@ -72,7 +72,7 @@ std::string usableAddress(std::string address, bool feed) {
   // A line feed or another control character is no part of an address: it
   // would break every list that shows one address a line.
   if (std::any_of(address.begin(), address.end(),
-                  [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
+                  [](unsigned char c) { return isAsciiControl(c); }))
     return {};
   std::string scheme = schemeOf(address);
   if (feed && scheme == "feed") {
@@ -269,7 +269,7 @@ std::string shownAddress(std::string_view address) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (const unsigned char c : withoutCredentials(address)) {
-    if (c < 0x20 || c == 0x7F) {
+    if (isAsciiControl(c)) {
       out += '%';
       out += kHex[c >> 4];
       out += kHex[c & 0xF];

@@ -24,15 +24,14 @@ clsRSSItem* findNews(const clsItem& item, std::string_view channelKey, std::stri
   return channel ? channel->objColItems.Item(newsKey) : nullptr;
 }
 
-// Calls visit for every channel at or below item that is still in the project.
+}  // namespace
+
 void forEachChannel(clsItem& item, const std::function<void(clsItem&)>& visit) {
   if (item.strKey.empty()) return;
   if (item.intType == kChannel) visit(item);
   if (item.intType == kFolder)
     for (clsItem& child : item.objColItems) forEachChannel(child, visit);
 }
-
-}  // namespace
 
 bool clsItem::loadList(NewsListView& lsmRSS, int imgFolder, int imgRSS, int imgNew, int imgRead,
                        int imgPageWeb) {

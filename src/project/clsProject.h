@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ class NewsListView;
 class PasswordVault;
 
 // The project: the tree of folders, channels and web pages, reached by keys.
+// Calls visit for every channel at or below item that is still in the project
+// (removed items have no key).
+void forEachChannel(clsItem& item, const std::function<void(clsItem&)>& visit);
+
 // The deepest nesting of folders a project holds. The project file gives
 // every folder two elements (<folder><items>) and its reader refuses a
 // document nested deeper than kMaxElementDepth: beyond this, a project could

@@ -76,10 +76,8 @@ bool headWithoutStatus(CURL* easy, CURLcode result, long status) {
 
 bool isSendableValidator(std::string_view value) {
   if (value.empty() || value.size() > kMaxValidatorBytes) return false;
-  return std::ranges::none_of(value, [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte < 0x20 && byte != '\t') || byte == 0x7F;
-  });
+  return std::ranges::none_of(value,
+                              [](unsigned char c) { return isAsciiControl(c) && c != '\t'; });
 }
 
 bool mayRefuseValidators(const TransferResponse& response) {
