@@ -2,6 +2,7 @@
 // of its own.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,10 +35,13 @@ class Cli : public ::testing::Test {
     fs::copy_file(fs::path(ZP_SOURCE_DIR) / "assets/Data/English.lng", dir / "Data/English.lng");
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
   }
-  Outcome run(const std::string& args) {
-    std::string errFile = (dir / "stderr.txt").string();
+  // The companion with args; or, when given, a whole shell command instead.
+  Outcome run(const std::string& args, const std::string& shell = "") {
+    // Outside the folder, which a case may make read-only.
+    std::string errFile = (errDir / "stderr.txt").string();
     std::string command =
-        "'" + (dir / "zorvik-pelrin-cli").string() + "' " + args + " 2>'" + errFile + "'";
+        (shell.empty() ? "'" + (dir / "zorvik-pelrin-cli").string() + "' " + args : shell) +
+        " 2>'" + errFile + "'";
     Outcome result{};
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -55,6 +59,7 @@ class Cli : public ::testing::Test {
   std::string feedUrl() const { return "file://" + (dir / "feed.xml").string(); }
 
   test::TempDir dir;
+  test::TempDir errDir;
 };
 
 TEST_F(Cli, TreeShowsTheProjectWithoutPasswords) {
@@ -161,37 +166,77 @@ TEST_F(Cli, DiscoverPrintsTheFeedsAPageAnnounces) {
 
 TEST_F(Cli, WritingCommandsWaitForNoOtherProgramOnTheFolder) {
   writeProject("");
-  // Another process holds the folder, as a running window does; it then dies
-  // without a chance to let go, as a crashed one does.
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t holder = fork();
-  if (holder == 0) {
-    setProgramFolder(dir.str());
-    std::unique_ptr<ProgramLock> lock = ProgramLock::tryTake();
-    char byte = lock ? '1' : '0';
-    if (write(ready[1], &byte, 1) != 1) _exit(1);
-    pause();
-    _exit(0);
-  }
-  char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
-  ASSERT_EQ(byte, '1');
   const std::string importing =
       "import-opml '" + test::dataFile("opml/nested-folders.opml").string() + "'";
-  for (const std::string& command : {std::string("refresh"), std::string("page RSS1"), importing}) {
-    Outcome refused = run(command);
+  // Another process holds the folder, named as a window or a command is; it
+  // then dies without a chance to let go, as a crashed one does.
+  struct Holder {
+    const char* name;
+    std::string said;  // %1 its process id
+  } const holders[] = {
+      {"zorvik-pelrin",
+       "Zorvik Pelrin is open on this folder: close it before using this command\n"},
+      {"zorvik-pelrin-cli",
+       "Another command of zorvik-pelrin-cli (process %1) is using this folder: try again when it "
+       "has finished\n"},
+  };
+  for (const Holder& h : holders) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+      prctl(PR_SET_NAME, h.name);
+      setProgramFolder(dir.str());
+      std::unique_ptr<ProgramLock> lock = ProgramLock::tryTake();
+      char byte = lock ? '1' : '0';
+      if (write(ready[1], &byte, 1) != 1) _exit(1);
+      pause();
+      _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, '1');
+    std::string said = h.said;
+    if (const auto at = said.find("%1"); at != std::string::npos)
+      said.replace(at, 2, std::to_string(holder));
+    for (const std::string& command :
+         {std::string("refresh"), std::string("page RSS1"), importing}) {
+      Outcome refused = run(command);
+      EXPECT_EQ(refused.status, 3) << command;
+      EXPECT_EQ(refused.err, said) << command;
+    }
+    EXPECT_EQ(run("tree").status, 0);  // reading is fine
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(run("refresh").status, 0);  // the dead holder's lock is taken over
+    close(ready[0]);
+    close(ready[1]);
+  }
+}
+
+// A folder on a read-only mount (a mount namespace of the test's own): the
+// commands that write say so; the one that reads works.
+TEST_F(Cli, AReadOnlyFolderIsSaidToBeReadOnly) {
+  writeProject("<rss><title>Kept</title><url>http://127.0.0.1:9/f</url></rss>");
+  const std::string d = dir.str();
+  const std::string mount =
+      "mount --bind '" + d + "' '" + d + "' && mount -o remount,ro,bind '" + d + "' '" + d + "'";
+  if (std::system(("unshare -rm sh -c \"" + mount + "\" 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "no mount namespace here for a read-only folder";
+  const std::string cli = "'" + (dir / "zorvik-pelrin-cli").string() + "'";
+  const std::string importing =
+      "import-opml '" + test::dataFile("opml/nested-folders.opml").string() + "'";
+  for (const std::string& command : {std::string("refresh"), importing}) {
+    Outcome refused =
+        run("x", "unshare -rm sh -c \"" + mount + " && " + cli + " " + command + "\"");
     EXPECT_EQ(refused.status, 3) << command;
     EXPECT_EQ(refused.err,
-              "Zorvik Pelrin is open on this folder: close it before using this command\n")
+              "The folder " + d + " cannot be written: this command cannot keep its changes\n")
         << command;
   }
-  EXPECT_EQ(run("tree").status, 0);  // reading is fine
-  kill(holder, SIGKILL);
-  waitpid(holder, nullptr, 0);
-  EXPECT_EQ(run("refresh").status, 0);  // the dead holder's lock is taken over
-  close(ready[0]);
-  close(ready[1]);
+  Outcome tree = run("x", "unshare -rm sh -c \"" + mount + " && " + cli + " tree\"");
+  EXPECT_EQ(tree.status, 0) << tree.err;
+  EXPECT_NE(tree.out.find("Kept"), std::string::npos);
 }
 
 TEST_F(Cli, ImportOpmlReportsAndSavesOnce) {

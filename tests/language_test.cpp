@@ -307,8 +307,12 @@ const ShippedText kShippedTexts[] = {
     {"Failures", 24, "Not a web address"},
     {"Failures", 25, "Inside too many folders"},
     {"Failures", 26,
-     "Zorvik Pelrin cannot open the folder %1: a command of zorvik-pelrin-cli is using it, or "
-     "the folder cannot be written. Try again in a moment."},
+     "Zorvik Pelrin cannot open the folder %1: a command of zorvik-pelrin-cli (process %2) is "
+     "using it. Try again when it has finished."},
+    {"Failures", 27,
+     "Another command of zorvik-pelrin-cli (process %1) is using this folder: try again when it "
+     "has finished"},
+    {"Failures", 28, "The folder %1 cannot be written: this command cannot keep its changes"},
     {"RefreshAll", 1, "Refresh now"},
     {"RefreshAll", 2, "Refresh all channels"},
     {"RefreshAll", 3, "Stop refreshing"},
@@ -374,6 +378,8 @@ const ShippedText kShippedTexts[] = {
     {"ProjectFile", 6, "The copy %1 was opened; the unreadable file was kept as %2."},
     {"ProjectFile", 7, "The unreadable file could not be moved aside: %1"},
     {"ProjectFile", 8, "The project is not saved while its file cannot be read."},
+    {"ProjectFile", 9,
+     "Read-only: the folder %1 cannot be written, so changes and new news cannot be kept."},
 };
 
 TEST(ShippedLanguageFile, GivesEnglishForEveryText) {

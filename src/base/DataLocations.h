@@ -19,6 +19,16 @@ void setProgramFolder(const std::string& folder);
 std::string languageFilePath();  // programFolder() + "/Data/English.lng"
 std::string projectFilePath();   // programFolder() + "/Data/Velmora.xml"
 std::string cacheFolder();       // programFolder() + "/RSS/"
-std::string newsPagePath();      // programFolder() + "/tempRSS.html"
+std::string newsPagePath();      // programFolder() + "/tempRSS.html", see below
+
+// Whether the program folder, its Data/ and its RSS/ take new files: found by
+// making and removing one in each, as permissions say nothing for root or a
+// read-only mount. A folder missing Data/ or RSS/ counts as writable when it
+// can hold them.
+bool dataFolderWritable();
+// A window on a folder it cannot write still shows pages: the news page then
+// lives in a folder of the user's own below the system's temporary folder
+// (made here, readable by the user alone). Returns false when none can be made.
+bool moveNewsPageToScratch();
 
 }  // namespace zp

@@ -12,21 +12,44 @@
 
 namespace zp {
 
+class ProgramLock;
+
+// Why the lock was not given.
+enum class LockRefusal {
+  none,
+  held,      // another process holds it
+  readOnly,  // the folder cannot be written: nothing could be kept anyway
+};
+
+struct LockAttempt {
+  std::unique_ptr<ProgramLock> lock;  // set when taken
+  LockRefusal refusal = LockRefusal::none;
+  long holder = 0;         // the holder's process id when held and known
+  std::string holderName;  // its program's name ("zorvik-pelrin", …) when known
+};
+
 class ProgramLock {
  public:
-  // The lock of the program folder, or nullptr when another process holds it
-  // (or the folder cannot hold a lock file).
+  // The lock of the program folder. On a folder that cannot be written the
+  // lock may still be taken (then readOnly() says so), so that a window on
+  // such a folder stays the one window of it.
+  static LockAttempt take();
+  // take's lock, or nullptr; for callers that need no reason.
   static std::unique_ptr<ProgramLock> tryTake();
   ~ProgramLock();
   ProgramLock(const ProgramLock&) = delete;
   ProgramLock& operator=(const ProgramLock&) = delete;
 
+  // True when the lock file could only be opened for reading.
+  bool readOnly() const { return readOnly_; }
+
   // The lock file's path.
   static std::string path();
 
  private:
-  explicit ProgramLock(int fd) : fd_(fd) {}
+  ProgramLock(int fd, bool readOnly) : fd_(fd), readOnly_(readOnly) {}
   int fd_;
+  bool readOnly_;
 };
 
 }  // namespace zp

@@ -96,14 +96,35 @@ bool loadProject(clsProject& project, std::ostream& err) {
 void openCatalogue() { objLanguage().initLanguage(languageFilePath(), "Velmora", "1.0.0"); }
 
 std::unique_ptr<ProgramLock> lockProgramFolder(std::ostream& err) {
-  std::unique_ptr<ProgramLock> lock = ProgramLock::tryTake();
-  if (!lock) {
-    err << objLanguage().searchItem("Failures", 19,
-                                    "Zorvik Pelrin está abierto en esta carpeta: ciérrelo antes de "
-                                    "usar esta orden")
+  LockAttempt attempt = ProgramLock::take();
+  colLanguage& lang = objLanguage();
+  switch (attempt.refusal) {
+    case LockRefusal::none:
+      return std::move(attempt.lock);
+    case LockRefusal::readOnly:
+      err << lang.searchItemValue("Failures", 28,
+                                  "No se puede escribir en la carpeta %1: esta orden no puede "
+                                  "guardar sus cambios",
+                                  {programFolder()})
+          << "\n";
+      return nullptr;
+    case LockRefusal::held:
+      break;
+  }
+  // The system keeps 15 characters of a program's name.
+  if (attempt.holderName != std::string_view("zorvik-pelrin-cli").substr(0, 15)) {
+    err << lang.searchItem("Failures", 19,
+                           "Zorvik Pelrin está abierto en esta carpeta: ciérrelo antes de "
+                           "usar esta orden")
+        << "\n";
+  } else {
+    err << lang.searchItemValue("Failures", 27,
+                                "Otra orden de zorvik-pelrin-cli (proceso %1) está usando esta "
+                                "carpeta: inténtelo de nuevo cuando termine",
+                                {std::to_string(attempt.holder)})
         << "\n";
   }
-  return lock;
+  return nullptr;
 }
 
 int tree(std::ostream& out, std::ostream& err) {

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 #include "base/DataLocations.h"
 #include "base/ProgramLock.h"
@@ -11,6 +12,7 @@ namespace zp {
 namespace {
 
 constexpr int kAskTimeoutMs = 2000;
+constexpr int kRetryMs = 250;
 
 }  // namespace
 
@@ -23,19 +25,41 @@ QString SingleInstance::socketName() {
          QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);
 }
 
-bool SingleInstance::start() {
-  lock_ = ProgramLock::tryTake();
-  if (!lock_) {
-    // A program holds the folder: its window, if it is one, comes forward.
-    QLocalSocket socket;
-    socket.connectToServer(socketName());
-    if (socket.waitForConnected(kAskTimeoutMs)) {
-      socket.write("show\n");
-      asked_ = socket.waitForBytesWritten(kAskTimeoutMs);
-      socket.disconnectFromServer();
-    }
-    return false;
+bool SingleInstance::askWindow() {
+  QLocalSocket socket;
+  socket.connectToServer(socketName());
+  if (!socket.waitForConnected(kAskTimeoutMs)) return false;
+  socket.write("show\n");
+  const bool asked = socket.waitForBytesWritten(kAskTimeoutMs);
+  socket.disconnectFromServer();
+  return asked;
+}
+
+SingleInstance::Outcome SingleInstance::start() {
+  LockAttempt attempt = ProgramLock::take();
+  holder_ = attempt.holder;
+  if (attempt.refusal == LockRefusal::held)
+    return askWindow() ? Outcome::otherWindow : Outcome::held;
+  // A read-only folder without a lock file can hold no lock: its window, if
+  // there is one, still answers on the socket.
+  if (!attempt.lock && askWindow()) return Outcome::otherWindow;
+  lock_ = std::move(attempt.lock);
+  listen();
+  return attempt.refusal == LockRefusal::readOnly ? Outcome::readOnly : Outcome::owner;
+}
+
+void SingleInstance::startWhenFree(int waitMs, std::function<void(Outcome)> done) {
+  const Outcome outcome = start();
+  if (outcome != Outcome::held || waitMs <= 0) {
+    done(outcome);
+    return;
   }
+  QTimer::singleShot(kRetryMs, this, [this, waitMs, done = std::move(done)]() mutable {
+    startWhenFree(waitMs - kRetryMs, std::move(done));
+  });
+}
+
+void SingleInstance::listen() {
   server_ = new QLocalServer(this);
   // A socket left by a window that crashed: the lock says nobody uses it.
   QLocalServer::removeServer(socketName());
@@ -49,7 +73,6 @@ bool SingleInstance::start() {
       });
     }
   });
-  return true;
 }
 
 }  // namespace zp

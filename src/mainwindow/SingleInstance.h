@@ -4,6 +4,7 @@
 // taken, asks the first to come to the front, and ends.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLocalServer;
@@ -18,14 +19,19 @@ class SingleInstance : public QObject {
   explicit SingleInstance(QObject* parent = nullptr);
   ~SingleInstance() override;
 
-  // True when this is the one window of the folder; false when another
-  // program holds the folder, whose window has then been asked to show.
-  bool start();
-  // After a start that gave way: whether a window of the folder answered.
-  // None did when a command of the companion holds the folder, or when the
-  // folder cannot hold a lock file: the user must be told, not left without
-  // a window.
-  bool otherWindowAsked() const { return asked_; }
+  enum class Outcome {
+    owner,        // the one window of the folder
+    readOnly,     // the one window, on a folder it cannot write
+    otherWindow,  // the folder's window has been asked to show
+    held,         // a command of the companion holds the folder
+  };
+  Outcome start();
+  // start, tried again while a command holds the folder, for at most waitMs
+  // (a command that writes ends within seconds); done gets the last outcome.
+  // Returns at once: the tries run from the event loop.
+  void startWhenFree(int waitMs, std::function<void(Outcome)> done);
+  // After held: the holder's process id, 0 when unknown.
+  long holder() const { return holder_; }
 
   // The local socket's name: one per program folder.
   static QString socketName();
@@ -35,9 +41,13 @@ class SingleInstance : public QObject {
   void activationRequested();
 
  private:
+  void listen();
+  // Whether a window of the folder took the request to show.
+  bool askWindow();
+
   std::unique_ptr<ProgramLock> lock_;
   QLocalServer* server_ = nullptr;
-  bool asked_ = false;
+  long holder_ = 0;
 };
 
 }  // namespace zp

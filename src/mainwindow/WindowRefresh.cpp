@@ -39,6 +39,7 @@ void WindowRefresh::mergeDropped(const ChannelParticulars& channel) {
 }
 
 void WindowRefresh::ask(const ChannelParticulars& channel, Why why) {
+  if (!refusal_.isEmpty()) return;
   auto [it, added] = asked_.try_emplace(channel.key, Asked{channel.title, why});
   // A channel already under way keeps its place; what it is waited for
   // changes: a run counts it, the user waits for it.
@@ -47,12 +48,17 @@ void WindowRefresh::ask(const ChannelParticulars& channel, Why why) {
 }
 
 void WindowRefresh::refreshWalked(const ChannelParticulars& channel) {
+  if (!refusal_.isEmpty()) return;
   ask(channel, Why::walk);
   sayProgress();
 }
 
 void WindowRefresh::refreshMany(const std::vector<ChannelParticulars>& channels, bool announce) {
   if (channels.empty()) return;
+  if (!refusal_.isEmpty()) {
+    if (announce) emit statusChanged(refusal_);  // asked by the user
+    return;
+  }
   const bool started = !running();
   if (started) {
     runDone_ = runWithNews_ = 0;
@@ -70,6 +76,10 @@ void WindowRefresh::refreshMany(const std::vector<ChannelParticulars>& channels,
 }
 
 void WindowRefresh::fetchNow(const ChannelParticulars& channel) {
+  if (!refusal_.isEmpty()) {
+    emit statusChanged(refusal_);
+    return;
+  }
   ask(channel, Why::urgent);
   sayProgress();
 }

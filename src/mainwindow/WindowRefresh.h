@@ -38,6 +38,9 @@ class WindowRefresh : public QObject, public RefreshListener {
   // A channel that left the project: whatever its refresh brings is dropped.
   void forget(const std::string& key);
   void stopAll();
+  // Every request is refused from now on, and why said instead (a folder
+  // that cannot keep what a refresh brings).
+  void refuse(const QString& why) { refusal_ = why; }
   // While held (a modal dialog is open), outcomes wait; they come when the
   // hold ends. Holds nest.
   void holdOutcomes(bool hold);
@@ -84,6 +87,7 @@ class WindowRefresh : public QObject, public RefreshListener {
   int runTotal_ = 0;
   int runDone_ = 0;
   bool runAnnounces_ = false;
+  QString refusal_;
   int runWithNews_ = 0;
   std::string firstWithNews_;
 };

@@ -139,8 +139,16 @@ void frmMain::initApplication() {
   removeOrphanedTemporaryFiles();  // what a killed run left behind
   loadProject();
   fetchNeverFetchedChannels();  // a new project fills itself without clicks
-  enableRefresh(true);
+  enableRefresh(!readOnly_);
   showStatus("");
+  if (readOnly_) {
+    // Said once where it is seen; the status line keeps saying it.
+    auto* box = new QMessageBox(QMessageBox::Information, windowTitle(), readOnlyText(),
+                                QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  }
 }
 
 void frmMain::enableRefresh(bool enabled) {
@@ -230,7 +238,25 @@ void frmMain::chooseAfterFailedLoad(const Status& why) {
       "ProjectFile", 5, "El archivo ilegible se ha guardado como %1.", {movedTo})));
 }
 
+void frmMain::setReadOnly() {
+  readOnly_ = true;
+  moveNewsPageToScratch();  // the pages still show
+  refresh_->refuse(readOnlyText());
+}
+
+QString frmMain::readOnlyText() const {
+  return QString::fromStdString(objLanguage().searchItemValue(
+      "ProjectFile", 9,
+      "Solo lectura: no se puede escribir en la carpeta %1, así que los cambios y las noticias "
+      "nuevas no se pueden guardar.",
+      {programFolder()}));
+}
+
 void frmMain::saveProject() {
+  if (readOnly_) {
+    setStatusText(readOnlyText());
+    return;
+  }
   if (projectHeld_) {
     setStatusText(QString::fromStdString(objLanguage().searchItem(
         "ProjectFile", 8, "El proyecto no se guarda mientras su archivo no se pueda leer.")));
@@ -246,7 +272,7 @@ void frmMain::saveProject() {
 void frmMain::setStatusText(const QString& status) {
   // With nothing to say, a refresh under way says how far it is.
   QString shown = status.isEmpty() ? refresh_->progress() : status;
-  if (shown.isEmpty()) shown = text(8, "Preparado ...");
+  if (shown.isEmpty()) shown = readOnly_ ? readOnlyText() : text(8, "Preparado ...");
   lblStatus_->setText("  " + shown);
 }
 

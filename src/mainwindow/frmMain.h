@@ -68,6 +68,10 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
 
   // --- Start-up and shutdown -------------------------------------------------
   void initApplication();
+  // The folder cannot be written (before initApplication): the news kept
+  // can be read; refreshing and changes say that nothing can be kept.
+  void setReadOnly();
+  bool readOnly() const { return readOnly_; }
   void closeApplication();
   // Shows the window in front, from the tray or minimised as it may be.
   void bringToFront();
@@ -334,6 +338,8 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   // The project file did not load: nothing is saved over it until the user
   // has chosen how to go on.
   bool projectHeld_ = false;
+  bool readOnly_ = false;
+  QString readOnlyText() const;
   bool addressChecks_ = true;
   Organiser* organiser_ = nullptr;
   bool middleClicked_ = false;  // the click after a middle press shows nothing

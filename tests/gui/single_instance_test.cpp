@@ -2,10 +2,18 @@
 // brings the first window forward.
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QTreeWidget>
+#include <cerrno>
+
 #include "base/DataLocations.h"
 #include "base/ProgramLock.h"
+#include "controls/newslist/ListMultiple.h"
 #include "gui/support/WindowFixture.h"
+#include "mainwindow/ProjectTree.h"
 #include "mainwindow/SingleInstance.h"
+#include "mainwindow/WindowRefresh.h"
+#include "support/FaultyFileSystem.h"
 
 namespace zp {
 namespace {
@@ -14,13 +22,12 @@ TEST(SingleInstance, ASecondStartAsksTheFirstToShowAndGivesWay) {
   test::TempDir dir;
   setProgramFolder(dir.str());
   SingleInstance first;
-  ASSERT_TRUE(first.start());
+  ASSERT_EQ(first.start(), SingleInstance::Outcome::owner);
   int asked = 0;
   QObject::connect(&first, &SingleInstance::activationRequested, [&] { ++asked; });
   {
     SingleInstance second;
-    EXPECT_FALSE(second.start());
-    EXPECT_TRUE(second.otherWindowAsked());
+    EXPECT_EQ(second.start(), SingleInstance::Outcome::otherWindow);
   }
   EXPECT_TRUE(test::WindowFixture::waitFor([&] { return asked == 1; }));
 
@@ -28,19 +35,73 @@ TEST(SingleInstance, ASecondStartAsksTheFirstToShowAndGivesWay) {
   test::TempDir other;
   setProgramFolder(other.str());
   SingleInstance elsewhere;
-  EXPECT_TRUE(elsewhere.start());
+  EXPECT_EQ(elsewhere.start(), SingleInstance::Outcome::owner);
 }
 
 // A command of the companion holds the folder and no window answers: the
-// start gives way and knows it has to say so.
-TEST(SingleInstance, AFolderHeldByAnotherProgramIsNoWindowToAsk) {
+// start waits for it, then says who holds it; one that ends meanwhile lets
+// the start go on.
+TEST(SingleInstance, AFolderHeldByACommandIsWaitedFor) {
   test::TempDir dir;
   setProgramFolder(dir.str());
-  const std::unique_ptr<ProgramLock> command = ProgramLock::tryTake();
+  std::unique_ptr<ProgramLock> command = ProgramLock::tryTake();
   ASSERT_TRUE(command);
   SingleInstance start;
-  EXPECT_FALSE(start.start());
-  EXPECT_FALSE(start.otherWindowAsked());
+  EXPECT_EQ(start.start(), SingleInstance::Outcome::held);
+  EXPECT_EQ(start.holder(), ::getpid());
+
+  std::optional<SingleInstance::Outcome> gaveUp, waited;
+  SingleInstance impatient;
+  impatient.startWhenFree(0, [&](SingleInstance::Outcome o) { gaveUp = o; });
+  EXPECT_EQ(gaveUp, SingleInstance::Outcome::held);
+
+  SingleInstance patient;
+  patient.startWhenFree(60000, [&](SingleInstance::Outcome o) { waited = o; });
+  EXPECT_FALSE(waited);  // still held: it waits
+  command.reset();       // the command ends
+  EXPECT_TRUE(test::WindowFixture::waitFor([&] { return waited.has_value(); }));
+  EXPECT_EQ(waited, SingleInstance::Outcome::owner);
+}
+
+// A folder that takes no new file gives a window that reads what is kept,
+// and says that nothing can be kept rather than failing at every step.
+TEST(ReadOnlyFolder, ReadsWhatIsKeptAndKeepsNothing) {
+  test::FaultyFileSystem fs;  // outlives the window's work
+  test::WindowFixture f;
+  const std::string feed = f.writeFeed(
+      "alpha.xml", "<item><title>Storm</title><link>http://127.0.0.1:9/a</link></item>");
+  f.writeProject("<rss><title>Alpha</title><url>" + feed + "</url></rss>");
+  f.start();  // fetched once while the folder could be written
+  f.window.reset();
+  std::filesystem::remove(f.dir / "tempRSS.html");
+  const std::string project = test::readFile(f.dir / "Data/Velmora.xml");
+
+  fs.fail(test::FileStep::create, f.dir.str() + "/", EROFS);
+  SingleInstance instance;
+  ASSERT_EQ(instance.start(), SingleInstance::Outcome::readOnly);
+  f.readOnly = true;
+  frmMain& w = f.start();
+  const QString readOnly = w.statusLabel()->text();
+  EXPECT_TRUE(readOnly.contains(QString::fromStdString(f.dir.str()))) << readOnly.toStdString();
+  EXPECT_EQ(w.findChildren<QMessageBox*>().size(), 1);  // said once, without waiting
+  EXPECT_FALSE(w.refreshTimer()->isActive());
+
+  // Reading: the channel's kept news and its page.
+  QTreeWidgetItem* channel = w.tree()->topLevelItem(0);
+  w.tree()->setCurrentItem(channel);
+  ASSERT_TRUE(f.waitFor([&] { return w.newsList()->Count() == 0; }));
+  EXPECT_EQ(w.newsList()->Item(0)->Caption(), "Storm");
+  EXPECT_FALSE(std::filesystem::exists(f.dir / "tempRSS.html"));
+  EXPECT_TRUE(std::filesystem::exists(newsPagePath()));
+
+  // Changes: refused with the reason, the file as it was.
+  w.refreshAll();
+  EXPECT_FALSE(w.refresh()->running());
+  EXPECT_EQ(w.statusLabel()->text(), readOnly);
+  w.tree()->setCurrentItem(channel);
+  w.deleteItem();  // confirmed by the fixture
+  EXPECT_EQ(w.statusLabel()->text(), readOnly);
+  EXPECT_EQ(test::readFile(f.dir / "Data/Velmora.xml"), project);
 }
 
 TEST(SingleInstance, TheWindowComesBackFromMinimised) {

@@ -69,6 +69,7 @@ class WindowFixture {
     // looked for unless the test asks.
     window->siteIcons()->setEnabled(siteIcons);
     window->setAddressChecks(addressChecks);
+    if (readOnly) window->setReadOnly();
     window->setMessageBox([this](const QString& text, bool yesNo) {
       messages << text;
       return yesNo ? answerYes : true;
@@ -124,6 +125,7 @@ class WindowFixture {
   TempDir dir;
   bool siteIcons = false;
   bool addressChecks = false;
+  bool readOnly = false;  // as a start on a folder it cannot write
   std::unique_ptr<frmMain> window;
   frmMain::Chooser chooser;
   QStringList messages;
