@@ -127,7 +127,7 @@ TEST_F(ProjectFile, ReaderRules) {
 // Folders take two elements a level in the file: a tree far deeper than any
 // reader keeps (an OPML import alone brings 254 levels) loads again.
 TEST_F(ProjectFile, DeeplyNestedFoldersLoadAgain) {
-  constexpr int kDepth = 400;
+  constexpr int kDepth = kMaxFolderDepth;
   clsProject project;
   colItems* level = &project.objColItems;
   for (int i = 0; i < kDepth; ++i)
@@ -142,6 +142,30 @@ TEST_F(ProjectFile, DeeplyNestedFoldersLoadAgain) {
        items = &items->Item(1)->objColItems)
     ++depth;
   EXPECT_EQ(depth, kDepth);
+}
+
+// Entities nested in entities, as a bomb nests them: the text they make is
+// cut as a feed's is, and the rest of the project loads.
+TEST_F(ProjectFile, NestedEntitiesAreCutNotRefused) {
+  std::string declarations = "<!ENTITY e0 'xxxxxxxxxx'>";
+  for (int i = 1; i <= 9; ++i) {
+    declarations += "<!ENTITY e" + std::to_string(i) + " '";
+    for (int k = 0; k < 10; ++k) declarations += "&e" + std::to_string(i - 1) + ";";
+    declarations += "'>";
+  }
+  for (const char* title : {"&e1;", "&e9;"}) {
+    test::writeFile(file,
+                    "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<!DOCTYPE NewsProject [" +
+                        declarations + "]><NewsProject><folder><title>A " + title +
+                        " B</title></folder><webPage><title>Kept</title>"
+                        "<url>http://h/</url></webPage></NewsProject>");
+    clsProject project;
+    ASSERT_TRUE(project.Load(file, vault)) << title;
+    const std::string& expanded = project.objColItems.Item(1)->strTitle;
+    EXPECT_TRUE(expanded.starts_with("A xxxxxxxxxx")) << title;
+    EXPECT_LE(expanded.size(), 4u * 1024 * 1024 + 4) << title;
+    EXPECT_EQ(project.objColItems.Item(2)->strTitle, "Kept") << title;
+  }
 }
 
 TEST_F(ProjectFile, KeysAreFreshOnEveryLoad) {

@@ -109,7 +109,7 @@ TEST(XmlDocument, EntityBombIsHarmless) {
   if (doc.loadXML(bomb)) {
     std::string text = firstElementText(doc);
     EXPECT_LE(text.size(), 8u * 1024 * 1024);  // capped, not 200 GB
-    EXPECT_LT(doc.xml().size(), 1u * 1024 * 1024);
+    EXPECT_LT(doc.xml().size(), 5u * 1024 * 1024);
   }
 }
 

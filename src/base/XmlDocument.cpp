@@ -9,6 +9,7 @@
 
 #include "base/FileHelpers.h"
 #include "base/TextEncoding.h"
+#include "base/XmlEntities.h"
 #include "base/XmlLimits.h"
 
 namespace zp {
@@ -155,6 +156,49 @@ XmlDocument::XmlDocument() { installSafeGlobals(); }
 void XmlDocument::prepareLibrary() { installSafeGlobals(); }
 XmlDocument::~XmlDocument() = default;
 
+// A parse's entities: references in element text are expanded by us and
+// reach the tree as text, as the feed reader expands them. In attribute
+// values libxml2's own handling stays (it has the declarations as well).
+struct EntityHooks {
+  XmlEntities entities{kEntityExpansionBudget};
+  std::string name;
+  xmlEntity text{};  // handed to libxml2 as predefined text: passed on, not parsed
+  xmlParserCtxtPtr ctxt = nullptr;
+
+  static EntityHooks& of(void* ctx) {
+    return *static_cast<EntityHooks*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+  }
+  static void entityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId,
+                         const xmlChar* systemId, xmlChar* content) {
+    xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
+    if (type != XML_INTERNAL_GENERAL_ENTITY || !name) return;
+    try {
+      of(ctx).entities.declare(reinterpret_cast<const char*>(name),
+                               content ? reinterpret_cast<const char*>(content) : "");
+    } catch (...) {
+      xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));  // no exception through C frames
+    }
+  }
+  static xmlEntityPtr getEntity(void* ctx, const xmlChar* name) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    if (ctxt->inSubset != 0 || ctxt->instate == XML_PARSER_ATTRIBUTE_VALUE || !name)
+      return xmlSAX2GetEntity(ctx, name);
+    EntityHooks& self = of(ctx);
+    try {
+      const std::string* value = self.entities.expand(reinterpret_cast<const char*>(name));
+      if (!value) return xmlSAX2GetEntity(ctx, name);
+      self.name = reinterpret_cast<const char*>(name);
+      self.text.name = reinterpret_cast<const xmlChar*>(self.name.c_str());
+      self.text.content = reinterpret_cast<xmlChar*>(const_cast<char*>(value->c_str()));
+      self.text.length = static_cast<int>(value->size());
+      return &self.text;
+    } catch (...) {
+      xmlStopParser(ctxt);
+      return nullptr;
+    }
+  }
+};
+
 bool XmlDocument::parse(std::string_view bytes, const char* forcedEncoding) {
   doc_.reset();
   status_ = Status::ok();
@@ -167,6 +211,12 @@ bool XmlDocument::parse(std::string_view bytes, const char* forcedEncoding) {
   };
   std::unique_ptr<xmlParserCtxt, ContextFree> context(xmlNewParserCtxt());
   if (!context) throw std::bad_alloc();
+  EntityHooks hooks;
+  hooks.text.type = XML_ENTITY_DECL;
+  hooks.text.etype = XML_INTERNAL_PREDEFINED_ENTITY;
+  context->_private = &hooks;
+  context->sax->entityDecl = EntityHooks::entityDecl;
+  context->sax->getEntity = EntityHooks::getEntity;
   doc_.reset(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                forcedEncoding, kParseOptions));
   if (!doc_ || !context->wellFormed) {

@@ -19,8 +19,6 @@ namespace {
 
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 constexpr std::string_view kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
-constexpr int kMaxEntityDepth = 16;
-
 // Never XML_PARSE_NOENT, DTDLOAD, DTDATTR, DTDVALID or HUGE.
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
@@ -154,12 +152,7 @@ struct XmlEventReader::Callbacks {
                          xmlChar* content) {
     Callbacks& self = of(ctx);
     if (type != XML_INTERNAL_GENERAL_ENTITY || !name) return;  // external ones are never read
-    self.guarded([&] {
-      auto& declared = self.reader->declared_;
-      for (const auto& d : declared)
-        if (d.first == view(name)) return;  // the first declaration binds
-      declared.emplace_back(std::string(view(name)), std::string(view(content)));
-    });
+    self.guarded([&] { self.reader->entities_.declare(view(name), view(content)); });
   }
 
   static xmlEntityPtr getEntity(void* ctx, const xmlChar* name) {
@@ -199,7 +192,7 @@ struct XmlEventReader::Callbacks {
 };
 
 XmlEventReader::XmlEventReader(XmlEventHandler& handler, const XmlReadOptions& options)
-    : handler_(handler), options_(options) {
+    : handler_(handler), options_(options), entities_(options.entityBudget) {
   XmlDocument::prepareLibrary();
 }
 
@@ -208,8 +201,7 @@ XmlEventReader::~XmlEventReader() = default;
 XmlReadResult XmlEventReader::read(std::string_view bytes) {
   result_ = {};
   frames_.clear();
-  declared_.clear();
-  expanded_ = 0;
+  entities_ = XmlEntities(options_.entityBudget);
   captureDepth_ = 0;
   if (bytes.size() > static_cast<size_t>(INT_MAX)) {
     result_.wellFormed = false;
@@ -419,12 +411,7 @@ void XmlEventReader::onText(std::string_view text) {
 }
 
 const std::string* XmlEventReader::expandReference(std::string_view name) {
-  for (const auto& [declaredName, replacement] : declared_) {
-    if (declaredName != name) continue;
-    expansion_.clear();
-    expandInto(expansion_, replacement, 1);
-    return &expansion_;
-  }
+  if (const std::string* declared = entities_.expand(name)) return declared;
   if (options_.htmlEntities) {
     std::string zeroTerminated(name);
     if (const htmlEntityDesc* e =
@@ -435,66 +422,6 @@ const std::string* XmlEventReader::expandReference(std::string_view name) {
     }
   }
   return nullptr;
-}
-
-// The text of an entity's replacement text: character data and the text of
-// nested references; markup contributes only the character data inside it.
-// Everything added counts against the document's budget.
-void XmlEventReader::expandInto(std::string& out, std::string_view text, int depth) {
-  if (depth > kMaxEntityDepth) return;
-  auto add = [&](std::string_view s) {
-    if (expanded_ >= options_.entityBudget) return;
-    std::size_t before = out.size();
-    out.append(s);
-    out.resize(utf8PrefixOfAtMost(out, before + (options_.entityBudget - expanded_)).size());
-    // A cut spends the budget, even when a character's last bytes are left over.
-    expanded_ =
-        out.size() - before < s.size() ? options_.entityBudget : expanded_ + (out.size() - before);
-  };
-  std::size_t i = 0;
-  while (i < text.size() && expanded_ < options_.entityBudget) {
-    std::size_t special = text.find_first_of("&<", i);
-    add(text.substr(i, special == std::string_view::npos ? std::string_view::npos : special - i));
-    if (special == std::string_view::npos) return;
-    i = special;
-    if (text[i] == '<') {
-      if (text.substr(i).starts_with("<![CDATA[")) {
-        std::size_t end = text.find("]]>", i + 9);
-        add(text.substr(i + 9,
-                        end == std::string_view::npos ? std::string_view::npos : end - i - 9));
-        i = end == std::string_view::npos ? text.size() : end + 3;
-      } else {
-        std::size_t end = text.find('>', i);
-        i = end == std::string_view::npos ? text.size() : end + 1;
-      }
-      continue;
-    }
-    std::size_t semicolon = text.find(';', i);
-    if (semicolon == std::string_view::npos) {
-      add(text.substr(i));
-      return;
-    }
-    std::string_view ref = text.substr(i + 1, semicolon - i - 1);
-    i = semicolon + 1;
-    if (ref.starts_with('#')) {
-      std::string digits(ref.substr(1));
-      bool hex = !digits.empty() && (digits[0] == 'x' || digits[0] == 'X');
-      unsigned long cp = std::strtoul(digits.c_str() + (hex ? 1 : 0), nullptr, hex ? 16 : 10);
-      std::string ch;
-      appendUtf8(ch, static_cast<char32_t>(cp));
-      add(ch);
-    } else if (const xmlEntity* predefined = xmlGetPredefinedEntity(
-                   reinterpret_cast<const xmlChar*>(std::string(ref).c_str()))) {
-      add(view(predefined->content));
-    } else {
-      for (const auto& [declaredName, replacement] : declared_) {
-        if (declaredName == ref) {
-          expandInto(out, replacement, depth + 1);
-          break;
-        }
-      }
-    }
-  }
 }
 
 // libxml2 leaves "&#38;" for an ampersand and "&name;" for the references it

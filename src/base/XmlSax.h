@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/XmlEntities.h"
+
 namespace zp {
 
 // One attribute of a start tag; the value with every reference resolved.
@@ -117,7 +119,6 @@ class XmlEventReader {
   std::string decodeAttribute(std::string_view raw);
   // The text an entity reference stands for, or nullptr when it is unknown.
   const std::string* expandReference(std::string_view name);
-  void expandInto(std::string& out, std::string_view replacement, int depth);
   void writeCapturedStart(const XmlStartTag& tag, int namespaceCount, const char** namespaces);
   void closePendingStart(bool empty);
 
@@ -125,9 +126,8 @@ class XmlEventReader {
   XmlReadOptions options_;
   void* context_ = nullptr;  // the libxml2 parser context while reading
   std::vector<Frame> frames_;
-  std::vector<std::pair<std::string, std::string>> declared_;  // internal entities
-  std::size_t expanded_ = 0;
-  std::string expansion_;
+  XmlEntities entities_;  // the internal entities the document declares
+  std::string expansion_;  // an HTML entity's text, while libxml2 reads it
   int captureDepth_ = 0;  // > 0 while inside a capturing element
   std::vector<std::string> captureNames_;
   bool startPending_ = false;
