@@ -299,6 +299,9 @@ const ShippedText kShippedTexts[] = {
     {"frmMain", 58, "&Copy link"},
     {"frmMain", 59, "... and %1 more"},
     {"frmMain", 60, "%1 cannot be opened in the browser"},
+    {"frmMain", 61,
+     "%1 of the subscriptions in this file are files on this computer (such as %2), not web "
+     "addresses. Subscribe to them too?"},
     {"Failures", 19, "Zorvik Pelrin is open on this folder: close it before using this command"},
     {"Failures", 20, "This channel could not be refreshed: %1"},
     {"Failures", 21, "Not a subscription list (OPML)"},
@@ -313,6 +316,9 @@ const ShippedText kShippedTexts[] = {
      "Another command of zorvik-pelrin-cli (process %1) is using this folder: try again when it "
      "has finished"},
     {"Failures", 28, "The folder %1 cannot be written: this command cannot keep its changes"},
+    {"Failures", 29, "The document nests too many elements: it was read up to line %1"},
+    {"Failures", 30, "A file on this computer"},
+    {"Failures", 31, "An address cannot contain control characters (line breaks, tabs)"},
     {"RefreshAll", 1, "Refresh now"},
     {"RefreshAll", 2, "Refresh all channels"},
     {"RefreshAll", 3, "Stop refreshing"},

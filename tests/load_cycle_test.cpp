@@ -137,6 +137,38 @@ TEST_F(LoadCycle, RefreshKeepsReadStatesAndAddsNews) {
   EXPECT_TRUE(fileExists(channel.statePath()));
 }
 
+// An element nested past the reader's limit stops the reading: the news
+// before it are kept, both on the first fetch and on a refresh, and the
+// channel's outcome says it was cut rather than "ok".
+TEST_F(LoadCycle, AFeedCutByDeepNestingKeepsItsNewsAndSaysSo) {
+  auto cutFeed = [](const std::string& before, const std::string& after) {
+    std::string nested;
+    for (int i = 0; i < 1100; ++i) nested += "<d>";
+    return "<?xml version='1.0'?><rss version='2.0'><channel><title>Feed</title>"
+           "<item><title>" +
+           before + "</title><link>" + before +
+           "</link></item>"
+           "<item><title>x</title><link>x</link><description>" +
+           nested + "</description></item><item><title>" + after + "</title><link>" + after +
+           "</link></item></channel></rss>";
+  };
+  writeFile(source, cutFeed("a", "lost"));
+  EXPECT_FALSE(channel.Load(false));
+  EXPECT_EQ(channel.LastStatus().failure(), Failure::nestedTooDeep);
+  // Kept up to the cut (the cut item with what it had), nothing after it.
+  EXPECT_EQ(cached(), "a/0,x/0");
+
+  writeFile(source, cutFeed("b", "lost too"));
+  EXPECT_TRUE(channel.Merge());
+  EXPECT_EQ(channel.LastFetchStatus().failure(), Failure::nestedTooDeep);
+  EXPECT_EQ(cached(), "a/0,x/0,b/0");
+  // Whole again: read whole, and "ok".
+  writeFile(source, feed({{"b", "1"}, {"c", "1"}}));
+  EXPECT_TRUE(channel.Merge());
+  EXPECT_TRUE(channel.LastFetchStatus());
+  EXPECT_EQ(cached(), "a/0,x/0,b/0,c/0");
+}
+
 TEST_F(LoadCycle, AFailedWriteIsReportedAndAnnouncesNothing) {
   writeFile(source, feed({{"a", "1"}}));
   // A folder where the cache file goes: no file can be renamed over it.

@@ -246,7 +246,7 @@ TEST_F(Opml, ExportReadBackGivesTheSameTreeWithoutCredentials) {
   clsProject empty;
   const OpmlDocument opml = readOpml(text);
   ASSERT_TRUE(opml.status);
-  importOpml(empty, "", opml.outlines);
+  importOpml(empty, "", opml.outlines, true);  // Local reads a file
   EXPECT_EQ(shape(empty.objColItems),
             "News & <Views>[rss:Café \"quoted\"<https://h.example/feed> "
             "page:Home<https://h.example/> Empty[] Inner[rss:日本<https://jp.example/rss>]] "

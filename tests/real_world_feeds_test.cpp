@@ -250,7 +250,9 @@ TEST(RealWorldFeeds, NestingDeeperThanTheParserFollowsIsAnError) {
   EXPECT_EQ(readFeed(nested(100'000), rss).failure(), Failure::notWellFormed);
   EXPECT_EQ(rss.objColChannels.Count(), 1);
   clsRSS lenient;
-  EXPECT_TRUE(readFeed(nested(100'000), lenient, {.fetched = true, .address = {}}).isOk());
+  // A download is kept up to there, and said to be cut.
+  EXPECT_EQ(readFeed(nested(100'000), lenient, {.fetched = true, .address = {}}).failure(),
+            Failure::nestedTooDeep);
   ASSERT_EQ(lenient.objColChannels.Count(), 1);
   EXPECT_EQ(lenient.objColChannels.Item(1)->strTitle, "Deep");
 }

@@ -25,6 +25,7 @@ constexpr Named kNames[] = {
     {Failure::notAFeed, "not-a-feed"},
     {Failure::contentError, "content-error"},
     {Failure::tooManyAttributes, "too-many-attributes"},
+    {Failure::nestedTooDeep, "nested-too-deep"},
     {Failure::notOpml, "not-opml"},
     {Failure::writeFailed, "write-failed"},
 };
@@ -40,6 +41,7 @@ int Status::resultCode() const {
     case Failure::notAFeed:
     case Failure::contentError:
     case Failure::tooManyAttributes:
+    case Failure::nestedTooDeep:
     case Failure::notOpml:
     case Failure::writeFailed:
       return 3;

@@ -29,6 +29,7 @@ enum class Failure {
   notAFeed,           // a document of another kind; detail kNotAFeedHtmlPage for an HTML page
   contentError,       // an error while the model was filled (out of memory, say)
   tooManyAttributes,  // refused unread: an element with more attributes than any real one
+  nestedTooDeep,      // read up to an element nested past the limit; what came before is kept
   notOpml,            // a subscription list was expected: the document is no OPML
   // Not stored.
   writeFailed,  // a file could not be replaced; the old one is unchanged; detail = errno

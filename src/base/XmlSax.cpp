@@ -63,6 +63,12 @@ void appendEscaped(std::string& out, std::string_view text, bool attribute) {
 
 XmlEventHandler::~XmlEventHandler() = default;
 
+bool XmlReadResult::tooDeep() const {
+  // libxml2 has no code of its own for it.
+  return !wellFormed && errorCode == XML_ERR_INTERNAL_ERROR &&
+         errorMessage.starts_with("Excessive depth");
+}
+
 bool XmlReadResult::encodingError() const {
   switch (errorCode) {
     case XML_ERR_INVALID_CHAR:

@@ -72,6 +72,8 @@ struct XmlReadResult {
   bool tooManyAttributes = false;
   // True when the first error was about the document's encoding.
   bool encodingError() const;
+  // True when reading stopped at an element nested past kMaxElementDepth.
+  bool tooDeep() const;
 };
 
 // Reads one document, calling the handler for each event. An exception from
@@ -126,9 +128,9 @@ class XmlEventReader {
   XmlReadOptions options_;
   void* context_ = nullptr;  // the libxml2 parser context while reading
   std::vector<Frame> frames_;
-  XmlEntities entities_;  // the internal entities the document declares
+  XmlEntities entities_;   // the internal entities the document declares
   std::string expansion_;  // an HTML entity's text, while libxml2 reads it
-  int captureDepth_ = 0;  // > 0 while inside a capturing element
+  int captureDepth_ = 0;   // > 0 while inside a capturing element
   std::vector<std::string> captureNames_;
   bool startPending_ = false;
   std::string captured_;

@@ -108,6 +108,9 @@ Status readFeed(std::string_view bytes, clsRSS& rss, const FeedReadOptions& opti
   // an empty feed.
   if (options.fetched && !recognised)
     return {Failure::notAFeed, htmlRoot ? kNotAFeedHtmlPage : 0, {}};
+  // Recovery goes on after most faults, not after this one: the news after
+  // it are lost, which must not pass for a whole feed.
+  if (result.tooDeep()) return {Failure::nestedTooDeep, result.errorLine, result.errorMessage};
   return Status::ok();
 }
 

@@ -31,7 +31,9 @@ struct FeedReadOptions {
 // refused unread, Failure::notWellFormed (with the line) for a cache file
 // that is not well-formed — and then nothing is appended —,
 // Failure::contentError when filling the model failed (what was read before
-// stays), otherwise success, also when nothing in the document was recognised.
+// stays), Failure::nestedTooDeep (with the line) for a fetched feed read up
+// to an element nested too deep (what came before stays), otherwise success,
+// also when nothing in the document was recognised.
 Status readFeed(std::string_view bytes, clsRSS& rss, const FeedReadOptions& options = {});
 
 // readFeed of a file given by path or "file://" address; Failure::missingFile

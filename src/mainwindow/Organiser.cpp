@@ -193,7 +193,16 @@ void Organiser::finishImport(const std::string& folderKey, const QString& file,
     return;
   }
   // The folder may have gone while the file was read: then the top level.
-  const OpmlImportReport report = importOpml(*project, folderKey, opml.outlines);
+  std::string firstLocal;
+  const int local = countLocalFiles(opml.outlines, &firstLocal);
+  const bool localFiles =
+      local > 0 &&
+      host_.ask(QString::fromStdString(lang.searchItemValue(
+          "frmMain", 61,
+          "%1 de las suscripciones de este archivo son archivos de este ordenador (como %2), no "
+          "direcciones web. ¿Suscribirse también a ellos?",
+          {std::to_string(local), shownAddress(firstLocal)})));
+  const OpmlImportReport report = importOpml(*project, folderKey, opml.outlines, localFiles);
   if (!report.added.empty()) {
     host_.saveProject();
     host_.imported(report);

@@ -30,6 +30,8 @@ class OrganiseHost {
   virtual void saveProject() = 0;
   // A message the user answers with OK.
   virtual void tell(const QString& text) = 0;
+  // A yes/no question; true for yes.
+  virtual bool ask(const QString& question) = 0;
   virtual void showStatus(const QString& text) = 0;
   // Items were imported into the project (and saved): their nodes, counts and
   // first fetches follow.

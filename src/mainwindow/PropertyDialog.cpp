@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "base/TextEncoding.h"
 #include "controls/Colors.h"
@@ -166,6 +167,16 @@ void PropertyDialog::acceptData() {
     const int message = design_.rows[i].missingMessage;
     if (message >= 0 && boxes_[i]->text().isEmpty()) {
       showMessage(static_cast<size_t>(message));
+      return;
+    }
+    // A pasted line feed or tab would break every list that shows one
+    // address a line, and no server takes it.
+    const std::string text = boxes_[i]->text().toStdString();
+    if (design_.rows[i].address &&
+        std::any_of(text.begin(), text.end(), [](unsigned char c) { return isAsciiControl(c); })) {
+      showText(qText(catalogue_.searchItem("Failures", 31,
+                                           "Una dirección no puede contener caracteres de control "
+                                           "(saltos de línea, tabuladores)")));
       return;
     }
   }

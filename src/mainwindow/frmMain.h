@@ -268,6 +268,7 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   void buildOrganiseControls();
   clsProject* organisedProject() override;
   void tell(const QString& text) override { message(text); }
+  bool ask(const QString& question) override { return message(question, true); }
   void imported(const OpmlImportReport& report) override;
   void itemMoved(const std::string& fromFolder, const std::string& toFolder) override;
   std::string focusedNews() const override { return strCurrentNews_; }

@@ -31,6 +31,8 @@ constexpr Text kTexts[] = {
     {Failure::notAFeed, 13, "No es un canal de noticias"},
     {Failure::contentError, 14, "Error al leer el contenido"},
     {Failure::tooManyAttributes, 17, "Un elemento tiene demasiados atributos"},
+    {Failure::nestedTooDeep, 29,
+     "El documento anida demasiados elementos: se ha leído hasta la línea %1"},
     {Failure::notOpml, 21, "No es una lista de suscripciones (OPML)"},
 };
 

@@ -1,6 +1,7 @@
 // A channel's load from its cache file or its address, and the refresh that
 // merges its current feed into the cache file.
 #include <exception>
+#include <utility>
 
 #include "base/DataLocations.h"
 #include "base/FileHelpers.h"
@@ -13,7 +14,12 @@
 #include "retrieval/Download.h"
 
 namespace zp {
+
 namespace {
+
+// A feed read up to an element nested too deep: its news up to there are
+// kept, and the cut is the outcome the user sees.
+bool keptAsCut(const Status& status) { return status.failure() == Failure::nestedTooDeep; }
 
 FeedReadOptions fetchedFeed(const clsItem& item) {
   FeedReadOptions options;
@@ -109,17 +115,20 @@ Status clsItem::Load(bool blnFromWeb) {
         status =
             readFeed(document.bytes, intType == kChannel ? objRSS : ignored, fetchedFeed(*this));
       // The first fetch is stored in our own format; every later load reads it.
-      if (status && intType == kChannel && !fileExists(path)) {
+      if ((status || keptAsCut(status)) && intType == kChannel && !fileExists(path)) {
         CacheFileLock lock(path);
-        status = writeXML();
-        if (status) validators = document.validators;
+        if (Status written = writeXML(); !written)
+          status = written;
+        else if (status)
+          validators = document.validators;
       }
     }
   } catch (const std::exception& e) {
     status = {Failure::contentError, 0, e.what()};
   }
   lastStatus_ = status;
-  if (!status && status.failure() != Failure::missingFile && fileExists(path)) deleteFile(path);
+  if (!status && status.failure() != Failure::missingFile && !keptAsCut(status) && fileExists(path))
+    deleteFile(path);
   if (fetched || !status) saveState(&status, validators ? &*validators : nullptr, status.isOk());
   return status;
 }
@@ -159,12 +168,14 @@ bool clsItem::mergeFetched(FetchedDocument document) {
   removeOrphanedCacheFiles(cacheFolder(), LocalFile());  // what a killed run left of it
   const bool firstFetch = !fileExists(path);
   lastFetchStatus_ = document.status;
+  Status cut;  // the document was kept as far as it could be read
   bool changed = false;
   try {
     if (document.status && !document.notModified) {
       {
         clsRSS fresh;
         lastFetchStatus_ = readFeed(document.bytes, fresh, fetchedFeed(*this));
+        if (keptAsCut(lastFetchStatus_)) cut = std::exchange(lastFetchStatus_, Status::ok());
         std::string().swap(document.bytes);  // only its model is needed from here on
         if (lastFetchStatus_) {
           if (firstFetch) {
@@ -190,14 +201,15 @@ bool clsItem::mergeFetched(FetchedDocument document) {
     lastFetchStatus_ = {Failure::contentError, 0, e.what()};
     changed = false;
   }
-  if (firstFetch) lastStatus_ = lastFetchStatus_;
-  if (!lastFetchStatus_) loadedStamp_ = {};
   // Once written, objRSS is the cache file's document.
   const bool stored = lastFetchStatus_ && !document.notModified;
+  if (stored && !cut) lastFetchStatus_ = std::move(cut);  // and the next fetch reads it whole again
+  if (firstFetch) lastStatus_ = lastFetchStatus_;
+  if (!lastFetchStatus_ && !stored) loadedStamp_ = {};
   const Validators none;
-  const Validators* validators = stored                       ? &document.validators
-                                 : document.validatorsRefused ? &none
-                                                              : nullptr;
+  const Validators* validators = stored && lastFetchStatus_             ? &document.validators
+                                 : document.validatorsRefused || stored ? &none
+                                                                        : nullptr;
   saveState(&lastFetchStatus_, validators, stored);
   Clear();
   return changed;

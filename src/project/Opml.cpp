@@ -108,7 +108,10 @@ OpmlOutline outlineOf(const XmlNode& node) {
     o.type = kChannel;
     o.address = usableAddress(feed, true);
     o.title = name.empty() ? feed : name;
-    if (o.address.empty()) o.unusable = OpmlSkip::notAWebAddress;
+    if (o.address.empty())
+      o.unusable = OpmlSkip::notAWebAddress;
+    else if (schemeOf(o.address) == "file")
+      o.unusable = OpmlSkip::localFile;
     o.address = o.address.empty() ? feed : o.address;
   } else if (type == "link") {
     const std::string url = attributeOf(node, {"url"});
@@ -181,7 +184,8 @@ int folderDepth(const colItems& items, std::string_view key, int depth = 1) {
 
 class Importer {
  public:
-  Importer(clsProject& project, OpmlImportReport& report) : report_(report) {
+  Importer(clsProject& project, OpmlImportReport& report, bool localFiles)
+      : report_(report), localFiles_(localFiles) {
     collectAddresses(project.objColItems, known_);
   }
 
@@ -194,7 +198,7 @@ class Importer {
       for (clsItem& item : list)
         if (!item.strKey.empty() && item.intType == kFolder) folders.emplace(item.strTitle, &item);
     for (const OpmlOutline& o : outlines) {
-      if (o.unusable != OpmlSkip::none) {
+      if (o.unusable != OpmlSkip::none && !(o.unusable == OpmlSkip::localFile && localFiles_)) {
         skip(o, o.unusable);
       } else if (o.type != kFolder) {
         if (!known_.insert(o.address).second) {
@@ -232,6 +236,7 @@ class Importer {
   }
 
   OpmlImportReport& report_;
+  bool localFiles_;
   std::unordered_set<std::string> known_;
 };
 
@@ -305,8 +310,20 @@ int OpmlImportReport::countAdded(int type) const {
   return n;
 }
 
+int countLocalFiles(const std::vector<OpmlOutline>& outlines, std::string* first) {
+  int n = 0;
+  for (const OpmlOutline& o : outlines) {
+    if (o.unusable == OpmlSkip::localFile) {
+      if (first && n == 0 && first->empty()) *first = o.address;
+      ++n;
+    }
+    n += countLocalFiles(o.children, first);
+  }
+  return n;
+}
+
 OpmlImportReport importOpml(clsProject& project, std::string_view folderKey,
-                            const std::vector<OpmlOutline>& outlines) {
+                            const std::vector<OpmlOutline>& outlines, bool localFiles) {
   OpmlImportReport report;
   colItems* list = &project.objColItems;
   std::string listKey;
@@ -317,7 +334,7 @@ OpmlImportReport importOpml(clsProject& project, std::string_view folderKey,
     listKey = folder->strKey;
     depth = folderDepth(project.objColItems, listKey);
   }
-  Importer(project, report).add(*list, listKey, outlines, false, depth);
+  Importer(project, report, localFiles).add(*list, listKey, outlines, false, depth);
   project.assignLocalFiles();  // before any of them is fetched
   return report;
 }
@@ -333,6 +350,8 @@ std::string describeSkip(OpmlSkip reason) {
       return lang.searchItem("Failures", 24, "No es una dirección web");
     case OpmlSkip::tooDeep:
       return lang.searchItem("Failures", 25, "Está dentro de demasiadas carpetas");
+    case OpmlSkip::localFile:
+      return lang.searchItem("Failures", 30, "Es un archivo de este ordenador");
     case OpmlSkip::none:
       break;
   }

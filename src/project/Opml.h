@@ -29,6 +29,7 @@ enum class OpmlSkip {
   noAddress,         // neither a feed address, nor a link, nor child outlines
   notAWebAddress,    // a scheme the program cannot fetch (or show, for a web page)
   tooDeep,           // a folder below kMaxFolderDepth folders: the project file could not hold it
+  localFile,         // a feed in a file of this computer: imported only when the user agrees
 };
 
 struct OpmlOutline {
@@ -74,8 +75,13 @@ struct OpmlImportReport {
 // whose outlines were skipped is not made. A folder goes into a folder of the
 // same title that was there before the import, so a second import of the
 // same file adds nothing. Saves nothing.
+// localFiles: the user agreed to the feeds in files of this computer too (a
+// list from elsewhere must not subscribe to /etc/passwd unasked).
 OpmlImportReport importOpml(clsProject& project, std::string_view folderKey,
-                            const std::vector<OpmlOutline>& outlines);
+                            const std::vector<OpmlOutline>& outlines, bool localFiles = false);
+// The outlines that importOpml takes only with localFiles; the address of
+// the first of them in first.
+int countLocalFiles(const std::vector<OpmlOutline>& outlines, std::string* first = nullptr);
 
 // The address without a user name and password ("http://user:secret@host/"):
 // those never leave the project, in an exported file or a printed line.

@@ -34,6 +34,13 @@ before=$(shown_windows)
 xdotool type --delay 10 "$work/subscriptions.opml"
 xdotool key Return
 
+# Its feeds are files of this computer: the window asks first; Return says yes.
+question=$(new_window "$before") || { echo "no question about the local files"; exit 1; }
+"$grab" "$out/organise_local_files.png" || true
+before=$(shown_windows)
+focus "$question" || { echo "the question does not take the keyboard"; exit 1; }
+xdotool key Return
+
 imported() { "$cli" tree | grep -q "^rss	Beta	"; }
 wait_until imported || {
   echo "the project file does not hold the import; the screen: $out/organise_not_imported.png"

@@ -95,7 +95,7 @@ void handIn(AddressPropertyDialog& dialog) {
   dialog.strPassword = "oldpass";
 }
 
-enum class Outcome { Accepted, NameMissing, AddressMissing };
+enum class Outcome { Accepted, NameMissing, AddressMissing, AddressWithControl };
 
 struct AcceptCase {
   const char* label;
@@ -117,6 +117,8 @@ const AcceptCase kAcceptCases[] = {
     {"name is checked before address", "", "", "", "", Outcome::NameMissing, "", "", "", ""},
     {"address of blanks only is empty", "News", " \t ", "", "", Outcome::AddressMissing, "News", "",
      "", ""},
+    {"tab inside the address", "News", "https://h/a\tb", "", "", Outcome::AddressWithControl,
+     "News", "https://h/a\tb", "", ""},
     {"blanks trimmed, scheme added", "  News  ", " server/feed.xml ", " bob ", " secret ",
      Outcome::Accepted, "News", "http://server/feed.xml", "bob", "secret"},
     {"scheme in capitals kept", "N", "HTTP://s/a", "", "", Outcome::Accepted, "N", "HTTP://s/a", "",
@@ -166,8 +168,11 @@ TEST(AddressDialogs, AcceptChecksTrimsAndCompletesTheAddress) {
         EXPECT_EQ(ui.txtUser->text(), q(c.wantUser));
       } else {
         EXPECT_EQ(result, kLeftOpen) << "invalid input closed the dialog";
-        const char* want =
-            c.outcome == Outcome::NameMissing ? kind.nameMissing : kind.addressMissing;
+        const char* want = c.outcome == Outcome::NameMissing ? kind.nameMissing
+                           : c.outcome == Outcome::AddressMissing
+                               ? kind.addressMissing
+                               : "Una dirección no puede contener caracteres de control (saltos de "
+                                 "línea, tabuladores)";
         EXPECT_EQ(messages, std::vector<QString>{q(want)});
         EXPECT_TRUE(dialog->blnCancel);
         EXPECT_EQ(dialog->strName, "Old name");

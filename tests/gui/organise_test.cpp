@@ -174,6 +174,31 @@ TEST_F(Organise, ImportGoesIntoTheSelectedFolderAndSaysWhatCameOfIt) {
   EXPECT_EQ(shape(w->tree()), after);
 }
 
+// A list may subscribe to files of this computer: asked first, refused
+// unless the user agrees.
+TEST_F(Organise, FeedsInLocalFilesAreImportedOnlyWhenTheUserAgrees) {
+  chosen = QString::fromStdString(test::dataFile("opml/local-file-feeds.opml").string());
+  const QString question =
+      "2 of the subscriptions in this file are files on this computer (such as "
+      "file:///etc/passwd), not web addresses. Subscribe to them too?";
+  f.answerYes = false;
+  w->organiser()->importSubscriptions();
+  ASSERT_TRUE(importFinished());
+  EXPECT_EQ(f.messages,
+            (QStringList{question,
+                         "Imported: 1 channels, 0 web pages and 0 folders. Skipped: 2.\n"
+                         "Passwords (file:///etc/passwd): A file on this computer\n"
+                         "Local (file:///srv/feeds/local.xml): A file on this computer"}));
+  EXPECT_EQ(shape(w->tree()), std::string(kStart) + " Web feed");
+
+  f.messages.clear();
+  f.answerYes = true;
+  w->organiser()->importSubscriptions();
+  ASSERT_TRUE(importFinished());
+  EXPECT_EQ(f.messages.first(), question);
+  EXPECT_EQ(shape(w->tree()), std::string(kStart) + " Web feed Passwords Local");
+}
+
 TEST_F(Organise, AHundredThousandOutlinesSaveOnceAndGoInAtOnce) {
   std::string body;
   for (int folder = 0; folder < 100; ++folder) {
@@ -206,7 +231,7 @@ TEST_F(Organise, ExportWritesWhatAnEmptyProjectImportsAsTheSameTree) {
   const OpmlDocument opml = readOpmlFile((f.dir / "out.opml").string());
   ASSERT_TRUE(opml.status);
   clsProject empty;
-  importOpml(empty, "", opml.outlines);
+  importOpml(empty, "", opml.outlines, true);  // its channels read files
   EXPECT_EQ(test::treeShape(empty.objColItems), kStart);
 
   chosen = "/nonexistent/folder/out.opml";
