@@ -38,6 +38,13 @@ const BadFile kBadFiles[] = {
      "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject>" + nestedFolders(600) +
          "</NewsProject>"},
     {"no project element", "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<opml/>"},
+    {"an element with too many attributes",
+     [] {
+       std::string tag = "<folder";
+       for (int i = 0; i < 1100; ++i) tag += " a" + std::to_string(i) + "='x'";
+       return "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject>" + tag +
+              "><title>F</title></folder></NewsProject>";
+     }()},
 };
 
 enum Choice { kCopy, kEmpty, kQuit };
