@@ -58,6 +58,7 @@ void setProgramFolder(const std::string& folder) {
 
 std::string languageFilePath() { return programFolder() + "/Data/English.lng"; }
 std::string projectFilePath() { return programFolder() + "/Data/Velmora.xml"; }
+std::string settingsPath() { return programFolder() + "/Data/settings.json"; }
 std::string cacheFolder() { return programFolder() + "/RSS/"; }
 std::string newsPagePath() {
   return (newsPageFolder().empty() ? programFolder() : newsPageFolder()) + "/tempRSS.html";

@@ -4,6 +4,7 @@
 //
 //   Data/English.lng   language file
 //   Data/Velmora.xml   project file
+//   Data/settings.json the user's settings
 //   RSS/               one cache file per channel
 //   tempRSS.html       the generated news page
 #include <string>
@@ -18,6 +19,7 @@ void setProgramFolder(const std::string& folder);
 
 std::string languageFilePath();  // programFolder() + "/Data/English.lng"
 std::string projectFilePath();   // programFolder() + "/Data/Velmora.xml"
+std::string settingsPath();      // programFolder() + "/Data/settings.json"
 std::string cacheFolder();       // programFolder() + "/RSS/"
 std::string newsPagePath();      // programFolder() + "/tempRSS.html", see below
 

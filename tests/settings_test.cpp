@@ -1,0 +1,48 @@
+// The user's settings file: what reads, what gives defaults, what a save keeps.
+#include "project/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+namespace zp {
+namespace {
+
+TEST(Settings, ReadsWhatItCanAndSaysWhatItCannot) {
+  struct Case {
+    const char* name;
+    const char* file;  // nullptr: no file
+    bool openArticle;
+    bool problem;
+  } const cases[] = {
+      {"no file: defaults", nullptr, false, false},
+      {"set", R"({"openArticleOnSelect": true})", true, false},
+      {"wrong type: default", R"({"openArticleOnSelect": "yes"})", false, false},
+      {"not JSON", "{openArticleOnSelect: true", false, true},
+      {"not an object", "[true]", false, true},
+      {"empty", "", false, true},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    const std::string path = (dir / "settings.json").string();
+    if (c.file) test::writeFile(path, c.file);
+    const SettingsRead read = readSettings(path);
+    EXPECT_EQ(read.settings.openArticleOnSelect, c.openArticle) << c.name;
+    EXPECT_EQ(!read.problem.isOk(), c.problem) << c.name;
+  }
+}
+
+// A newer build's settings survive a save by this one.
+TEST(Settings, ASaveKeepsValuesItDoesNotKnow) {
+  test::TempDir dir;
+  const std::string path = (dir / "settings.json").string();
+  test::writeFile(path, R"({"fromANewerBuild": [1, 2], "openArticleOnSelect": false})");
+  Settings settings;
+  settings.openArticleOnSelect = true;
+  ASSERT_TRUE(writeSettings(path, settings));
+  EXPECT_TRUE(readSettings(path).settings.openArticleOnSelect);
+  EXPECT_NE(test::readFile(path).find("\"fromANewerBuild\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zp
