@@ -91,12 +91,25 @@ bool clsProject::loadHTML(std::string_view strKey, Browser& brwRSS) {
 }
 
 std::string clsProject::getURL(std::string_view newsKey) const {
-  clsItem* item = objColItems.Search(newsKey);
-  if (!item || item->intType != kChannel) return {};
-  auto parts = splitNewsKey(newsKey);
-  if (parts.size() != 3) return {};
-  clsRSSItem* news = findNews(*item, parts[1], parts[2]);
+  const clsRSSItem* news = newsByKey(newsKey);
   return news ? news->strLink : std::string();
+}
+
+clsRSSItem* clsProject::newsByKey(std::string_view newsKey, const clsRSSChannel** channel) const {
+  clsItem* item = objColItems.Search(newsKey);
+  if (!item || item->intType != kChannel) return nullptr;
+  auto parts = splitNewsKey(newsKey);
+  if (parts.size() != 3) return nullptr;
+  if (channel) *channel = item->objRSS.objColChannels.Item(parts[1]);
+  return findNews(*item, parts[1], parts[2]);
+}
+
+std::optional<Status> clsProject::markNewsRead(std::string_view newsKey) {
+  clsItem* item = objColItems.Search(newsKey);
+  clsRSSItem* news = newsByKey(newsKey);
+  if (!item || !news || news->intStatus != New) return std::nullopt;
+  news->intStatus = Read;
+  return item->saveReadState();  // which takes the stored state back when it fails
 }
 
 void clsProject::removeItem(std::string_view strKey) {

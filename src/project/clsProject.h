@@ -67,6 +67,13 @@ class clsProject {
   bool loadHTML(std::string_view strKey, Browser& brwRSS);
   // The link of the news under a news key, or "".
   std::string getURL(std::string_view newsKey) const;
+  // The news under a news key and its feed channel; nullptr when its channel
+  // is not loaded or has no such news.
+  clsRSSItem* newsByKey(std::string_view newsKey, const clsRSSChannel** channel = nullptr) const;
+  // Marks the news under a news key Read and stores its channel's read
+  // state: the write's outcome, or none (nothing written) when it is not
+  // there or not New. It is New again when it could not be written.
+  [[nodiscard]] std::optional<Status> markNewsRead(std::string_view newsKey);
   // Clears the item and empties its key, so it is no longer found, listed or
   // saved. The files of its channels (and of every channel below a folder)
   // are deleted, except those that a channel still in the project shares.
