@@ -13,6 +13,8 @@ namespace zp {
 class Browser;
 class clsItem;
 class NewsListView;
+class clsRSSChannel;
+class clsRSSItem;
 class PasswordVault;
 
 // The project: the tree of folders, channels and web pages, reached by keys.
