@@ -24,6 +24,11 @@ TEST(CacheFile, ExactLayout) {
   clsRSSItem& a = ch.objColItems.Add();
   a.strTitle = "A";
   a.intStatus = Read;
+  a.enclosures = {{"http://h/a.mp3", "audio/mpeg", "12", "", "", ""},
+                  {"http://h/it's.jpg", "image/jpeg", "", "image", "640", "480"}};
+  a.thumbnail = "http://h/t.jpg?a=1&b=2";
+  a.starred = true;
+  a.firstSeen = 1700000000;
   clsRSSItem& b = ch.objColItems.Add();
   b.strContent = "<p>c</p>";
   b.intStatus = Deleted;
@@ -31,7 +36,8 @@ TEST(CacheFile, ExactLayout) {
   const std::string expected =
       "<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n"
       " <!-- generator='Zorvik Pelrin/1.0.0' -->\r\n"
-      " <rss version='2.0' xmlns:content='http://purl.org/rss/1.0/modules/content/'>\r\n"
+      " <rss version='2.0' xmlns:content='http://purl.org/rss/1.0/modules/content/'"
+      " xmlns:media='http://search.yahoo.com/mrss/' xmlns:zp='urn:zorvik-pelrin:1'>\r\n"
       "<channel>\r\n"
       "  <title><![CDATA[T]]></title>\r\n"
       "  <link><![CDATA[]]></link>\r\n"
@@ -59,7 +65,13 @@ TEST(CacheFile, ExactLayout) {
       "    <subject><![CDATA[]]></subject>\r\n"
       "    <guid isPermaLink='false'><![CDATA[]]></guid>\r\n"
       "    <description><![CDATA[]]></description>\r\n"
+      "    <enclosure url='http://h/a.mp3' length='12' type='audio/mpeg'/>\r\n"
+      "    <enclosure url='http://h/it&apos;s.jpg' length='' type='image/jpeg' zp:medium='image'"
+      " zp:width='640' zp:height='480'/>\r\n"
+      "    <media:thumbnail url='http://h/t.jpg?a=1&amp;b=2'/>\r\n"
       "    <status>Read</status>\r\n"
+      "    <zp:starred>1</zp:starred>\r\n"
+      "    <zp:firstSeen>1700000000</zp:firstSeen>\r\n"
       "</item>\r\n"
       "<item>\r\n"
       "    <title><![CDATA[]]></title>\r\n"
@@ -81,7 +93,8 @@ TEST(CacheFile, ExactLayout) {
 
   clsRSS empty;
   EXPECT_EQ(empty.getXML(),
-            " <rss version='2.0' xmlns:content='http://purl.org/rss/1.0/modules/content/'>\r\n"
+            " <rss version='2.0' xmlns:content='http://purl.org/rss/1.0/modules/content/'"
+            " xmlns:media='http://search.yahoo.com/mrss/' xmlns:zp='urn:zorvik-pelrin:1'>\r\n"
             "</rss>");
 }
 

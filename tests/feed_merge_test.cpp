@@ -6,6 +6,8 @@
 namespace zp {
 namespace {
 
+constexpr std::int64_t kNow = 1'700'000'000;  // the merge's time
+
 struct It {
   std::string link, date, title;
   int status = New;
@@ -158,10 +160,10 @@ TEST(FeedMerge, Cases) {
   for (const auto& c : cases) {
     clsRSS stored = makeDoc(c.stored);
     clsRSS fresh = makeDoc(c.fresh);
-    EXPECT_EQ(stored.Merge(fresh), c.changed) << c.name;
+    EXPECT_EQ(stored.Merge(fresh, kNow), c.changed) << c.name;
     EXPECT_EQ(summary(stored), c.after) << c.name;
     // Matching is one to one: the same feed again never brings news.
-    EXPECT_FALSE(stored.Merge(fresh)) << "again: " << c.name;
+    EXPECT_FALSE(stored.Merge(fresh, kNow)) << "again: " << c.name;
     EXPECT_EQ(summary(stored), c.after) << "again: " << c.name;
   }
 }
@@ -169,7 +171,7 @@ TEST(FeedMerge, Cases) {
 TEST(FeedMerge, NewItemsGetFreshKeysAfterTheStoredOnes) {
   clsRSS stored = makeDoc({{"C", {{"a", "1", "A"}, {"b", "1", "B"}}}});
   clsRSS fresh = makeDoc({{"C", {{"c", "1", "C"}}}, {"D", {{"d", "1", "D"}}}});
-  ASSERT_TRUE(stored.Merge(fresh));
+  ASSERT_TRUE(stored.Merge(fresh, kNow));
   EXPECT_EQ(stored.objColChannels.Item(1)->objColItems.Item(3)->strKey, "RSSItem3");
   EXPECT_EQ(stored.objColChannels.Item(2)->strKey, "RSSChannel2");
 }

@@ -6,6 +6,7 @@
 //   rdf:RDF              RSS 0.90 and 1.0 (RssReader, RDF placement)
 //   feed                 Atom 1.0 and 0.3 (AtomReader)
 //   any other root       no channels, success
+//   "{" first            JSON Feed 1.0 and 1.1 (JsonFeedReader.h), not XML
 #include <string>
 #include <string_view>
 
