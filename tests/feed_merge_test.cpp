@@ -168,6 +168,110 @@ TEST(FeedMerge, Cases) {
   }
 }
 
+// What the program keeps about an item, beside its content: the star and
+// the first-seen time stay with the stored item; media fill in only where
+// the stored item has none.
+TEST(FeedMerge, StarFirstSeenAndMedia) {
+  struct Item {
+    std::string link, date;
+    bool starred = false;
+    std::int64_t firstSeen = 0;
+    std::string media = {};  // an enclosure's address and, with ".jpg", the thumbnail
+    int status = New;
+  };
+  auto doc = [](const char* title, const std::vector<Item>& items) {
+    clsRSS rss;
+    clsRSSChannel& ch = rss.objColChannels.Add();
+    ch.strTitle = title;
+    for (const Item& i : items) {
+      clsRSSItem& it = ch.objColItems.Add();
+      it.strLink = i.link;
+      it.strPubDate = i.date;
+      it.starred = i.starred;
+      it.firstSeen = i.firstSeen;
+      it.intStatus = i.status;
+      if (!i.media.empty()) {
+        it.enclosures = {{i.media, "", "", "", "", ""}};
+        it.thumbnail = i.media + ".jpg";
+      }
+    }
+    return rss;
+  };
+  // "link:star:firstSeen:media:status" per item.
+  auto summary = [](const clsRSS& rss) {
+    std::string out;
+    for (const clsRSSChannel& ch : rss.objColChannels) {
+      for (const clsRSSItem& it : ch.objColItems) {
+        std::string media = it.enclosures.empty() ? "" : it.enclosures.front().url;
+        if (!it.thumbnail.empty()) media += "+" + it.thumbnail;
+        out += (out.empty() ? "" : " ") + ch.strTitle + "/" + it.strLink + ":" +
+               (it.starred ? "*" : "-") + ":" + std::to_string(it.firstSeen) + ":" + media + ":" +
+               std::to_string(it.intStatus);
+      }
+    }
+    return out;
+  };
+  const std::string now = std::to_string(kNow);
+  const struct {
+    const char* name;
+    const char* freshTitle;
+    std::vector<Item> stored, fresh;
+    bool changed;
+    std::string after;
+  } cases[] = {
+      {"a refreshed item keeps its star, first-seen time and status",
+       "C",
+       {{"a", "1", true, 100, "old", Read}},
+       {{"a", "2", false, 0, "new"}},
+       true,
+       "C/a:*:100:new+new.jpg:1"},
+      {"an unchanged item keeps them too, and its media",
+       "C",
+       {{"a", "1", true, 100, "old"}},
+       {{"a", "1", false, 0, "new"}},
+       false,
+       "C/a:*:100:old+old.jpg:0"},
+      {"a new item is first seen at the merge, and a feed stars none",
+       "C",
+       {{"a", "1", true, 100}},
+       {{"a", "1"}, {"b", "1", true, 5}},
+       true,
+       "C/a:*:100::0 C/b:-:" + now + "::0"},
+      {"a new channel's items are first seen at the merge",
+       "D",
+       {{"a", "1", false, 100}},
+       {{"a", "1", true, 5}},
+       true,
+       "C/a:-:100::0 D/a:-:" + now + "::0"},
+      {"an item stored before media were kept takes them, as no news",
+       "C",
+       {{"a", "1", false, 100}},
+       {{"a", "1", false, 0, "m"}},
+       false,
+       "C/a:-:100:m+m.jpg:0"},
+      {"a deleted item takes nothing",
+       "C",
+       {{"a", "1", true, 100, "", Deleted}},
+       {{"a", "2", false, 0, "m"}},
+       false,
+       "C/a:*:100::2"},
+  };
+  for (const auto& c : cases) {
+    clsRSS stored = doc("C", c.stored);
+    EXPECT_EQ(stored.Merge(doc(c.freshTitle, c.fresh), kNow), c.changed) << c.name;
+    EXPECT_EQ(summary(stored), c.after) << c.name;
+  }
+}
+
+TEST(FeedMerge, AFirstFetchIsFirstSeenOnceAndNoLater) {
+  clsRSS rss = makeDoc({{"C", {{"a", "1", "A"}, {"b", "1", "B"}}}});
+  rss.objColChannels.Item(1)->objColItems.Item(2)->firstSeen = 100;
+  rss.markFirstSeen(kNow);
+  rss.markFirstSeen(kNow + 60);
+  EXPECT_EQ(rss.objColChannels.Item(1)->objColItems.Item(1)->firstSeen, kNow);
+  EXPECT_EQ(rss.objColChannels.Item(1)->objColItems.Item(2)->firstSeen, 100);
+}
+
 TEST(FeedMerge, NewItemsGetFreshKeysAfterTheStoredOnes) {
   clsRSS stored = makeDoc({{"C", {{"a", "1", "A"}, {"b", "1", "B"}}}});
   clsRSS fresh = makeDoc({{"C", {{"c", "1", "C"}}}, {"D", {{"d", "1", "D"}}}});
