@@ -12,6 +12,9 @@ struct It {
   std::string link, date, title;
   int status = New;
   std::string guid = {};
+  bool starred = false;
+  std::int64_t firstSeen = 0;
+  std::string media = {};  // an enclosure's address and, with ".jpg", the thumbnail
 };
 struct Ch {
   std::string title;
@@ -30,6 +33,12 @@ clsRSS makeDoc(const std::vector<Ch>& channels) {
       it.strTitle = i.title;
       it.intStatus = i.status;
       it.strGuid = i.guid;
+      it.starred = i.starred;
+      it.firstSeen = i.firstSeen;
+      if (!i.media.empty()) {
+        it.enclosures = {{i.media, "", "", "", "", ""}};
+        it.thumbnail = i.media + ".jpg";
+      }
     }
   }
   return rss;
@@ -172,31 +181,6 @@ TEST(FeedMerge, Cases) {
 // the first-seen time stay with the stored item; media fill in only where
 // the stored item has none.
 TEST(FeedMerge, StarFirstSeenAndMedia) {
-  struct Item {
-    std::string link, date;
-    bool starred = false;
-    std::int64_t firstSeen = 0;
-    std::string media = {};  // an enclosure's address and, with ".jpg", the thumbnail
-    int status = New;
-  };
-  auto doc = [](const char* title, const std::vector<Item>& items) {
-    clsRSS rss;
-    clsRSSChannel& ch = rss.objColChannels.Add();
-    ch.strTitle = title;
-    for (const Item& i : items) {
-      clsRSSItem& it = ch.objColItems.Add();
-      it.strLink = i.link;
-      it.strPubDate = i.date;
-      it.starred = i.starred;
-      it.firstSeen = i.firstSeen;
-      it.intStatus = i.status;
-      if (!i.media.empty()) {
-        it.enclosures = {{i.media, "", "", "", "", ""}};
-        it.thumbnail = i.media + ".jpg";
-      }
-    }
-    return rss;
-  };
   // "link:star:firstSeen:media:status" per item.
   auto summary = [](const clsRSS& rss) {
     std::string out;
@@ -215,50 +199,67 @@ TEST(FeedMerge, StarFirstSeenAndMedia) {
   const struct {
     const char* name;
     const char* freshTitle;
-    std::vector<Item> stored, fresh;
+    std::vector<It> stored, fresh;
     bool changed;
     std::string after;
   } cases[] = {
       {"a refreshed item keeps its star, first-seen time and status",
        "C",
-       {{"a", "1", true, 100, "old", Read}},
-       {{"a", "2", false, 0, "new"}},
+       {{.link = "a",
+         .date = "1",
+         .title = "T",
+         .status = Read,
+         .starred = true,
+         .firstSeen = 100,
+         .media = "old"}},
+       {{.link = "a", .date = "2", .title = "T", .media = "new"}},
        true,
        "C/a:*:100:new+new.jpg:1"},
       {"an unchanged item keeps them too, and its media",
        "C",
-       {{"a", "1", true, 100, "old"}},
-       {{"a", "1", false, 0, "new"}},
+       {{.link = "a",
+         .date = "1",
+         .title = "T",
+         .starred = true,
+         .firstSeen = 100,
+         .media = "old"}},
+       {{.link = "a", .date = "1", .title = "T", .media = "new"}},
        false,
        "C/a:*:100:old+old.jpg:0"},
       {"a new item is first seen at the merge, and a feed stars none",
        "C",
-       {{"a", "1", true, 100}},
-       {{"a", "1"}, {"b", "1", true, 5}},
+       {{.link = "a", .date = "1", .title = "T", .starred = true, .firstSeen = 100}},
+       {{.link = "a", .date = "1", .title = "T"},
+        {.link = "b", .date = "1", .title = "T", .starred = true, .firstSeen = 5}},
        true,
        "C/a:*:100::0 C/b:-:" + now + "::0"},
       {"a new channel's items are first seen at the merge",
        "D",
-       {{"a", "1", false, 100}},
-       {{"a", "1", true, 5}},
+       {{.link = "a", .date = "1", .title = "T", .firstSeen = 100}},
+       {{.link = "a", .date = "1", .title = "T", .starred = true, .firstSeen = 5}},
        true,
        "C/a:-:100::0 D/a:-:" + now + "::0"},
       {"an item stored before media were kept takes them, as no news",
        "C",
-       {{"a", "1", false, 100}},
-       {{"a", "1", false, 0, "m"}},
+       {{.link = "a", .date = "1", .title = "T", .firstSeen = 100}},
+       {{.link = "a", .date = "1", .title = "T", .media = "m"}},
        false,
        "C/a:-:100:m+m.jpg:0"},
       {"a deleted item takes nothing",
        "C",
-       {{"a", "1", true, 100, "", Deleted}},
-       {{"a", "2", false, 0, "m"}},
+       {{.link = "a",
+         .date = "1",
+         .title = "T",
+         .status = Deleted,
+         .starred = true,
+         .firstSeen = 100}},
+       {{.link = "a", .date = "2", .title = "T", .media = "m"}},
        false,
        "C/a:*:100::2"},
   };
   for (const auto& c : cases) {
-    clsRSS stored = doc("C", c.stored);
-    EXPECT_EQ(stored.Merge(doc(c.freshTitle, c.fresh), kNow), c.changed) << c.name;
+    clsRSS stored = makeDoc({{"C", c.stored}});
+    EXPECT_EQ(stored.Merge(makeDoc({{c.freshTitle, c.fresh}}), kNow), c.changed) << c.name;
     EXPECT_EQ(summary(stored), c.after) << c.name;
   }
 }

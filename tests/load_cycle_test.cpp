@@ -49,6 +49,16 @@ class LoadCycle : public ::testing::Test {
     channel.strKey = "RSS1";
     channel.strURL = "file://" + source;
   }
+  // A refresh of the channel on another thread, as the refresh engine runs it.
+  RefreshOutcome refreshOnAWorker() {
+    RefreshOutcome outcome;
+    std::thread worker([&] {
+      ChannelParticulars particulars = particularsOf(channel);
+      outcome = finishRefresh(particulars, fetchDocument(particulars.url, "", ""));
+    });
+    worker.join();
+    return outcome;
+  }
   // What a fresh load of the cache file shows.
   std::string cached() {
     clsItem again;
@@ -265,12 +275,7 @@ TEST_F(LoadCycle, ReadStatesWrittenOverARefreshedFileKeepItsNews) {
   ASSERT_TRUE(channel.Load(false));  // the window shows the channel
   // Meanwhile a refresh on another thread, on an item of its own, adds news.
   writeFile(source, feed({{"a", "1"}, {"b", "1"}, {"c", "1"}}));
-  RefreshOutcome outcome;
-  std::thread worker([&] {
-    ChannelParticulars particulars = particularsOf(channel);
-    outcome = finishRefresh(particulars, fetchDocument(particulars.url, "", ""));
-  });
-  worker.join();
+  RefreshOutcome outcome = refreshOnAWorker();
   EXPECT_TRUE(outcome.changed);
   EXPECT_EQ(outcome.newCount, 3);
   // Then the user reads a news of the document the window holds.
@@ -313,12 +318,7 @@ TEST_F(LoadCycle, StarsAndFirstSeenTimesLastThroughRefreshes) {
 
   // The window stars b while a refresh replaces the file it read.
   writeFile(source, feed({{"a", "2"}, {"b", "1"}, {"c", "1"}}));
-  RefreshOutcome outcome;
-  std::thread worker([&] {
-    ChannelParticulars particulars = particularsOf(channel);
-    outcome = finishRefresh(particulars, fetchDocument(particulars.url, "", ""));
-  });
-  worker.join();
+  RefreshOutcome outcome = refreshOnAWorker();
   ASSERT_TRUE(outcome.changed);
   item(2).starred = true;
   ASSERT_TRUE(channel.saveReadState());
