@@ -33,6 +33,8 @@ struct FeedReadOptions {
 // that is not well-formed — and then nothing is appended —,
 // Failure::contentError when filling the model failed (what was read before
 // stays), otherwise success, also when nothing in the document was recognised.
+// A JSON document is read by readJsonFeed (JsonFeedReader.h), which says what
+// it gives.
 Status readFeed(std::string_view bytes, clsRSS& rss, const FeedReadOptions& options = {});
 
 // readFeed of a file given by path or "file://" address; Failure::missingFile
