@@ -149,6 +149,29 @@ TEST(JsonFeed, DocumentsThatAreNoFeedOrNoJson) {
   }
 }
 
+// A document of countless tiny values builds no tree of its size: members
+// that are not read are never built, past a generous count the values of
+// the feed, and of each item, are passed over, and the next item is read whole.
+TEST(JsonFeed, CountlessValuesAreBounded) {
+  std::string tags, extension;
+  for (int i = 0; i < 50'000; ++i) {
+    tags += (i ? ",\"t" : "\"t") + std::to_string(i) + "\"";
+    extension += (i ? ",0" : "0");
+  }
+  const std::string feed = "{\"version\": \"https://jsonfeed.org/version/1.1\", \"_x\": [" +
+                           extension + "], \"items\": [{\"id\": \"1\", \"tags\": [" + tags +
+                           "]}, {\"id\": \"2\", \"tags\": [\"a\", \"b\"]}], \"title\": \"T\"}";
+  clsRSS rss;
+  ASSERT_TRUE(readFeed(feed, rss));
+  const clsRSSChannel& ch = *rss.objColChannels.Item(1);
+  EXPECT_EQ(ch.strTitle, "T");  // an extension, however large, is not counted
+  ASSERT_EQ(ch.objColItems.Count(), 2);
+  const std::string& many = ch.objColItems.Item(1)->strCategory;
+  EXPECT_TRUE(many.starts_with("t0, t1, t2"));
+  EXPECT_LT(std::count(many.begin(), many.end(), ','), 49'999);
+  EXPECT_EQ(ch.objColItems.Item(2)->strCategory, "a, b");
+}
+
 // An item without an address is the same news at every fetch, told apart
 // from the others by its id; it takes new content when its date changes.
 TEST(JsonFeed, ItemsWithoutAddressAreKnownByTheirId) {

@@ -22,9 +22,24 @@ using nlohmann::json;
 // of a million tiny values cannot build a tree many times its size.
 constexpr std::size_t kMostValues = 10'000;
 
+// The members read; others (extensions, "_"-prefixed or not) are not built.
+constexpr std::string_view kFeedMembers[] = {"version",  "title", "home_page_url", "description",
+                                             "language", "icon",  "favicon",       "author",
+                                             "authors",  "items"};
+constexpr std::string_view kItemMembers[] = {
+    "id",      "url",   "external_url", "title",          "content_html",  "content_text",
+    "summary", "image", "banner_image", "date_published", "date_modified", "author",
+    "authors", "tags",  "attachments"};
+
+template <std::size_t N>
+bool isOneOf(const std::string& name, const std::string_view (&names)[N]) {
+  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
 // Builds the document as json::parse would, except that the items are built
-// one at a time and handed on as each one ends, values past the budget are
-// dropped, and nesting deeper than XML may is refused.
+// one at a time and handed on as each one ends, members that are not read
+// and values past the budget are dropped, and nesting deeper than XML may is
+// refused.
 class FeedSax : public JsonEvents {
  public:
   explicit FeedSax(std::function<void(const json&)> onItem) : onItem_(std::move(onItem)) {}
@@ -74,6 +89,8 @@ class FeedSax : public JsonEvents {
       return &item_;
     }
     if (!parent.target || *budget_ == 0) return nullptr;
+    if (parent.target == &top && !isOneOf(key_, kFeedMembers)) return nullptr;
+    if (parent.target == &item_ && !isOneOf(key_, kItemMembers)) return nullptr;
     --*budget_;
     json& container = *parent.target;
     return container.is_array() ? &container.emplace_back(std::move(v))
