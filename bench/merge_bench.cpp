@@ -75,7 +75,7 @@ void BM_Merge(benchmark::State& state) {
     zpbench::FeedGenerator::fill(*doc, storedNews, true);
     bool changed = false;
     const double cpu0 = zpbench::threadCpuSeconds();
-    const double t = zpbench::timed([&] { changed = doc->Merge(fresh); });
+    const double t = zpbench::timed([&] { changed = doc->Merge(fresh, 1); });
     cpuTimes.push_back(zpbench::threadCpuSeconds() - cpu0);
     state.SetIterationTime(t);
     times.push_back(t);

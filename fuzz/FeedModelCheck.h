@@ -1,6 +1,7 @@
 #pragma once
 // What the feed harnesses check of a feed model: every text valid UTF-8, and
-// two models equal field by field (the one table of fields, the read state).
+// two models equal field by field (the one table of fields, the read state,
+// the media, the star and the first-seen time).
 #include <string>
 
 #include "FuzzSupport.h"
@@ -22,7 +23,13 @@ inline void requireUtf8(const clsRSS& rss) {
   for (const clsRSSChannel& ch : rss.objColChannels) {
     requireUtf8(ch, fields::kChannel);
     requireUtf8(ch.objImage, fields::kImage);
-    for (const clsRSSItem& item : ch.objColItems) requireUtf8(item, fields::kItem);
+    for (const clsRSSItem& item : ch.objColItems) {
+      requireUtf8(item, fields::kItem);
+      if (!test::isValidUtf8(item.thumbnail)) fail("a thumbnail is not UTF-8", item.thumbnail);
+      for (const Enclosure& e : item.enclosures)
+        for (const std::string* s : {&e.url, &e.type, &e.length, &e.medium, &e.width, &e.height})
+          if (!test::isValidUtf8(*s)) fail("an enclosure is not UTF-8", *s);
+    }
   }
 }
 
@@ -56,6 +63,11 @@ inline void requireEqual(const clsRSS& a, const clsRSS& b) {
       const clsRSSItem& q = *y.objColItems.Item(i);
       requireEqual(p, q, fields::kItem);
       requireSameCount("the read state read back differs", p.intStatus, q.intStatus);
+      if (p.enclosures != q.enclosures || p.thumbnail != q.thumbnail)
+        fail("the media read back differ", p.thumbnail, q.thumbnail);
+      if (p.starred != q.starred || p.firstSeen != q.firstSeen)
+        fail("the star or first-seen time read back differs", std::to_string(p.firstSeen),
+             std::to_string(q.firstSeen));
     }
   }
 }

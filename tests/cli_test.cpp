@@ -92,8 +92,11 @@ TEST_F(Cli, TreeReportsAFailedLoadInTheCatalogueLanguage) {
 
 TEST_F(Cli, ParsePrintsTheChannelsAsJson) {
   test::writeFile(dir / "feed.xml",
-                  "<rss><channel><title>T</title><image><url>http://i/</url></image>"
-                  "<item><title>中文</title><link>http://l/</link><status>Read</status></item>"
+                  "<rss xmlns:media='http://search.yahoo.com/mrss/'><channel><title>T</title>"
+                  "<image><url>http://i/</url></image>"
+                  "<item><title>中文</title><link>http://l/</link><status>Read</status>"
+                  "<enclosure url='http://e/a.mp3' length='3' type='audio/mpeg'/>"
+                  "<media:thumbnail url='http://e/t.jpg'/></item>"
                   "</channel></rss>");
   for (const std::string& source : {(dir / "feed.xml").string(), feedUrl()}) {
     Outcome r = run("parse '" + source + "'");
@@ -107,6 +110,12 @@ TEST_F(Cli, ParsePrintsTheChannelsAsJson) {
     EXPECT_EQ(ch["items"][0]["strTitle"], "中文");
     EXPECT_EQ(ch["items"][0]["intStatus"], 1);
     EXPECT_TRUE(ch["items"][0].contains("strContent"));
+    EXPECT_EQ(ch["items"][0]["enclosures"][0]["url"], "http://e/a.mp3");
+    EXPECT_EQ(ch["items"][0]["enclosures"][0]["length"], "3");
+    EXPECT_EQ(ch["items"][0]["thumbnail"], "http://e/t.jpg");
+    EXPECT_EQ(ch["items"][0]["starred"], false);
+    EXPECT_EQ(ch["items"][0]["firstSeen"], 0);
+    EXPECT_EQ(r.out, json.dump(2) + "\n");  // written field by field, as dump(2) writes it
   }
   test::writeFile(dir / "bad.xml", "no markup at all");
   Outcome bad = run("parse '" + (dir / "bad.xml").string() + "'");

@@ -31,6 +31,11 @@ std::string allFields(const clsRSS& rss) {
             &it.strCategory, &it.strSubject, &it.strGuid, &it.strDescription, &it.strContent})
         add(*s);
       add(std::to_string(it.intStatus));
+      add(it.thumbnail);
+      for (const Enclosure& e : it.enclosures)
+        for (const std::string* s : {&e.url, &e.type, &e.length, &e.medium, &e.width, &e.height})
+          add(*s);
+      add(std::to_string(it.starred) + " " + std::to_string(it.firstSeen));
     }
   }
   return out;
@@ -51,7 +56,8 @@ TEST(Corpus, EveryFeedLoadsAndSurvivesTheCacheFile) {
     const std::string bytes = test::readFile(entry.path());
     // As a download: read leniently, so broken files give what they can.
     clsRSS fetched;
-    Status asFetched = readFeed(bytes, fetched, {.fetched = true, .address = "http://example.org/"});
+    Status asFetched =
+        readFeed(bytes, fetched, {.fetched = true, .address = "http://example.org/"});
     EXPECT_NE(asFetched.failure(), Failure::contentError) << entry.path();
     if (entry.path().string().find("atom") != std::string::npos && asFetched)
       atomChannels += fetched.objColChannels.Count();

@@ -24,6 +24,10 @@ TEST(FeedDiscovery, AnnouncedFeedsOfAPage) {
        "title='Posts'><LINK REL='Alternate' TYPE='application/atom+xml; charset=utf-8' "
        "href='https://cdn.example/atom'></head></html>",
        "https://site.example/blog/feed.xml \"Posts\"\nhttps://cdn.example/atom\n"},
+      {"JSON Feed by its own type; a REST API's plain JSON record is none",
+       "<head><link rel='alternate' type='application/feed+json' href='feed.json' title='J'>"
+       "<link rel='alternate' type='application/json' href='/wp-json/wp/v2/posts/7'></head>",
+       "https://site.example/blog/feed.json \"J\"\n"},
       {"base href counts, the first only",
        "<head><base href='/root/'><base href='/other/'>"
        "<link rel='alternate' type='application/rss+xml' href='rss'></head>",

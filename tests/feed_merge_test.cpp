@@ -6,10 +6,15 @@
 namespace zp {
 namespace {
 
+constexpr std::int64_t kNow = 1'700'000'000;  // the merge's time
+
 struct It {
   std::string link, date, title;
   int status = New;
   std::string guid = {};
+  bool starred = false;
+  std::int64_t firstSeen = 0;
+  std::string media = {};  // an enclosure's address and, with ".jpg", the thumbnail
 };
 struct Ch {
   std::string title;
@@ -28,6 +33,12 @@ clsRSS makeDoc(const std::vector<Ch>& channels) {
       it.strTitle = i.title;
       it.intStatus = i.status;
       it.strGuid = i.guid;
+      it.starred = i.starred;
+      it.firstSeen = i.firstSeen;
+      if (!i.media.empty()) {
+        it.enclosures = {{i.media, "", "", "", "", ""}};
+        it.thumbnail = i.media + ".jpg";
+      }
     }
   }
   return rss;
@@ -158,18 +169,114 @@ TEST(FeedMerge, Cases) {
   for (const auto& c : cases) {
     clsRSS stored = makeDoc(c.stored);
     clsRSS fresh = makeDoc(c.fresh);
-    EXPECT_EQ(stored.Merge(fresh), c.changed) << c.name;
+    EXPECT_EQ(stored.Merge(fresh, kNow), c.changed) << c.name;
     EXPECT_EQ(summary(stored), c.after) << c.name;
     // Matching is one to one: the same feed again never brings news.
-    EXPECT_FALSE(stored.Merge(fresh)) << "again: " << c.name;
+    EXPECT_FALSE(stored.Merge(fresh, kNow)) << "again: " << c.name;
     EXPECT_EQ(summary(stored), c.after) << "again: " << c.name;
   }
+}
+
+// What the program keeps about an item, beside its content: the star and
+// the first-seen time stay with the stored item; media fill in only where
+// the stored item has none.
+TEST(FeedMerge, StarFirstSeenAndMedia) {
+  // "link:star:firstSeen:media:status" per item.
+  auto summary = [](const clsRSS& rss) {
+    std::string out;
+    for (const clsRSSChannel& ch : rss.objColChannels) {
+      for (const clsRSSItem& it : ch.objColItems) {
+        std::string media = it.enclosures.empty() ? "" : it.enclosures.front().url;
+        if (!it.thumbnail.empty()) media += "+" + it.thumbnail;
+        out += (out.empty() ? "" : " ") + ch.strTitle + "/" + it.strLink + ":" +
+               (it.starred ? "*" : "-") + ":" + std::to_string(it.firstSeen) + ":" + media + ":" +
+               std::to_string(it.intStatus);
+      }
+    }
+    return out;
+  };
+  const std::string now = std::to_string(kNow);
+  const struct {
+    const char* name;
+    const char* freshTitle;
+    std::vector<It> stored, fresh;
+    bool changed;
+    std::string after;
+  } cases[] = {
+      {"a refreshed item keeps its star, first-seen time and status",
+       "C",
+       {{.link = "a",
+         .date = "1",
+         .title = "T",
+         .status = Read,
+         .starred = true,
+         .firstSeen = 100,
+         .media = "old"}},
+       {{.link = "a", .date = "2", .title = "T", .media = "new"}},
+       true,
+       "C/a:*:100:new+new.jpg:1"},
+      {"an unchanged item keeps them too, and its media",
+       "C",
+       {{.link = "a",
+         .date = "1",
+         .title = "T",
+         .starred = true,
+         .firstSeen = 100,
+         .media = "old"}},
+       {{.link = "a", .date = "1", .title = "T", .media = "new"}},
+       false,
+       "C/a:*:100:old+old.jpg:0"},
+      {"a new item is first seen at the merge, and a feed stars none",
+       "C",
+       {{.link = "a", .date = "1", .title = "T", .starred = true, .firstSeen = 100}},
+       {{.link = "a", .date = "1", .title = "T"},
+        {.link = "b", .date = "1", .title = "T", .starred = true, .firstSeen = 5}},
+       true,
+       "C/a:*:100::0 C/b:-:" + now + "::0"},
+      {"a new channel's items are first seen at the merge",
+       "D",
+       {{.link = "a", .date = "1", .title = "T", .firstSeen = 100}},
+       {{.link = "a", .date = "1", .title = "T", .starred = true, .firstSeen = 5}},
+       true,
+       "C/a:-:100::0 D/a:-:" + now + "::0"},
+      {"an item stored before media were kept takes them, as no news",
+       "C",
+       {{.link = "a", .date = "1", .title = "T", .firstSeen = 100}},
+       {{.link = "a", .date = "1", .title = "T", .media = "m"}},
+       false,
+       "C/a:-:100:m+m.jpg:0"},
+      {"a deleted item takes nothing",
+       "C",
+       {{.link = "a",
+         .date = "1",
+         .title = "T",
+         .status = Deleted,
+         .starred = true,
+         .firstSeen = 100}},
+       {{.link = "a", .date = "2", .title = "T", .media = "m"}},
+       false,
+       "C/a:*:100::2"},
+  };
+  for (const auto& c : cases) {
+    clsRSS stored = makeDoc({{"C", c.stored}});
+    EXPECT_EQ(stored.Merge(makeDoc({{c.freshTitle, c.fresh}}), kNow), c.changed) << c.name;
+    EXPECT_EQ(summary(stored), c.after) << c.name;
+  }
+}
+
+TEST(FeedMerge, AFirstFetchIsFirstSeenOnceAndNoLater) {
+  clsRSS rss = makeDoc({{"C", {{"a", "1", "A"}, {"b", "1", "B"}}}});
+  rss.objColChannels.Item(1)->objColItems.Item(2)->firstSeen = 100;
+  rss.markFirstSeen(kNow);
+  rss.markFirstSeen(kNow + 60);
+  EXPECT_EQ(rss.objColChannels.Item(1)->objColItems.Item(1)->firstSeen, kNow);
+  EXPECT_EQ(rss.objColChannels.Item(1)->objColItems.Item(2)->firstSeen, 100);
 }
 
 TEST(FeedMerge, NewItemsGetFreshKeysAfterTheStoredOnes) {
   clsRSS stored = makeDoc({{"C", {{"a", "1", "A"}, {"b", "1", "B"}}}});
   clsRSS fresh = makeDoc({{"C", {{"c", "1", "C"}}}, {"D", {{"d", "1", "D"}}}});
-  ASSERT_TRUE(stored.Merge(fresh));
+  ASSERT_TRUE(stored.Merge(fresh, kNow));
   EXPECT_EQ(stored.objColChannels.Item(1)->objColItems.Item(3)->strKey, "RSSItem3");
   EXPECT_EQ(stored.objColChannels.Item(2)->strKey, "RSSChannel2");
 }

@@ -78,5 +78,72 @@ TEST(FeedParser, ParsingAppendsAndNeverClears) {
   EXPECT_EQ(rss.objColChannels.Item(5)->strKey, "RSSChannel5");
 }
 
+// "url|type|length|medium|WxH" of each enclosure, ", " between them, then
+// " thumb=" and the thumbnail; items apart with " / ".
+std::string media(const clsRSS& rss) {
+  std::string out;
+  for (const clsRSSChannel& ch : rss.objColChannels) {
+    for (const clsRSSItem& it : ch.objColItems) {
+      if (!out.empty()) out += " / ";
+      bool first = true;
+      for (const Enclosure& e : it.enclosures) {
+        out += (first ? "" : ", ") + e.url + "|" + e.type + "|" + e.length + "|" + e.medium + "|" +
+               e.width + "x" + e.height;
+        first = false;
+      }
+      out += " thumb=" + it.thumbnail;
+    }
+  }
+  return out;
+}
+
+TEST(FeedParser, MediaOfItems) {
+  const struct {
+    const char* file;
+    const char* address;
+    const char* expected;
+  } cases[] = {
+      {"media-rss-enclosure.xml", "http://podcast.example/feeds/feed.xml",
+       // Resolved against the address; the repeat as media:content fills the medium.
+       "http://podcast.example/feeds/media/ep1.mp3|audio/mpeg|24986239|audio|x thumb= / "
+       "http://podcast.example/ep2.mp3|audio/mpeg|||x, "
+       "http://podcast.example/ep2.ogg|audio/ogg|1200||x thumb="},
+      {"media-atom-enclosure-link.xml", "http://video.example/feed",
+       // Against xml:base; media:group in an Atom entry, as YouTube writes it.
+       "http://video.example/base/talk.mp4|video/mp4|1000||x thumb= / "
+       "http://video.example/v/1|application/x-shockwave-flash|||640x390 "
+       "thumb=http://video.example/vi/1/hq.jpg"},
+      {"media-group.xml", "http://gallery.example/feed",
+       // The first thumbnail wins, also one inside a media:content.
+       "http://gallery.example/big.jpg|image/jpeg|400000|image|1600x1200, "
+       "http://gallery.example/small.jpg|image/jpeg||image|320x240 "
+       "thumb=http://gallery.example/big-thumb.jpg"},
+      {"media-bare-thumbnail.xml", "http://news.example/feed",
+       // By the namespace, whatever its prefix; without it no thumbnail.
+       " thumb=http://news.example/pictures/s.jpg /  thumb="},
+  };
+  for (const auto& c : cases) {
+    clsRSS rss;
+    const Status read = readFeedFile(test::dataFile(std::string("feeds/") + c.file).string(), rss,
+                                     {.fetched = true, .address = c.address});
+    ASSERT_TRUE(read.isOk()) << c.file;
+    EXPECT_EQ(media(rss), c.expected) << c.file;
+  }
+}
+
+TEST(FeedParser, AnItemKeepsSixteenEnclosuresAtMost) {
+  std::string feed = "<rss><channel><title>T</title><item>";
+  for (int i = 1; i <= 40; ++i)
+    feed += "<enclosure url='http://h/" + std::to_string(i) + ".mp3' type='audio/mpeg'/>";
+  feed += "<enclosure url='http://h/1.mp3' length='9'/></item></channel></rss>";
+  clsRSS rss;
+  ASSERT_TRUE(readFeed(feed, rss).isOk());
+  const std::vector<Enclosure>& kept = rss.objColChannels.Item(1)->objColItems.Item(1)->enclosures;
+  ASSERT_EQ(kept.size(), clsRSSItem::kMaxEnclosures);
+  EXPECT_EQ(kept.front().url, "http://h/1.mp3");
+  EXPECT_EQ(kept.front().length, "9");  // a repeat still fills what the first lacked
+  EXPECT_EQ(kept.back().url, "http://h/16.mp3");
+}
+
 }  // namespace
 }  // namespace zp

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "base/DataLocations.h"
@@ -47,6 +48,16 @@ class LoadCycle : public ::testing::Test {
     channel.intType = kChannel;
     channel.strKey = "RSS1";
     channel.strURL = "file://" + source;
+  }
+  // A refresh of the channel on another thread, as the refresh engine runs it.
+  RefreshOutcome refreshOnAWorker() {
+    RefreshOutcome outcome;
+    std::thread worker([&] {
+      ChannelParticulars particulars = particularsOf(channel);
+      outcome = finishRefresh(particulars, fetchDocument(particulars.url, "", ""));
+    });
+    worker.join();
+    return outcome;
   }
   // What a fresh load of the cache file shows.
   std::string cached() {
@@ -296,12 +307,7 @@ TEST_F(LoadCycle, ReadStatesWrittenOverARefreshedFileKeepItsNews) {
   ASSERT_TRUE(channel.Load(false));  // the window shows the channel
   // Meanwhile a refresh on another thread, on an item of its own, adds news.
   writeFile(source, feed({{"a", "1"}, {"b", "1"}, {"c", "1"}}));
-  RefreshOutcome outcome;
-  std::thread worker([&] {
-    ChannelParticulars particulars = particularsOf(channel);
-    outcome = finishRefresh(particulars, fetchDocument(particulars.url, "", ""));
-  });
-  worker.join();
+  RefreshOutcome outcome = refreshOnAWorker();
   EXPECT_TRUE(outcome.changed);
   EXPECT_EQ(outcome.newCount, 3);
   // Then the user reads a news of the document the window holds.
@@ -309,6 +315,51 @@ TEST_F(LoadCycle, ReadStatesWrittenOverARefreshedFileKeepItsNews) {
   ASSERT_TRUE(channel.saveReadState());
   EXPECT_EQ(cached(), "a/1,b/0,c/0");
   EXPECT_EQ(channel.readState()->newCount, 2);
+}
+
+std::int64_t secondsNow() {
+  using namespace std::chrono;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// News are dated by the fetch that first brought them, and a star stays
+// through refreshes and through a save over a file a refresh replaced.
+TEST_F(LoadCycle, StarsAndFirstSeenTimesLastThroughRefreshes) {
+  auto item = [&](int i) -> clsRSSItem& {
+    return *channel.objRSS.objColChannels.Item(1)->objColItems.Item(i);
+  };
+  writeFile(source, feed({{"a", "1"}}));
+  const std::int64_t firstFetch = secondsNow();
+  EXPECT_FALSE(channel.Merge());
+  ASSERT_TRUE(channel.Load(false));
+  EXPECT_GE(item(1).firstSeen, firstFetch);
+  EXPECT_LE(item(1).firstSeen, secondsNow());
+  item(1).firstSeen = 100;  // long ago, to be told from a later fetch's time
+  item(1).starred = true;
+  ASSERT_TRUE(channel.writeXML());
+
+  writeFile(source, feed({{"a", "2"}, {"b", "1"}}));  // a changed, b new
+  const std::int64_t refresh = secondsNow();
+  EXPECT_TRUE(channel.Merge());
+  ASSERT_TRUE(channel.Load(false));
+  EXPECT_TRUE(item(1).starred);
+  EXPECT_EQ(item(1).firstSeen, 100);
+  EXPECT_FALSE(item(2).starred);
+  EXPECT_GE(item(2).firstSeen, refresh);
+  EXPECT_LE(item(2).firstSeen, secondsNow());
+
+  // The window stars b while a refresh replaces the file it read.
+  writeFile(source, feed({{"a", "2"}, {"b", "1"}, {"c", "1"}}));
+  RefreshOutcome outcome = refreshOnAWorker();
+  ASSERT_TRUE(outcome.changed);
+  item(2).starred = true;
+  ASSERT_TRUE(channel.saveReadState());
+  clsRSS stored;
+  ASSERT_TRUE(readFeedFile(channel.localPath(), stored));
+  std::string stars;
+  for (const clsRSSItem& it : stored.objColChannels.Item(1)->objColItems)
+    stars += it.strTitle + (it.starred ? "*" : "-");
+  EXPECT_EQ(stars, "a*b*c-");
 }
 
 }  // namespace

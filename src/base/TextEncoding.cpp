@@ -222,6 +222,32 @@ std::string cdata(std::string_view value) {
   return out;
 }
 
+void appendAttributeValue(std::string& out, std::string_view value) {
+  for (size_t i = 0; i < value.size();) {
+    const size_t start = i;
+    const char32_t cp = decode(value, i);
+    if (!isXmlChar(cp)) continue;
+    const std::string_view named = cp == '&'    ? "&amp;"
+                                   : cp == '<'  ? "&lt;"
+                                   : cp == '\'' ? "&apos;"
+                                   : cp == '"'  ? "&quot;"
+                                                : "";
+    if (!named.empty()) {
+      out += named;
+    } else if (cp == 0x9 || cp == 0xA || cp == 0xD || cp > 0xFF) {
+      // A blank other than the space would read back as a space; above
+      // ISO-8859-1 a reference keeps the file in it.
+      char ref[16];
+      std::snprintf(ref, sizeof ref, "&#x%X;", static_cast<unsigned>(cp));
+      out += ref;
+    } else if (i == start + 1 && cp >= 0x80) {
+      appendUtf8(out, cp);  // a byte that is not UTF-8: its ISO-8859-1 character
+    } else {
+      out.append(value.substr(start, i - start));
+    }
+  }
+}
+
 std::string xmlCharactersOnly(std::string_view value) {
   std::string out;
   out.reserve(value.size());

@@ -45,6 +45,13 @@ std::string cdata(std::string_view value);
 // Appends cdata(value) to out; the hot path of the cache file writer.
 void appendCdata(std::string& out, std::string_view value);
 
+// Appends the value as the text of an XML attribute between single or double
+// quotes, kept as cdata keeps its text: it survives an ISO-8859-1 file and
+// reads back as it was (references for the quotes, "&", "<", the blanks that
+// attribute reading would turn into spaces and the characters beyond
+// ISO-8859-1; characters XML cannot carry are dropped).
+void appendAttributeValue(std::string& out, std::string_view value);
+
 // The value without the characters that XML 1.0 cannot carry (control
 // characters, U+FFFE, U+FFFF); bytes that are not valid UTF-8 are taken as
 // ISO-8859-1 characters.

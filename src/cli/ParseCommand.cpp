@@ -52,12 +52,33 @@ void writeMembers(std::ostream& out, const Model& model,
   }
 }
 
+// The enclosures as dump(2) writes them at the given indentation.
+std::string enclosuresJson(const std::vector<Enclosure>& enclosures, const std::string& pad) {
+  json list = json::array();
+  for (const Enclosure& e : enclosures) {
+    list.push_back({{"url", e.url},
+                    {"type", e.type},
+                    {"length", e.length},
+                    {"medium", e.medium},
+                    {"width", e.width},
+                    {"height", e.height}});
+  }
+  std::string text = list.dump(2, ' ', false, json::error_handler_t::replace);
+  std::string out;
+  for (char c : text) {
+    out += c;
+    if (c == '\n') out += pad;
+  }
+  return out;
+}
+
 // The result as dump(2) of {"LastError": ..., "channels": [...]} would write
 // it, written one field at a time: the JSON of a large feed is never built.
 void writeResult(std::ostream& out, int lastError, const clsRSS& rss) {
   static const auto image = membersByName(fields::kImage);
   static const auto channel = membersByName(fields::kChannel, {{"strKey", &clsRSSChannel::strKey}});
-  static const auto item = membersByName(fields::kItem, {{"strKey", &clsRSSItem::strKey}});
+  static const auto item = membersByName(
+      fields::kItem, {{"strKey", &clsRSSItem::strKey}, {"thumbnail", &clsRSSItem::thumbnail}});
   out << "{\n  \"LastError\": " << lastError << ",\n  \"channels\": [";
   bool firstChannel = true;
   for (const clsRSSChannel& ch : rss.objColChannels) {
@@ -67,9 +88,14 @@ void writeResult(std::ostream& out, int lastError, const clsRSS& rss) {
     out << "\n      },\n      \"items\": [";
     bool firstItem = true;
     for (const clsRSSItem& it : ch.objColItems) {
-      out << (firstItem ? "\n" : ",\n") << "        {\n          \"intStatus\": " << it.intStatus;
+      const std::string pad(10, ' ');
+      out << (firstItem ? "\n" : ",\n") << "        {\n";
+      out << pad << "\"enclosures\": " << enclosuresJson(it.enclosures, pad) << ",\n";
+      out << pad << "\"firstSeen\": " << it.firstSeen << ",\n";
+      out << pad << "\"intStatus\": " << it.intStatus << ",\n";
+      out << pad << "\"starred\": " << (it.starred ? "true" : "false");
       firstItem = false;
-      writeMembers(out, it, item, std::string(10, ' '), false);
+      writeMembers(out, it, item, pad, false);
       out << "\n        }";
     }
     out << (firstItem ? "]" : "\n      ]");

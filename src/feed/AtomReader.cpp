@@ -9,6 +9,7 @@
 #include "feed/FeedFields.h"
 #include "feed/HtmlEscape.h"
 #include "feed/HtmlText.h"
+#include "feed/ItemMedia.h"
 #include "feed/clsRSS.h"
 
 namespace zp {
@@ -150,13 +151,20 @@ void AtomReader::feedChild(const XmlStartTag& tag, XmlEventReader& reader, Frame
 }
 
 void AtomReader::entryChild(const XmlStartTag& tag, XmlEventReader& reader, Frame& f) {
+  clsRSSItem& item = *entry_->item;
+  if (readMediaElement(tag, item, [&](auto a) { return resolve(a, reader); })) {
+    f.level = Level::media;
+    return;
+  }
   if (!ns::isAtom(tag.uri)) return;
   std::string_view name = tag.localName;
-  clsRSSItem& item = *entry_->item;
   if (name == "title") {
     startConstruct(tag, reader, f, item.strTitle, As::text);
   } else if (name == "link") {
     addLink(tag, reader, entry_->links);
+    if (trimBlanks(tag.attributeValue("rel")) == fields::kEnclosure)
+      item.addEnclosure(
+          enclosureOf(tag, "href", "length", [&](auto a) { return resolve(a, reader); }));
   } else if (name == "id") {
     startValue(f, item.strGuid);
   } else if (name == "author") {
@@ -196,6 +204,10 @@ void AtomReader::startElement(const XmlStartTag& tag, XmlEventReader& reader) {
     case Level::author:
       if (ns::isAtom(tag.uri) && tag.localName == "name")
         startValue(f, *frames_.back().target, true);
+      break;
+    case Level::media:
+      if (readMediaElement(tag, *entry_->item, [&](auto a) { return resolve(a, reader); }))
+        f.level = Level::media;
       break;
     default:
       break;  // inside a value only the text counts

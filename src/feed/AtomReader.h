@@ -9,7 +9,9 @@
 //   entry title, alternate link -> strLink, id -> strGuid, author names
 //         (the feed's when the entry has none) -> strAuthor, published/issued
 //         (else updated/modified) -> strPubDate, category terms ->
-//         strCategory, summary -> strDescription, content -> strContent
+//         strCategory, summary -> strDescription, content -> strContent,
+//         enclosure links and Media RSS (as YouTube's feeds carry it) ->
+//         enclosures and thumbnail
 //
 // Text constructs come out as the rest of the program expects them: titles
 // and other plain fields as the text a reader sees (html and xhtml turned
@@ -46,7 +48,7 @@ class AtomReader : public FormatReader {
   struct Links;
   struct Entry;
   enum class Kind : char { text, html, markup, base64Text, base64Html, skipped };
-  enum class Level : char { feed, entry, author, authorName, value, construct, ignored };
+  enum class Level : char { feed, entry, author, authorName, value, construct, media, ignored };
   // What a text construct's value becomes in its field.
   enum class As : char { text, html };
 

@@ -28,6 +28,20 @@ void clsRSSItem::copyContentFrom(const clsRSSItem& o) {
   for (const fields::ItemField& f : fields::kItem) {
     if (this->*(f.member) != o.*(f.member)) this->*(f.member) = o.*(f.member);
   }
+  if (enclosures != o.enclosures) enclosures = o.enclosures;
+  if (thumbnail != o.thumbnail) thumbnail = o.thumbnail;
+}
+
+void clsRSSItem::addEnclosure(Enclosure e) {
+  if (e.url.empty()) return;
+  for (Enclosure& known : enclosures) {
+    if (known.url != e.url) continue;
+    for (std::string Enclosure::*f : {&Enclosure::type, &Enclosure::length, &Enclosure::medium,
+                                      &Enclosure::width, &Enclosure::height})
+      if ((known.*f).empty()) known.*f = std::move(e.*f);
+    return;
+  }
+  if (enclosures.size() < kMaxEnclosures) enclosures.push_back(std::move(e));
 }
 
 void clsRSSChannel::copyFieldsFrom(const clsRSSChannel& o) {

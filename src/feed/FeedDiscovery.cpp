@@ -14,8 +14,10 @@
 namespace zp {
 namespace {
 
+// Not plain "application/json": WordPress announces its REST API's record of
+// every page with it, which is no feed.
 constexpr std::string_view kFeedTypes[] = {"APPLICATION/RSS+XML", "APPLICATION/ATOM+XML",
-                                           "APPLICATION/RDF+XML"};
+                                           "APPLICATION/RDF+XML", "APPLICATION/FEED+JSON"};
 
 std::string_view attribute(const GumboElement& e, const char* name) {
   const GumboAttribute* a = gumbo_get_attribute(&e.attributes, name);

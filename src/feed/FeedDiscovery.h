@@ -1,7 +1,7 @@
 #pragma once
 // Finding the feeds a web page announces, so that a site's own address can
-// be subscribed to: the <link rel="alternate"> elements of RSS and Atom types;
-// and the icon it names, for the channel's picture.
+// be subscribed to: the <link rel="alternate"> elements of RSS, Atom and JSON
+// Feed types; and the icon it names, for the channel's picture.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -71,6 +71,21 @@ inline constexpr std::string_view kItemElement = "item";
 inline constexpr std::string_view kStatus = "status";
 inline constexpr std::string_view kGuid = "guid";
 
+// What an item carries beside its text fields, outside the table: they are
+// attributes or numbers, not text. The cache file writes each only when it
+// holds something, so a file without them reads as before.
+//   <enclosure url='' length='' type='' zp:medium='' zp:width='' zp:height=''/>
+//                                      (RSS 2.0's; ours only when not empty)
+//   <media:thumbnail url=''/>
+//   <zp:starred>1</zp:starred>          only for a starred item
+//   <zp:firstSeen>1700000000</zp:firstSeen>  seconds since 1970 UTC
+inline constexpr std::string_view kEnclosure = "enclosure";
+inline constexpr std::string_view kThumbnail = "thumbnail";
+inline constexpr std::string_view kStarred = "starred";
+inline constexpr std::string_view kFirstSeen = "firstSeen";
+inline constexpr std::string_view kMediaPrefix = "media";
+inline constexpr std::string_view kOwnPrefix = "zp";
+
 }  // namespace zp::fields
 
 // Namespaces, and the names read in them.
@@ -86,6 +101,10 @@ inline constexpr std::string_view kDublinCore = "http://purl.org/dc/elements/1.1
 inline constexpr std::string_view kXhtml = "http://www.w3.org/1999/xhtml";
 inline constexpr std::string_view kAtom10 = "http://www.w3.org/2005/Atom";
 inline constexpr std::string_view kAtom03 = "http://purl.org/atom/ns#";
+inline constexpr std::string_view kMedia = "http://search.yahoo.com/mrss/";
+// The program's own: what it keeps about an item in the cache file that no
+// feed format has a place for. Other readers ignore it, as RSS 2.0 lets them.
+inline constexpr std::string_view kOwn = "urn:zorvik-pelrin:1";
 
 // True for the namespaces in which RSS's own elements stand: none (RSS 0.9x,
 // 2.0 and the cache file), RSS 1.0, RSS 0.90 and the RSS 2.0 ones above.

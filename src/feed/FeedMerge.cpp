@@ -116,11 +116,18 @@ void pairGroup(const FreshIndex& fresh, const std::vector<int>& freshItems,
   }
 }
 
+// A news item as it enters the stored document: New, first seen now.
+void addFresh(colRSSItems& items, const clsRSSItem& fresh, std::int64_t seenAt) {
+  clsRSSItem& added = items.Add();
+  added.copyContentFrom(fresh);
+  added.firstSeen = seenAt;
+}
+
 // Brings the fresh channel's items into a stored channel of the same title:
 // each stored item that is not Deleted takes the content of the fresh item it
-// is paired with when the date differs; fresh items without a stored one are
-// appended, in feed order.
-bool mergeItems(clsRSSChannel& stored, const FreshIndex& fresh) {
+// is paired with when the date differs, and keeps its status, star and
+// first-seen time; fresh items without a stored one are appended, in feed order.
+bool mergeItems(clsRSSChannel& stored, const FreshIndex& fresh, std::int64_t seenAt) {
   std::vector<std::vector<clsRSSItem*>> storedOfGroup(static_cast<size_t>(fresh.groups()));
   const colRSSItems& items = stored.objColItems;
   const int count = items.Count();
@@ -139,12 +146,19 @@ bool mergeItems(clsRSSChannel& stored, const FreshIndex& fresh) {
   bool changed = false;
   for (int i = 0; i < fresh.count(); ++i) {
     clsRSSItem* match = pairs[static_cast<size_t>(i)];
+    const clsRSSItem& item = fresh.item(i);
     if (!match) {
-      stored.objColItems.Add().copyContentFrom(fresh.item(i));
+      addFresh(stored.objColItems, item, seenAt);
       changed = true;
-    } else if (match->intStatus != Deleted && datesDiffer(*match, fresh.item(i))) {
-      match->copyContentFrom(fresh.item(i));
+    } else if (match->intStatus == Deleted) {
+      continue;
+    } else if (datesDiffer(*match, item)) {
+      match->copyContentFrom(item);
       changed = true;
+    } else if (match->enclosures.empty() && match->thumbnail.empty()) {
+      // Stored before media were kept: it takes them, and is no news for it.
+      match->enclosures = item.enclosures;
+      match->thumbnail = item.thumbnail;
     }
   }
   return changed;
@@ -152,7 +166,7 @@ bool mergeItems(clsRSSChannel& stored, const FreshIndex& fresh) {
 
 }  // namespace
 
-bool clsRSS::Merge(const clsRSS& fresh) {
+bool clsRSS::Merge(const clsRSS& fresh, std::int64_t seenAt) {
   bool changed = false;
   for (const clsRSSChannel& freshChannel : fresh.objColChannels) {
     std::string title = comparable(freshChannel.strTitle);
@@ -163,17 +177,23 @@ bool clsRSS::Merge(const clsRSS& fresh) {
       found = true;
       stored.copyFieldsFrom(freshChannel);
       if (!index) index.emplace(freshChannel.objColItems);
-      changed = mergeItems(stored, *index) || changed;
+      changed = mergeItems(stored, *index, seenAt) || changed;
     }
     if (!found) {
       clsRSSChannel& added = objColChannels.Add();
       added.copyFieldsFrom(freshChannel);
       for (const clsRSSItem& freshItem : freshChannel.objColItems)
-        added.objColItems.Add().copyContentFrom(freshItem);
+        addFresh(added.objColItems, freshItem, seenAt);
       changed = true;
     }
   }
   return changed;
+}
+
+void clsRSS::markFirstSeen(std::int64_t seenAt) {
+  for (clsRSSChannel& ch : objColChannels)
+    for (clsRSSItem& item : ch.objColItems)
+      if (item.firstSeen == 0) item.firstSeen = seenAt;
 }
 
 int32_t clsRSS::countNewItems() const {

@@ -10,6 +10,7 @@
 #include "feed/AtomReader.h"
 #include "feed/FeedFields.h"
 #include "feed/FetchedFeedText.h"
+#include "feed/JsonFeedReader.h"
 #include "feed/RssReader.h"
 #include "feed/clsRSS.h"
 
@@ -49,9 +50,11 @@ class FeedDispatcher : public XmlEventHandler {
  private:
   std::unique_ptr<FormatReader> readerFor(const XmlStartTag& root, XmlEventReader& reader) {
     if (root.localName == fields::kRss)
-      return std::make_unique<RssReader>(rss_, RssReader::Placement::rss, options_.fetched);
+      return std::make_unique<RssReader>(rss_, RssReader::Placement::rss, options_.fetched,
+                                         options_.address);
     if (root.localName == fields::kRdf && root.uri == ns::kRdf)
-      return std::make_unique<RssReader>(rss_, RssReader::Placement::rdf, options_.fetched);
+      return std::make_unique<RssReader>(rss_, RssReader::Placement::rdf, options_.fetched,
+                                         options_.address);
     if (root.localName == "feed" && ns::isAtom(root.uri))
       return std::make_unique<AtomReader>(rss_, root, reader, options_.address);
     return nullptr;
@@ -68,6 +71,14 @@ class FeedDispatcher : public XmlEventHandler {
 
 Status readFeed(std::string_view bytes, clsRSS& rss, const FeedReadOptions& options) {
   if (bytes.empty()) return Failure::empty;
+  if (looksLikeJson(bytes)) {
+    // Never through the repairs of fetched XML: they would rewrite its "&".
+    try {
+      return readJsonFeed(bytes, rss, options);
+    } catch (const std::exception& e) {
+      return {Failure::contentError, 0, e.what()};
+    }
+  }
   const int before = rss.objColChannels.Count();
   auto dropReadChannels = [&] {
     while (rss.objColChannels.Count() > before)

@@ -6,6 +6,7 @@
 //   rdf:RDF              RSS 0.90 and 1.0 (RssReader, RDF placement)
 //   feed                 Atom 1.0 and 0.3 (AtomReader)
 //   any other root       no channels, success
+//   "{" first            JSON Feed 1.0 and 1.1 (JsonFeedReader.h), not XML
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,8 @@ struct FeedReadOptions {
 // Failure::contentError when filling the model failed (what was read before
 // stays), Failure::nestedTooDeep (with the line) for a fetched feed read up
 // to an element nested too deep (what came before stays), otherwise success,
-// also when nothing in the document was recognised.
+// also when nothing in the document was recognised. A JSON document is read
+// by readJsonFeed (JsonFeedReader.h), which says what it gives.
 Status readFeed(std::string_view bytes, clsRSS& rss, const FeedReadOptions& options = {});
 
 // readFeed of a file given by path or "file://" address; Failure::missingFile

@@ -1,8 +1,12 @@
 #include "feed/RssReader.h"
 
+#include <charconv>
+
 #include "base/TextEncoding.h"
+#include "base/UrlResolve.h"
 #include "base/XmlSax.h"
 #include "feed/FeedFields.h"
+#include "feed/ItemMedia.h"
 #include "feed/clsRSS.h"
 
 namespace zp {
@@ -17,11 +21,24 @@ bool isRssElement(const XmlStartTag& tag, std::string_view name) {
   return tag.localName == name && ns::isRss(tag.uri);
 }
 
+// A count of seconds as the cache file writes it; 0 for anything else.
+std::int64_t secondsOf(std::string_view text) {
+  text = trimBlanks(text);
+  std::int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value > 0 ? value : 0;
+}
+
 }  // namespace
 
-RssReader::RssReader(clsRSS& rss, Placement placement, bool lenient)
-    : rss_(rss), placement_(placement), lenient_(lenient) {
+RssReader::RssReader(clsRSS& rss, Placement placement, bool lenient, std::string documentUrl)
+    : rss_(rss), placement_(placement), lenient_(lenient), documentUrl_(std::move(documentUrl)) {
   frames_.reserve(16);
+}
+
+std::string RssReader::resolve(std::string_view address) const {
+  std::string resolved = resolveUrl(address, documentUrl_);
+  return resolved.empty() ? std::string(trimBlanks(address)) : resolved;
 }
 
 clsRSSChannel* RssReader::lastChannel() const {
@@ -105,7 +122,25 @@ void RssReader::itemChild(const XmlStartTag& tag, Frame& f, XmlEventReader& read
   } else if (tag.uri == ns::kXhtml && tag.localName == "body") {
     f.level = Level::markup;
     reader.captureInnerMarkup();
+  } else if (isRssElement(tag, fields::kEnclosure)) {
+    Enclosure e = enclosureOf(tag, "url", "length", [this](auto a) { return resolve(a); });
+    e.medium = trimBlanks(tag.attributeValue("medium", ns::kOwn));
+    e.width = trimBlanks(tag.attributeValue("width", ns::kOwn));
+    e.height = trimBlanks(tag.attributeValue("height", ns::kOwn));
+    f.item->addEnclosure(std::move(e));
+  } else if (tag.uri == ns::kOwn) {
+    ownItemChild(tag, f);
+  } else if (readMediaElement(tag, *f.item, [this](auto a) { return resolve(a); })) {
+    f.level = Level::media;
   }
+}
+
+void RssReader::ownItemChild(const XmlStartTag& tag, Frame& f) {
+  if (lenient_) return;
+  std::string* target = tag.localName == fields::kStarred     ? &f.deferred->starred
+                        : tag.localName == fields::kFirstSeen ? &f.deferred->firstSeen
+                                                              : nullptr;
+  if (target) startField(f, *target);
 }
 
 void RssReader::startElement(const XmlStartTag& tag, XmlEventReader& reader) {
@@ -133,6 +168,10 @@ void RssReader::startElement(const XmlStartTag& tag, XmlEventReader& reader) {
     case Level::item:
       itemChild(tag, f, reader);
       break;
+    case Level::media:
+      if (readMediaElement(tag, *f.item, [this](auto a) { return resolve(a); }))
+        f.level = Level::media;
+      break;
     default:
       break;  // inside a field only the text counts
   }
@@ -143,6 +182,8 @@ void RssReader::finishItem(const Frame& f) {
   clsRSSItem& item = *f.item;
   const Deferred& d = *f.deferred;
   if (d.hasStatus) item.intStatus = statusFromWord(d.status);
+  item.starred = trimBlanks(d.starred) == "1";
+  item.firstSeen = secondsOf(d.firstSeen);
   if (item.strAuthor.empty()) item.strAuthor = d.creator;
   if (item.strPubDate.empty()) item.strPubDate = d.date;
   if (item.strContent.empty()) item.strContent = d.body;

@@ -13,6 +13,12 @@
 // or in RSS 1.0 its rdf:about. The last occurrence of a field wins; a field's
 // value is all the character data inside it.
 //
+// Media: enclosure elements, and Media RSS's media:content and media:thumbnail
+// of an item (also inside media:group or media:content), their addresses
+// resolved against the document's own address. Our own elements (the star and
+// the first-seen time, in the cache file's namespace) count only in the cache
+// file: a feed does not star its news.
+//
 // Lenient reading (fetched feeds) also takes items nested at any depth below
 // their channel: libxml2's recovery puts what follows an unclosed tag inside it.
 #include <deque>
@@ -31,19 +37,21 @@ class clsRSSItem;
 class RssReader : public FormatReader {
  public:
   enum class Placement { rss, rdf };
-  RssReader(clsRSS& rss, Placement placement, bool lenient);
+  // documentUrl: where the document came from, against which relative
+  // addresses of media resolve ("" for the cache file).
+  RssReader(clsRSS& rss, Placement placement, bool lenient, std::string documentUrl = {});
 
   void startElement(const XmlStartTag& tag, XmlEventReader& reader) override;
   void endElement(XmlEventReader& reader) override;
   void characters(std::string_view text) override;
 
  private:
-  enum class Level : char { root, channel, image, item, field, markup, ignored };
+  enum class Level : char { root, channel, image, item, media, field, markup, ignored };
 
   // What Dublin Core and the like offer, applied once the element has ended
   // and it is known what RSS itself gave.
   struct Deferred {
-    std::string creator, date, rights, about, body, status;
+    std::string creator, date, rights, about, body, status, starred, firstSeen;
     bool guidIsPermaLink = true;
     bool hasStatus = false;
   };
@@ -62,6 +70,8 @@ class RssReader : public FormatReader {
   void channelChild(const XmlStartTag& tag, Frame& f);
   void imageChild(const XmlStartTag& tag, Frame& f);
   void itemChild(const XmlStartTag& tag, Frame& f, XmlEventReader& reader);
+  void ownItemChild(const XmlStartTag& tag, Frame& f);
+  std::string resolve(std::string_view address) const;
   void startChannel(Frame& f);
   void startItem(const XmlStartTag& tag, Frame& f, clsRSSChannel& channel);
   static void startField(Frame& f, std::string& target);
@@ -72,6 +82,7 @@ class RssReader : public FormatReader {
   clsRSS& rss_;
   Placement placement_;
   bool lenient_;
+  std::string documentUrl_;
   std::vector<Frame> frames_;
   std::deque<Deferred> deferred_;
 };

@@ -22,10 +22,14 @@ class clsRSS {
   // Documents are read into it by readFeed (feed/FeedReader.h).
 
   // Merges a fresh feed document in: matching items take the new content
-  // when their date changed and keep their status, Deleted items stay
-  // untouched, new items and channels are appended as New. True when anything
-  // was added or updated. Costs about O(stored + fresh).
-  bool Merge(const clsRSS& fresh);
+  // when their date changed and keep their status, star and first-seen time,
+  // Deleted items stay untouched, new items and channels are appended as New,
+  // first seen at seenAt (seconds since 1970 UTC). True when anything was
+  // added or updated. Costs about O(stored + fresh).
+  bool Merge(const clsRSS& fresh, std::int64_t seenAt);
+  // Gives every item whose first-seen time is unknown seenAt: a document
+  // fetched for the first time, stored as it is.
+  void markFirstSeen(std::int64_t seenAt);
 
   // Number of New items in all channels.
   int32_t countNewItems() const;

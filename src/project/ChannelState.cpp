@@ -5,6 +5,7 @@
 #include "base/FileHelpers.h"
 #include "base/FileSystem.h"
 #include "feed/FeedFields.h"
+#include "feed/JsonEvents.h"
 
 namespace zp {
 namespace {
@@ -15,22 +16,11 @@ using nlohmann::ordered_json;
 // Builds the members of the top level as json::parse would, and stops at
 // "page": the counts are asked for at every paint of the tree, the page only
 // when a folder's page is written.
-class WithoutPage : public nlohmann::json_sax<json> {
+class WithoutPage : public JsonEvents {
  public:
   json root;
   bool pageReached = false;
 
-  bool null() override { return put(nullptr); }
-  bool boolean(bool v) override { return put(v); }
-  bool number_integer(number_integer_t v) override { return put(v); }
-  bool number_unsigned(number_unsigned_t v) override { return put(v); }
-  bool number_float(number_float_t v, const string_t&) override { return put(v); }
-  bool string(string_t& v) override { return put(std::move(v)); }
-  bool binary(binary_t&) override { return false; }
-  bool start_object(std::size_t) override { return open(json::object()); }
-  bool start_array(std::size_t) override { return open(json::array()); }
-  bool end_object() override { return close(); }
-  bool end_array() override { return close(); }
   bool key(string_t& k) override {
     if (open_.size() == 1 && k == "page") {
       pageReached = true;
@@ -58,15 +48,15 @@ class WithoutPage : public nlohmann::json_sax<json> {
     slot = std::move(v);
     return &slot;
   }
-  bool put(json v) {
+  bool put(json&& v) override {
     place(std::move(v));
     return true;
   }
-  bool open(json v) {
+  bool open(json&& v) override {
     open_.push_back(place(std::move(v)));
     return true;
   }
-  bool close() {
+  bool close() override {
     open_.pop_back();
     return true;
   }

@@ -9,8 +9,8 @@
 namespace zp {
 namespace {
 
-// Gives the items of to the read states of the items of from at the same
-// place, where the place holds the same news in both.
+// Gives the items of to the read states and stars of the items of from at
+// the same place, where the place holds the same news in both.
 void takeReadStates(const clsRSS& from, clsRSS& to) {
   for (int c = 1; c <= from.objColChannels.Count() && c <= to.objColChannels.Count(); ++c) {
     const colRSSItems& src = from.objColChannels.Item(c)->objColItems;
@@ -18,7 +18,9 @@ void takeReadStates(const clsRSS& from, clsRSS& to) {
     for (int i = 1; i <= src.Count() && i <= dst.Count(); ++i) {
       const clsRSSItem& a = *src.Item(i);
       clsRSSItem& b = *dst.Item(i);
-      if (a.strLink == b.strLink && a.strGuid == b.strGuid) b.intStatus = a.intStatus;
+      if (a.strLink != b.strLink || a.strGuid != b.strGuid) continue;
+      b.intStatus = a.intStatus;
+      b.starred = a.starred;
     }
   }
 }

@@ -1,5 +1,6 @@
 // A channel's load from its cache file or its address, and the refresh that
 // merges its current feed into the cache file.
+#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -26,6 +27,12 @@ FeedReadOptions fetchedFeed(const clsItem& item) {
   options.fetched = true;
   options.address = item.strURL;
   return options;
+}
+
+// The time news first seen now are stamped with.
+std::int64_t secondsNow() {
+  using namespace std::chrono;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
 int countListed(const clsRSS& rss) {
@@ -117,6 +124,7 @@ Status clsItem::Load(bool blnFromWeb) {
       // The first fetch is stored in our own format; every later load reads it.
       if ((status || keptAsCut(status)) && intType == kChannel && !fileExists(path)) {
         CacheFileLock lock(path);
+        objRSS.markFirstSeen(secondsNow());
         if (Status written = writeXML(); !written)
           status = written;
         else if (status)
@@ -180,13 +188,14 @@ bool clsItem::mergeFetched(FetchedDocument document) {
         if (lastFetchStatus_) {
           if (firstFetch) {
             objRSS = std::move(fresh);  // the first fetch is stored as it is; it brings no news
+            objRSS.markFirstSeen(secondsNow());
           } else if (Status cached = loadCacheFile();
                      !cached && cached.failure() == Failure::missingFile) {
             // Not read, yet kept: writing over it would lose its read states.
             lastFetchStatus_ = std::move(cached);
           } else {
             // A damaged cache file is gone now: everything counts as news.
-            changed = objRSS.Merge(fresh);
+            changed = objRSS.Merge(fresh, secondsNow());
           }
         }
       }  // the fresh document goes before the file is written
