@@ -2,6 +2,7 @@
 // safety of what a feed puts into it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -210,14 +211,27 @@ TEST(NewsPage, LabelsWhoseValueIsEmptyAreLeftOut) {
   EXPECT_NE(page.find("&nbsp;\r\n<SPAN class='feedItemCountInfo'>"), std::string::npos);
 }
 
+// Dates read as the window says; one it cannot read (an empty text) shows as
+// the feed wrote it; without the window, a date that reads shows plainly.
 TEST(NewsPage, DatesReadAsTheWindowSays) {
-  setNewsPageDateText([](const std::string& date) { return "<" + date + ">"; });
+  setNewsPageDateText(
+      [](const std::string& date) { return date == "today" ? std::string() : "<" + date + ">"; });
   clsItem item;
   makeChannel(item);
   const std::string page = body(item, "RSS3");
   setNewsPageDateText(nullptr);
   EXPECT_NE(page.find("(Ultima modificación:&nbsp;&lt;pub&gt;)"), std::string::npos);
-  EXPECT_NE(page.find("Fecha publicación:&nbsp;&lt;today&gt;<BR>"), std::string::npos);
+  EXPECT_NE(page.find("Fecha publicación:&nbsp;today<BR>"), std::string::npos);
+
+  const std::string zone = std::getenv("TZ") ? std::getenv("TZ") : "";
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  item.objRSS.objColChannels.Item(1)->objColItems.Item(1)->strPubDate =
+      "Sat, 16 Dec 2023 14:02:33 GMT";
+  const std::string plain = body(item, "RSS3");
+  zone.empty() ? unsetenv("TZ") : setenv("TZ", zone.c_str(), 1);
+  tzset();
+  EXPECT_NE(plain.find("Fecha publicación:&nbsp;2023-12-16 14:02<BR>"), std::string::npos);
 }
 
 TEST(NewsPage, FeedTextCannotInjectIntoThePage) {

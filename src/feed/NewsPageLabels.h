@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "feed/NewsDate.h"
+
 namespace zp {
 
 // The catalogue labels of the news page; the project fills them in the
@@ -14,9 +16,14 @@ struct NewsPageLabels {
   std::string author;      // colRSSItems 3
   std::string published;   // colRSSItems 4
   // How a feed's date reads on the page (the window shows the user's own
-  // form); without it, as the feed wrote it.
+  // form); empty for a date it cannot read. Without it, plainNewsDate. A date
+  // that does not read shows as the feed wrote it: the page is where its text
+  // stays visible.
   std::function<std::string(const std::string&)> dateText;
-  std::string date(const std::string& text) const { return dateText ? dateText(text) : text; }
+  std::string date(const std::string& text) const {
+    std::string shown = dateText ? dateText(text) : plainNewsDate(text);
+    return shown.empty() ? text : shown;
+  }
 };
 
 }  // namespace zp

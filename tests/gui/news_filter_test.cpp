@@ -185,7 +185,8 @@ TEST(NewsDate, ShownInTheLocaleAndZoneGiven) {
   ASSERT_TRUE(berlin.isValid() && newYork.isValid());
   EXPECT_EQ(newsDateText("Tue, 15 Dec 2026 09:00:00 GMT", german, berlin), "15.12.26 10:00");
   EXPECT_EQ(newsDateText("2026-12-15T09:00:00Z", german, newYork), "15.12.26 04:00");
-  EXPECT_EQ(newsDateText("sometime soon", german, berlin), "sometime soon");
+  EXPECT_EQ(newsDateText("sáb, 16 dic 2023 14:02:33 GMT", german, berlin), "16.12.23 15:02");
+  EXPECT_EQ(newsDateText("sometime soon", german, berlin), "");  // a row shows no date
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <limits>
 
 #include "controls/newslist/ListMultipleModel.h"
-#include "feed/NewsDate.h"
 #include "feed/HtmlText.h"
+#include "feed/NewsDate.h"
 
 namespace zp {
 namespace {
@@ -81,7 +81,8 @@ std::int64_t ListFilter::dateOf(const std::string& text) {
   if (it != dates_.end()) return it->second;
   constexpr std::size_t kKept = 500000;
   if (dates_.size() >= kKept) dates_.clear();
-  return dates_.emplace(text, parseNewsDate(text).value_or(kNoDate)).first->second;
+  // Rows carry no first-seen time yet: a date that does not read sorts as unknown.
+  return dates_.emplace(text, newsSortInstant(text).value_or(kNoDate)).first->second;
 }
 
 const std::vector<std::size_t>& ListFilter::orderedRows(const ListMultipleModel& model) {
