@@ -98,11 +98,16 @@ std::string noticeOnlyChannelPage(const clsItem& channel, const std::string& not
   return std::move(out).str();
 }
 
+std::string untitledNewsCaption() {
+  return objLanguage().searchItem("colRSSItems", 5, "(sin título)");
+}
+
 ShownChannelJob shownChannelJob(const clsItem& channel, bool withPage) {
   ShownChannelJob job;
   job.channel = particularsOf(channel);
   job.selectionKey = channel.strKey;
   job.withPage = withPage;
+  job.untitled = untitledNewsCaption();
   if (withPage) {
     job.labels = newsPageLabelsFromCatalogue();
     job.notice = channelPageNotice(channel);
@@ -116,7 +121,7 @@ std::unique_ptr<ShownChannel> readShownChannel(const ShownChannelJob& job) {
   channelItemOf(job.channel, item);
   if (!fileExists(item.localPath()) || !item.Load(false)) return shown;
   try {
-    shown->rows = item.objRSS.listRows(item.strKey, job.newPicture, job.readPicture);
+    shown->rows = item.objRSS.listRows(item.strKey, job.newPicture, job.readPicture, job.untitled);
   } catch (const std::exception&) {
     item.Clear();  // nothing to take: the window reads the file itself
     shown->rows.clear();
