@@ -12,7 +12,6 @@
 #include <limits>
 
 #include "controls/newslist/ListMultipleModel.h"
-#include "feed/HtmlText.h"
 #include "feed/NewsDate.h"
 
 namespace zp {
@@ -22,12 +21,6 @@ constexpr std::int64_t kNoDate = std::numeric_limits<std::int64_t>::min();
 
 QString qstr(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A description as a reader reads it; most have no markup to take apart.
-std::string readable(const std::string& description) {
-  if (description.find_first_of("<&") == std::string::npos) return description;
-  return htmlToPlainText(description);
 }
 
 }  // namespace
@@ -68,7 +61,7 @@ SearchTexts ListFilter::buildSearchTexts(const SearchSource& source) {
     built.starts.push_back(built.block.size());
     // Line ends between caption and description and between rows: words
     // have no blanks, so none is found across them.
-    built.block += fold(source.captions[i] + "\n" + readable(source.descriptions[i]));
+    built.block += fold(source.captions[i] + "\n" + source.descriptions[i]);
     built.block += '\n';
   }
   built.starts.push_back(built.block.size());
