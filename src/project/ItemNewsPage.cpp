@@ -21,18 +21,6 @@ std::function<std::string(const std::string&)>& pageDateText() {
   return dateText;
 }
 
-// The labels in the user's language, asked once for each page written.
-NewsPageLabels newsPageLabelsFromCatalogue() {
-  colLanguage& lang = objLanguage();
-  return {lang.searchItem("colRSSChannels", 1, "Ultima modificación:"),
-          lang.searchItem("colRSSChannels", 2, "Copyright:"),
-          lang.searchItem("colRSSItems", 1, "Categoría:"),
-          lang.searchItem("colRSSItems", 2, "Asunto:"),
-          lang.searchItem("colRSSItems", 3, "Autor:"),
-          lang.searchItem("colRSSItems", 4, "Fecha publicación:"),
-          pageDateText()};
-}
-
 std::string replaceCount(std::string text, int count) {
   const std::string value = std::to_string(count);
   for (size_t at = text.find("%1"); at != std::string::npos;
@@ -42,6 +30,21 @@ std::string replaceCount(std::string text, int count) {
 }
 
 }  // namespace
+
+NewsPageLabels newsPageLabelsFromCatalogue() {
+  colLanguage& lang = objLanguage();
+  NewsPageLabels labels;
+  labels.lastUpdate = lang.searchItem("colRSSChannels", 1, "Ultima modificación:");
+  labels.copyright = lang.searchItem("colRSSChannels", 2, "Copyright:");
+  labels.category = lang.searchItem("colRSSItems", 1, "Categoría:");
+  labels.subject = lang.searchItem("colRSSItems", 2, "Asunto:");
+  labels.author = lang.searchItem("colRSSItems", 3, "Autor:");
+  labels.published = lang.searchItem("colRSSItems", 4, "Fecha publicación:");
+  labels.untitled = untitledNewsCaption();
+  labels.openArticle = lang.searchItem("colRSSItems", 6, "Abrir el artículo");
+  labels.dateText = pageDateText();
+  return labels;
+}
 
 std::vector<ChannelExcerpt> channelExcerpt(const ChannelParticulars& channel) {
   clsItem item;

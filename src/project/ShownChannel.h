@@ -39,6 +39,10 @@ struct ShownChannel {
 // language; on the window's thread (it asks the catalogue).
 std::string untitledNewsCaption();
 
+// The labels of the news pages in the user's language, asked once for each
+// page written; on the window's thread.
+NewsPageLabels newsPageLabelsFromCatalogue();
+
 // What reading needs, copied; on the window's thread (it asks the catalogue).
 ShownChannelJob shownChannelJob(const clsItem& channel, bool withPage);
 
