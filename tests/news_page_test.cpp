@@ -276,7 +276,7 @@ TEST(NewsPage, TheNewsItemPageHoldsItsPartsSanitised) {
   std::ostringstream barePage;
   writeNewsItemPage(barePage, channel, bare, labels);
 
-  const std::string link = "http://localhost:8765/2024/03/mapping-the-ridge.html";
+  const std::string link = "http://localhost:8739/2024/03/mapping-the-ridge.html";
   const std::string title = "Mapping the ridge: a long walk, a wide photo &amp; some code";
   const struct {
     const char* name;
@@ -286,7 +286,7 @@ TEST(NewsPage, TheNewsItemPageHoldsItsPartsSanitised) {
   } cases[] = {
       {"frame", article, "<title>" + title + "</title>", true},
       {"channel", article,
-       "<SPAN class='channelName'><A href='http://localhost:8765/'>Field Notes</A></SPAN>", true},
+       "<SPAN class='channelName'><A href='http://localhost:8739/'>Field Notes</A></SPAN>", true},
       {"way to the article", article,
        "<A id='zp-open-article' class='zp-open-article' href='" + link + "'>Open the article</A>",
        true},
@@ -299,7 +299,7 @@ TEST(NewsPage, TheNewsItemPageHoldsItsPartsSanitised) {
       {"the content", article, "We left before dawn", true},
       {"not the description beside it", article, "The summary the feed gives", false},
       {"pictures, resolved, loaded when seen", article,
-       "<img loading=\"lazy\" src=\"http://localhost:8765/wide-2000.png\" width=\"2000\"", true},
+       "<img loading=\"lazy\" src=\"http://localhost:8739/wide-2000.png\" width=\"2000\"", true},
       {"table", article, "<td>Car park to the saddle</td>", true},
       {"code", article, "<pre><code>import gpxpy", true},
       {"long address", article, "https://example.org/tracks/2024/03/16/ridge-walk-from", true},
