@@ -358,6 +358,8 @@ const ShippedText kShippedTexts[] = {
     {"colRSSItems", 2, "Subject:"},
     {"colRSSItems", 3, "Author:"},
     {"colRSSItems", 4, "Published:"},
+    {"colRSSItems", 5, "(untitled)"},
+    {"colRSSItems", 6, "Open the article"},
     {"AddChannel", 1, "Checking the address..."},
     {"AddChannel", 2, "The page announces several channels; choose one:"},
     {"AddChannel", 3,

@@ -2,12 +2,16 @@
 // safety of what a feed puts into it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "base/DataLocations.h"
 #include "base/FileHelpers.h"
+#include "feed/FeedReader.h"
+#include "feed/NewsPage.h"
 #include "feed/NewsPageLabels.h"
 #include "project/clsItem.h"
 #include "support/TestSupport.h"
@@ -121,8 +125,7 @@ TEST(NewsPage, FrameDeclaresUtf8AndEscapesTheTitle) {
                        "<title>My &lt;feed&gt;</title>\r\n<STYLE>\r\n"));
   EXPECT_NE(page.find("<STYLE>\r\n    /* --- STYLESHEET BEGINS HERE --- */\r\n"),
             std::string::npos);
-  EXPECT_NE(page.find("    .itemList A:hover\r\n    {\r\n       color: #FFF;\r\n"),
-            std::string::npos);
+  EXPECT_NE(page.find("    .itemList A:hover,\r\n"), std::string::npos);
   EXPECT_NE(page.find("</STYLE>\r\n</head>\r\n<body>\r\n"), std::string::npos);
   EXPECT_TRUE(page.ends_with("</body>\r\n</html>\r\n"));
 }
@@ -210,14 +213,115 @@ TEST(NewsPage, LabelsWhoseValueIsEmptyAreLeftOut) {
   EXPECT_NE(page.find("&nbsp;\r\n<SPAN class='feedItemCountInfo'>"), std::string::npos);
 }
 
+// The local time zone set for a test, the one before put back after it.
+class LocalZone {
+ public:
+  explicit LocalZone(const char* zone) {
+    if (const char* before = std::getenv("TZ")) before_ = before;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~LocalZone() {
+    before_ ? setenv("TZ", before_->c_str(), 1) : unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> before_;
+};
+
+// Dates read as the window says; one it cannot read (an empty text) shows as
+// the feed wrote it; without the window, a date that reads shows plainly.
 TEST(NewsPage, DatesReadAsTheWindowSays) {
-  setNewsPageDateText([](const std::string& date) { return "<" + date + ">"; });
+  setNewsPageDateText(
+      [](const std::string& date) { return date == "today" ? std::string() : "<" + date + ">"; });
   clsItem item;
   makeChannel(item);
   const std::string page = body(item, "RSS3");
   setNewsPageDateText(nullptr);
   EXPECT_NE(page.find("(Ultima modificación:&nbsp;&lt;pub&gt;)"), std::string::npos);
-  EXPECT_NE(page.find("Fecha publicación:&nbsp;&lt;today&gt;<BR>"), std::string::npos);
+  EXPECT_NE(page.find("Fecha publicación:&nbsp;today<BR>"), std::string::npos);
+
+  const LocalZone utc("UTC0");
+  item.objRSS.objColChannels.Item(1)->objColItems.Item(1)->strPubDate =
+      "Sat, 16 Dec 2023 14:02:33 GMT";
+  EXPECT_NE(body(item, "RSS3").find("Fecha publicación:&nbsp;2023-12-16 14:02<BR>"),
+            std::string::npos);
+}
+
+// The page of one news: its parts, and nothing of the feed's HTML that could
+// run or reach outside. The article is a long blog post as sites write it.
+TEST(NewsPage, TheNewsItemPageHoldsItsPartsSanitised) {
+  const LocalZone utc("UTC0");
+  NewsPageLabels labels;
+  labels.author = "Author:";
+  labels.category = "Category:";
+  labels.published = "Published:";
+  labels.untitled = "(untitled)";
+  labels.openArticle = "Open the article";
+  clsRSS rss;
+  ASSERT_TRUE(readFeedFile(test::dataFile("long-article/feed.xml").string(), rss,
+                           {.fetched = true, .address = {}})
+                  .isOk());
+  ASSERT_EQ(rss.objColChannels.Count(), 1);
+  const clsRSSChannel& channel = *rss.objColChannels.Item(1);
+  ASSERT_EQ(channel.objColItems.Count(), 1);
+  std::ostringstream article;
+  writeNewsItemPage(article, channel, *channel.objColItems.Item(1), labels);
+
+  clsRSSItem bare;  // no title, no text, a link that may not be followed, a date that does not read
+  bare.strTitle = " ";
+  bare.strLink = "javascript:alert(1)";
+  bare.strPubDate = "last Tuesday-ish";
+  std::ostringstream barePage;
+  writeNewsItemPage(barePage, channel, bare, labels);
+
+  const std::string link = "http://localhost:8739/2024/03/mapping-the-ridge.html";
+  const std::string title = "Mapping the ridge: a long walk, a wide photo &amp; some code";
+  const struct {
+    const char* name;
+    const std::ostringstream& page;
+    std::string text;
+    bool shown;
+  } cases[] = {
+      {"frame", article, "<title>" + title + "</title>", true},
+      {"channel", article,
+       "<SPAN class='channelName'><A href='http://localhost:8739/'>Field Notes</A></SPAN>", true},
+      {"way to the article", article,
+       "<A id='zp-open-article' class='zp-open-article' href='" + link + "'>Open the article</A>",
+       true},
+      {"title as a link", article,
+       "<H1 class='newsTitle'><A href='" + link + "'>" + title + "</A></H1>", true},
+      {"author", article, "<SPAN class='newsDetail'>Author:&nbsp;Ana Pérez</SPAN>", true},
+      {"category", article, "<SPAN class='newsDetail'>Category:&nbsp;Walks</SPAN>", true},
+      {"date read", article, "<SPAN class='newsDetail'>Published:&nbsp;2024-03-16 08:30</SPAN>",
+       true},
+      {"the content", article, "We left before dawn", true},
+      {"not the description beside it", article, "The summary the feed gives", false},
+      {"pictures, resolved, loaded when seen", article,
+       "<img loading=\"lazy\" src=\"http://localhost:8739/wide-2000.png\" width=\"2000\"", true},
+      {"table", article, "<td>Car park to the saddle</td>", true},
+      {"code", article, "<pre><code>import gpxpy", true},
+      {"long address", article, "https://example.org/tracks/2024/03/16/ridge-walk-from", true},
+      {"mail link", article, "href=\"mailto:ana@example.org\"", true},
+      {"no script", article, "<script", false},
+      {"no script's text", article, "analytics", false},
+      {"no load handler", article, "onload", false},
+      {"no click handler", article, "onclick", false},
+      {"no script link", article, "javascript:", false},
+      {"no feed style", article, "font-size:40px", false},
+      {"no frame", article, "<iframe", false},
+      {"untitled", barePage, "<H1 class='newsTitle'>(untitled)</H1>", true},
+      {"no way to a bad link", barePage, "zp-open-article'", false},
+      {"no bad link", barePage, "javascript:", false},
+      {"a date as written", barePage, "Published:&nbsp;last Tuesday-ish", true},
+      {"no empty label", barePage, "Author:", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.page.str().find(c.text) != std::string::npos, c.shown) << c.text;
+  }
+  EXPECT_TRUE(article.str().ends_with("</body>\r\n</html>\r\n"));
 }
 
 TEST(NewsPage, FeedTextCannotInjectIntoThePage) {

@@ -42,6 +42,49 @@ size_t utf8SequenceAt(std::string_view s, size_t i, char32_t& cp) {
   return len;
 }
 
+// Elements that stand apart from the text around them: their text reads as
+// words of its own ("<h2>Title</h2>Text", "<td>1</td><td>2</td>").
+bool separatesText(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_UL:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::string carriableText(std::string_view s) {
@@ -94,19 +137,24 @@ std::string htmlToPlainText(std::string_view html) {
   std::string out;
   if (!parsed) return out;
   // Iterative, so deeply nested input cannot exhaust the stack.
+  // A null entry stands for the blank after an element that separates text.
   std::vector<const GumboNode*> pending{parsed->root};
   while (!pending.empty()) {
     const GumboNode* node = pending.back();
     pending.pop_back();
-    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA ||
-        node->type == GUMBO_NODE_WHITESPACE) {
+    if (!node) {
+      appendFolded(out, " ");
+    } else if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA ||
+               node->type == GUMBO_NODE_WHITESPACE) {
       appendFolded(out, node->v.text.text);
     } else if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_DOCUMENT) {
       const GumboElement* element = node->type == GUMBO_NODE_ELEMENT ? &node->v.element : nullptr;
       if (element && (element->tag == GUMBO_TAG_SCRIPT || element->tag == GUMBO_TAG_STYLE))
         continue;
-      if (element && (element->tag == GUMBO_TAG_BR || element->tag == GUMBO_TAG_P))
+      if (element && separatesText(element->tag)) {
         appendFolded(out, " ");
+        pending.push_back(nullptr);
+      }
       const GumboVector& children = element ? element->children : node->v.document.children;
       for (unsigned i = children.length; i-- > 0;)
         pending.push_back(static_cast<const GumboNode*>(children.data[i]));

@@ -6,8 +6,10 @@
 namespace zp {
 
 // What a reader reads of an HTML fragment: its text, with entities decoded,
-// script and style left out, and runs of white space folded to one blank.
-// Text without markup comes back with its white space folded. UTF-8.
+// script and style left out, blocks (paragraphs, headings, list items, table
+// cells, line breaks) apart by a blank, and runs of white space folded to one
+// blank, none at either end. Text without markup comes back with its white
+// space folded. UTF-8.
 std::string htmlToPlainText(std::string_view html);
 
 // The start of html that a list row, showing a few lines of it, reads: its

@@ -1,12 +1,14 @@
 // The rows of the news list for a feed document.
+#include "feed/NewsDate.h"
 #include "feed/NewsKey.h"
 #include "feed/NewsListView.h"
+#include "feed/NewsRowText.h"
 #include "feed/clsRSS.h"
 
 namespace zp {
 
-std::vector<NewsListRow> clsRSS::listRows(std::string_view strKeyItem, int imgNew,
-                                          int imgRead) const {
+std::vector<NewsListRow> clsRSS::listRows(std::string_view strKeyItem, int imgNew, int imgRead,
+                                          std::string_view untitled) const {
   constexpr uint32_t kRed = 0x0000FF;  // 0x00BBGGRR
   std::size_t listed = 0;
   for (const clsRSSChannel& ch : objColChannels)
@@ -18,10 +20,13 @@ std::vector<NewsListRow> clsRSS::listRows(std::string_view strKeyItem, int imgNe
       if (it.intStatus == Deleted) continue;
       const bool isNew = it.intStatus == New;
       NewsListRow& row = rows.emplace_back();
-      row.caption = it.strTitle;
-      row.date = it.strPubDate;
       // Some feeds put the whole text in content and leave the description empty.
-      row.text = it.strDescription.empty() ? it.strContent : it.strDescription;
+      NewsRowTexts texts = newsRowTexts(
+          it.strTitle, it.strDescription.empty() ? it.strContent : it.strDescription, untitled);
+      row.caption = std::move(texts.caption);
+      row.text = std::move(texts.text);
+      // A date that does not read says nothing in a row; the page shows its text.
+      if (parseNewsDate(it.strPubDate)) row.date = it.strPubDate;
       row.link = it.strLink;
       row.key = makeNewsKey(strKeyItem, ch.strKey, it.strKey);
       row.picture = isNew ? imgNew : imgRead;
@@ -42,9 +47,9 @@ void addRows(NewsListView& view, std::vector<NewsListRow>&& rows) {
 
 }  // namespace
 
-bool clsRSS::loadList(std::string_view strKeyItem, NewsListView& lsmRSS, int imgNew,
-                      int imgRead) const {
-  addRows(lsmRSS, listRows(strKeyItem, imgNew, imgRead));
+bool clsRSS::loadList(std::string_view strKeyItem, NewsListView& lsmRSS, int imgNew, int imgRead,
+                      std::string_view untitled) const {
+  addRows(lsmRSS, listRows(strKeyItem, imgNew, imgRead, untitled));
   return true;
 }
 

@@ -9,11 +9,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/TextEncoding.h"
 #include "feed/HtmlEscape.h"
 #include "feed/HtmlSanitizer.h"
 #include "feed/NewsKey.h"
 #include "feed/NewsPageLabels.h"
 #include "feed/NewsPageStyle.h"
+#include "feed/NewsRowText.h"
 #include "feed/clsRSS.h"
 
 namespace zp {
@@ -191,6 +193,49 @@ void writeChannelExcerpt(std::ostream& out, const ChannelExcerpt& excerpt,
   banner(out, excerpt.channel, labels);
   for (const clsRSSItem& it : excerpt.channel.objColItems) itemBlock(out, it, labels);
   if (excerpt.more > 0) out << "<DIV class='moreNews'>" << escapeHtml(moreText) << "</DIV>" << kEol;
+}
+
+void writeNewsItemPage(std::ostream& out, const clsRSSChannel& channel, const clsRSSItem& item,
+                       const NewsPageLabels& labels,
+                       [[maybe_unused]] const NewsItemPageExtras& extras) {
+  const std::string& html = item.strContent.empty() ? item.strDescription : item.strContent;
+  const std::string title = newsRowTexts(item.strTitle, html, labels.untitled).caption;
+  const std::string article = link(item.strLink, {});
+  writeNewsPageStart(out, title);
+
+  line(out, "<DIV class='newsHeader'>");
+  out << "<SPAN class='channelName'><A href='" << link(channel.strURL, {}) << "'>"
+      << escapeHtml(channel.strTitle) << "</A></SPAN>" << kEol;
+  if (!article.empty())
+    out << "<A id='zp-open-article' class='zp-open-article' href='" << article << "'>"
+        << escapeHtml(labels.openArticle) << "</A>" << kEol;
+  line(out, "</DIV>");
+
+  line(out, "<DIV class='newsItem'>");
+  if (article.empty())
+    out << "<H1 class='newsTitle'>" << escapeHtml(title) << "</H1>" << kEol;
+  else
+    out << "<H1 class='newsTitle'><A href='" << article << "'>" << escapeHtml(title) << "</A></H1>"
+        << kEol;
+  line(out, "<DIV class='newsDetails'>");
+  const std::pair<const std::string&, const std::string&> details[] = {
+      {labels.author, item.strAuthor},
+      {labels.category, item.strCategory},
+      {labels.subject, item.strSubject},
+  };
+  for (const auto& [label, value] : details)
+    if (!trimBlanks(value).empty())
+      out << "<SPAN class='newsDetail'>" << escapeHtml(label) << "&nbsp;"
+          << escapeHtml(collapseBlanks(value)) << "</SPAN>" << kEol;
+  if (!trimBlanks(item.strPubDate).empty())
+    out << "<SPAN class='newsDetail'>" << escapeHtml(labels.published) << "&nbsp;"
+        << escapeHtml(labels.date(std::string(trimBlanks(item.strPubDate)))) << "</SPAN>" << kEol;
+  line(out, "</DIV>");
+  line(out, "<DIV class='newsBody'>");
+  line(out, pageHtml(html, item.strLink));
+  line(out, "</DIV>");
+  line(out, "</DIV>");
+  writeNewsPageEnd(out);
 }
 
 void writeNewsPageStart(std::ostream& out, std::string_view title) {

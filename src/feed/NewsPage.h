@@ -42,4 +42,18 @@ std::vector<ChannelExcerpt> excerptOf(const clsRSS& rss, int perChannel = kFolde
 void writeChannelExcerpt(std::ostream& out, const ChannelExcerpt& excerpt,
                          const NewsPageLabels& labels, std::string_view moreText);
 
+// What the page of one news shows beside the fields of the feed, as the
+// window knows it: the news's enclosures and whether it is starred go here.
+struct NewsItemPageExtras {};
+
+// The whole page of one news (frame included): a header with its channel's
+// name (a link to the channel's site) and the link to the article (id and
+// class "zp-open-article", for the window to catch), its title as a link to
+// the article (without title, the start of its text or labels.untitled), its
+// author, category, subject and date (labels.date), then its content
+// (content:encoded) or else its description, sanitised. Plain texts are
+// escaped and links checked as on the channel's page.
+void writeNewsItemPage(std::ostream& out, const clsRSSChannel& channel, const clsRSSItem& item,
+                       const NewsPageLabels& labels, const NewsItemPageExtras& extras = {});
+
 }  // namespace zp

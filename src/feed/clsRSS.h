@@ -49,12 +49,16 @@ class clsRSS {
   // Throws std::out_of_range for a selection key of exactly two parts.
   void writeHTML(std::ostream& out, std::string_view strKey, const NewsPageLabels& labels) const;
   // Adds one row per item that is not Deleted to the list, keyed with news
-  // keys of strKeyItem; the row's description is the item's content when its
-  // description is empty. New rows get imgNew, bold caption and red colour,
-  // the others imgRead. Does not clear the list. Always true.
-  bool loadList(std::string_view strKeyItem, NewsListView& lsmRSS, int imgNew, int imgRead) const;
+  // keys of strKeyItem. A row's caption and text are newsRowTexts of the
+  // title and the description (the content when the description is empty),
+  // untitled the caption of a news with neither; its date is the feed's when
+  // it reads as one, else empty. New rows get imgNew, bold caption and red
+  // colour, the others imgRead. Does not clear the list. Always true.
+  bool loadList(std::string_view strKeyItem, NewsListView& lsmRSS, int imgNew, int imgRead,
+                std::string_view untitled) const;
   // The rows loadList shows, without a view; on any thread.
-  std::vector<NewsListRow> listRows(std::string_view strKeyItem, int imgNew, int imgRead) const;
+  std::vector<NewsListRow> listRows(std::string_view strKeyItem, int imgNew, int imgRead,
+                                    std::string_view untitled) const;
 };
 
 }  // namespace zp

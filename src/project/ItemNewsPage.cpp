@@ -21,18 +21,6 @@ std::function<std::string(const std::string&)>& pageDateText() {
   return dateText;
 }
 
-// The labels in the user's language, asked once for each page written.
-NewsPageLabels newsPageLabelsFromCatalogue() {
-  colLanguage& lang = objLanguage();
-  return {lang.searchItem("colRSSChannels", 1, "Ultima modificación:"),
-          lang.searchItem("colRSSChannels", 2, "Copyright:"),
-          lang.searchItem("colRSSItems", 1, "Categoría:"),
-          lang.searchItem("colRSSItems", 2, "Asunto:"),
-          lang.searchItem("colRSSItems", 3, "Autor:"),
-          lang.searchItem("colRSSItems", 4, "Fecha publicación:"),
-          pageDateText()};
-}
-
 std::string replaceCount(std::string text, int count) {
   const std::string value = std::to_string(count);
   for (size_t at = text.find("%1"); at != std::string::npos;
@@ -42,6 +30,21 @@ std::string replaceCount(std::string text, int count) {
 }
 
 }  // namespace
+
+NewsPageLabels newsPageLabelsFromCatalogue() {
+  colLanguage& lang = objLanguage();
+  NewsPageLabels labels;
+  labels.lastUpdate = lang.searchItem("colRSSChannels", 1, "Ultima modificación:");
+  labels.copyright = lang.searchItem("colRSSChannels", 2, "Copyright:");
+  labels.category = lang.searchItem("colRSSItems", 1, "Categoría:");
+  labels.subject = lang.searchItem("colRSSItems", 2, "Asunto:");
+  labels.author = lang.searchItem("colRSSItems", 3, "Autor:");
+  labels.published = lang.searchItem("colRSSItems", 4, "Fecha publicación:");
+  labels.untitled = untitledNewsCaption();
+  labels.openArticle = lang.searchItem("colRSSItems", 6, "Abrir el artículo");
+  labels.dateText = pageDateText();
+  return labels;
+}
 
 std::vector<ChannelExcerpt> channelExcerpt(const ChannelParticulars& channel) {
   clsItem item;
@@ -98,11 +101,16 @@ std::string noticeOnlyChannelPage(const clsItem& channel, const std::string& not
   return std::move(out).str();
 }
 
+std::string untitledNewsCaption() {
+  return objLanguage().searchItem("colRSSItems", 5, "(sin título)");
+}
+
 ShownChannelJob shownChannelJob(const clsItem& channel, bool withPage) {
   ShownChannelJob job;
   job.channel = particularsOf(channel);
   job.selectionKey = channel.strKey;
   job.withPage = withPage;
+  job.untitled = untitledNewsCaption();
   if (withPage) {
     job.labels = newsPageLabelsFromCatalogue();
     job.notice = channelPageNotice(channel);
@@ -116,7 +124,7 @@ std::unique_ptr<ShownChannel> readShownChannel(const ShownChannelJob& job) {
   channelItemOf(job.channel, item);
   if (!fileExists(item.localPath()) || !item.Load(false)) return shown;
   try {
-    shown->rows = item.objRSS.listRows(item.strKey, job.newPicture, job.readPicture);
+    shown->rows = item.objRSS.listRows(item.strKey, job.newPicture, job.readPicture, job.untitled);
   } catch (const std::exception&) {
     item.Clear();  // nothing to take: the window reads the file itself
     shown->rows.clear();

@@ -12,6 +12,7 @@
 #include "feed/NewsListView.h"
 #include "project/Browser.h"
 #include "project/CacheFileNames.h"
+#include "project/ShownChannel.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
 
@@ -58,7 +59,7 @@ bool clsItem::loadList(NewsListView& lsmRSS, int imgFolder, int imgRSS, int imgN
           else
             Clear();
         }
-        objRSS.loadList(strKey, lsmRSS, imgNew, imgRead);
+        objRSS.loadList(strKey, lsmRSS, imgNew, imgRead, untitledNewsCaption());
       }
       break;
     case kWebPage:

@@ -23,6 +23,7 @@ struct ShownChannelJob {
   // The list's pictures of a new and of a read news.
   int newPicture = 0;
   int readPicture = 0;
+  std::string untitled;  // the caption of a news without title or text
 };
 
 struct ShownChannel {
@@ -33,6 +34,14 @@ struct ShownChannel {
   // place or delete.
   std::string stagedPage;
 };
+
+// The caption of a news row that has neither title nor text, in the user's
+// language; on the window's thread (it asks the catalogue).
+std::string untitledNewsCaption();
+
+// The labels of the news pages in the user's language, asked once for each
+// page written; on the window's thread.
+NewsPageLabels newsPageLabelsFromCatalogue();
 
 // What reading needs, copied; on the window's thread (it asks the catalogue).
 ShownChannelJob shownChannelJob(const clsItem& channel, bool withPage);

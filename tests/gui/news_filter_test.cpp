@@ -50,9 +50,9 @@ void applyWithTexts(ListFilter& filter, ListMultipleModel& model) {
 }
 
 const std::vector<Row> kNews = {
-    {"Été à Paris", "Tue, 15 Dec 2026 09:00:00 GMT", "<p>Les <strong>terrasses</strong></p>", kNew},
-    {"Rust 2.0", "2026-12-16T08:00:00+01:00", "A language &amp; its tools", kRead},
-    {"Weather", "soon", "Rain &eacute;t&eacute; and wind", kNew},
+    {"Été à Paris", "Tue, 15 Dec 2026 09:00:00 GMT", "Les terrasses", kNew},
+    {"Rust 2.0", "2026-12-16T08:00:00+01:00", "A language & its tools <T>", kRead},
+    {"Weather", "soon", "Rain été and wind", kNew},
     {"budget talks", "Mon, 14 Dec 2026 23:30:00 EST", "", kRead},
     {"Apples", "", "Fruit of the season", kNew},
 };
@@ -63,11 +63,11 @@ TEST(NewsFilter, WordsMatchCaptionOrDescriptionAsRead) {
     const char* expected;  // in feed order
   } cases[] = {
       {"", "Été à Paris,Rust 2.0,Weather,budget talks,Apples"},
-      {"été", "Été à Paris,Weather"},  // case folded; entities read as text
+      {"été", "Été à Paris,Weather"},  // case folded
       {"ÉTÉ   paris", "Été à Paris"},  // every word, in any order
-      {"terrasses", "Été à Paris"},    // inside markup's text
-      {"strong", ""},                  // the markup itself is not searched
-      {"&", "Rust 2.0"},               // &amp; reads as &
+      {"terrasses", "Été à Paris"},
+      {"&", "Rust 2.0"},
+      {"<t>", "Rust 2.0"},  // plain text: what looks like markup is text
       {"BUDGET", "budget talks"},
       {"paris les", "Été à Paris"},  // caption and description together
       {"parisles", ""},              // but no word across them
@@ -185,7 +185,8 @@ TEST(NewsDate, ShownInTheLocaleAndZoneGiven) {
   ASSERT_TRUE(berlin.isValid() && newYork.isValid());
   EXPECT_EQ(newsDateText("Tue, 15 Dec 2026 09:00:00 GMT", german, berlin), "15.12.26 10:00");
   EXPECT_EQ(newsDateText("2026-12-15T09:00:00Z", german, newYork), "15.12.26 04:00");
-  EXPECT_EQ(newsDateText("sometime soon", german, berlin), "sometime soon");
+  EXPECT_EQ(newsDateText("sáb, 16 dic 2023 14:02:33 GMT", german, berlin), "16.12.23 15:02");
+  EXPECT_EQ(newsDateText("sometime soon", german, berlin), "");  // a row shows no date
 }
 
 }  // namespace

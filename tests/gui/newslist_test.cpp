@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <random>
@@ -658,21 +659,37 @@ TEST(ListScrollingDetail, WidgetScrollBarFollowsTheListAndMovesRowsOnRelease) {
   EXPECT_EQ(bar->value(), 0);
 }
 
-TEST(ListRows, DescriptionsShowAsTextNotMarkup) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"plain text", "plain text"},
-      {"<p>Use the <i>New</i>\n button</p>", "Use the New button"},
-      {"caf&eacute; &amp; &lt;tea&gt;", "café & <tea>"},
-      {"3 < 4 and 5 > 2", "3 < 4 and 5 > 2"},
+// A row's texts fill their boxes with whole lines and end on a whole word
+// with an ellipsis; here every character is one unit wide.
+TEST(ListRows, TextsFillTheirBoxesWithWholeWordsAndLines) {
+  const auto characters = [](std::string_view text) {
+    return static_cast<double>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
   };
-  for (const auto& [given, shown] : cases)
-    EXPECT_EQ(ListMultiple::readableText(given).toStdString(), shown) << given;
-
-  // A row reads only the start of a long text: what follows a thousand tags
-  // (or a megabyte of nesting) is not read on every repaint.
-  std::string longText = "<p>Start</p>";
-  for (int i = 0; i < 200000; ++i) longText += "<b></b>";
-  EXPECT_EQ(ListMultiple::readableText(longText + "late").toStdString(), "Start");
+  const struct {
+    const char* name;
+    const char* text;
+    int maxLines;
+    double width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"fits", "one two", 2, 10, {"one two"}},
+      {"fits exactly, no ellipsis", "one two", 1, 7, {"one two"}},
+      {"wraps between words", "one two three", 2, 8, {"one two", "three"}},
+      {"ellipsis after a whole word", "one two three four five", 2, 9, {"one two", "three…"}},
+      {"ellipsis with room of its own", "aaa bbb ccc", 1, 7, {"aaa…"}},
+      {"no comma before the ellipsis", "one, two", 1, 6, {"one…"}},
+      {"blank runs read as one", "  one \n\t two  ", 1, 20, {"one two"}},
+      {"characters, not bytes", "über café", 1, 7, {"über…"}},
+      {"a long word broken between lines", "abcdefghij xyz", 3, 4, {"abcd", "efgh", "ij…"}},
+      {"a long word on the last line", "abcdefghij", 1, 5, {"abcd…"}},
+      {"a box narrower than a character", "a b", 2, 0.5, {"a", "…"}},
+      {"nothing", "", 2, 10, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fitTextLines(c.text, c.maxLines, c.width, characters), c.lines);
+  }
 }
 
 TEST(ListScrollingDetail, WheelScrollsThreeRowsANotchWithinTheRange) {

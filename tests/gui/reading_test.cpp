@@ -265,11 +265,12 @@ TEST_F(Reading, OrdersAndDatesAsTheUserReadsThem) {
   EXPECT_EQ(rows(), "Elections,Market,Storm");
   EXPECT_EQ(w->filterBar()->orderButton()->text(), "Por título");
   // The order stays from one item to the next; a date that cannot be read
-  // shows as written and sorts last.
+  // sorts last and shows nowhere but on the page, as written.
   w->filterBar()->orderEntry(ListOrder::NewestFirst)->trigger();
   show("Beta");
   EXPECT_EQ(rows(), "Beta one,Beta two");
-  EXPECT_EQ(list->shownSubCaption(1), "later");
+  EXPECT_EQ(list->shownSubCaption(1), "");
+  EXPECT_NE(test::readFile(newsPagePath()).find("&nbsp;later<BR>"), std::string::npos);
 }
 
 TEST_F(Reading, KeysMoveThroughTheListAndOnToTheNextNewNews) {

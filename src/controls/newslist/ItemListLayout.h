@@ -1,6 +1,12 @@
 #pragma once
 // Where the parts of a news list row lie, in twips relative to the row's
-// top-left corner, and which part is under a point.
+// top-left corner, which part is under a point, and how its texts fill their
+// boxes.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace zp {
 
 struct ItemListRect {
@@ -35,5 +41,14 @@ RowPart itemListPartAt(const ItemListArrangement& a, double width, double height
 // The rectangle of a part in that arrangement; the whole row for Body.
 ItemListRect itemListPartRect(const ItemListArrangement& a, double width, double height,
                               RowPart part);
+
+// The lines a text shows in a box maxLines lines high and width wide, as
+// widthOf measures a piece of text: words are kept whole and go to the next
+// line when they do not fit, runs of blanks read as one; a word wider than
+// the box is broken between characters. A text that does not fit ends on the
+// last line after a whole word with "…" (a last line that holds only part of
+// a word ends inside it), so no line is ever cut off by the box.
+std::vector<std::string> fitTextLines(std::string_view text, int maxLines, double width,
+                                      const std::function<double(std::string_view)>& widthOf);
 
 }  // namespace zp

@@ -13,7 +13,6 @@
 
 #include "controls/newslist/ListMultipleModel.h"
 #include "feed/NewsDate.h"
-#include "feed/HtmlText.h"
 
 namespace zp {
 namespace {
@@ -22,12 +21,6 @@ constexpr std::int64_t kNoDate = std::numeric_limits<std::int64_t>::min();
 
 QString qstr(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A description as a reader reads it; most have no markup to take apart.
-std::string readable(const std::string& description) {
-  if (description.find_first_of("<&") == std::string::npos) return description;
-  return htmlToPlainText(description);
 }
 
 }  // namespace
@@ -68,7 +61,7 @@ SearchTexts ListFilter::buildSearchTexts(const SearchSource& source) {
     built.starts.push_back(built.block.size());
     // Line ends between caption and description and between rows: words
     // have no blanks, so none is found across them.
-    built.block += fold(source.captions[i] + "\n" + readable(source.descriptions[i]));
+    built.block += fold(source.captions[i] + "\n" + source.descriptions[i]);
     built.block += '\n';
   }
   built.starts.push_back(built.block.size());
@@ -81,7 +74,8 @@ std::int64_t ListFilter::dateOf(const std::string& text) {
   if (it != dates_.end()) return it->second;
   constexpr std::size_t kKept = 500000;
   if (dates_.size() >= kKept) dates_.clear();
-  return dates_.emplace(text, parseNewsDate(text).value_or(kNoDate)).first->second;
+  // Rows carry no first-seen time yet: a date that does not read sorts as unknown.
+  return dates_.emplace(text, newsSortInstant(text).value_or(kNoDate)).first->second;
 }
 
 const std::vector<std::size_t>& ListFilter::orderedRows(const ListMultipleModel& model) {

@@ -3,10 +3,11 @@
 // worked out over a ListMultipleModel and handed to it as its view. The rows
 // and the order of the cache file stay as they are.
 //
-// A search looks in each row's caption and description, folded so that case
-// does not count and with the description's markup and entities read as text.
-// Making those texts costs far more than a search through them (an HTML parse
-// per description), so they are made once per filling of the list, on a
+// A search looks in each row's caption and description (plain texts: a news
+// row holds the start of its text, read from its HTML, feed/NewsRowText.h),
+// folded so that case does not count. Making those texts costs far more than
+// a search through them (case folding through Unicode tables), so they are
+// made once per filling of the list, on a
 // thread of their own if the caller likes (searchSource, buildSearchTexts and
 // takeSearchTexts), and every keystroke after that only scans them: one block
 // of memory read straight through, and while the user adds letters only the

@@ -13,7 +13,6 @@
 #include "controls/Colors.h"
 #include "controls/Twips.h"
 #include "controls/newslist/InputCodes.h"
-#include "feed/HtmlText.h"
 
 namespace zp {
 
@@ -173,12 +172,11 @@ void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
     drawStretched(painter, partRect(rect, a.imgMain), pictures_[row.IconMain - 1]);
   drawStretched(painter, partRect(rect, a.imgChecked), row.Checked ? iconChecked_ : iconUnChecked_);
 
-  // Texts wrap inside their boxes and are cut at the bottom; the caption box
-  // is one line high.
-  const int wrapped = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+  // The caption box is one line high; the description shows the lines its
+  // box holds whole.
   painter.setFont(captionFont(row.FontCaption));
   painter.setPen(toQColor(colors.caption));
-  painter.drawText(partRect(rect, a.lblCaption), wrapped, qstr(row.shownCaption()));
+  drawLines(painter, partRect(rect, a.lblCaption), row.shownCaption(), 1);
 
   painter.setFont(subCaptionFont());
   painter.setPen(toQColor(colors.subCaption));
@@ -188,8 +186,27 @@ void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
 
   painter.setFont(font());
   painter.setPen(toQColor(colors.description));
-  painter.drawText(partRect(rect, a.lblDescription), wrapped, readableText(row.shownDescription()));
+  drawLines(painter, partRect(rect, a.lblDescription), row.shownDescription(), 0);
   painter.restore();
+}
+
+void ListMultiple::drawLines(QPainter& painter, const QRect& box, const std::string& text,
+                             int maxLines) {
+  if (text.empty() || box.width() <= 0) return;
+  const QFontMetricsF metrics(painter.font());
+  const double lineHeight = metrics.lineSpacing();
+  if (maxLines <= 0) maxLines = std::max(1, static_cast<int>(box.height() / lineHeight));
+  const std::vector<std::string> lines =
+      fitTextLines(text, maxLines, box.width(), [&](std::string_view piece) {
+        return metrics.horizontalAdvance(
+            QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+      });
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const QRectF line(box.left(), box.top() + static_cast<double>(i) * lineHeight, box.width(),
+                      lineHeight);
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                     qstr(lines[i]));
+  }
 }
 
 void ListMultiple::resizeEvent(QResizeEvent* event) {
@@ -305,16 +322,6 @@ void ListMultiple::wheelEvent(QWheelEvent* event) {
   }
   model_.scrollTo(std::clamp(bar.Value - notches * 3, bar.Min, bar.Max));
   event->accept();
-}
-
-// Feeds put HTML in descriptions; the row shows what a reader would read,
-// not the markup. The row keeps the description as it was given. It shows a
-// few lines: only the start of a long text is read and laid out.
-QString ListMultiple::readableText(std::string_view text) {
-  const std::string_view start = previewStart(text);
-  if (start.find_first_of("<&") == std::string_view::npos)
-    return QString::fromUtf8(start.data(), static_cast<qsizetype>(start.size()));
-  return qstr(htmlToPlainText(start));
 }
 
 void ListMultiple::listRepaint() { update(); }

@@ -104,8 +104,6 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   // Rows drawn by the last paint; shows that a paint touches only rows in view.
   int lastPaintedRows() const { return lastPaintedRows_; }
   QScrollBar* scrollBar() const { return scrollBar_; }
-  // A description as the row shows it: markup and entities read as text.
-  static QString readableText(std::string_view text);
 
  signals:
   // x and y are twips from the top-left of the row part under the pointer.
@@ -153,6 +151,9 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   QRect rowRect(std::size_t index) const;
   QRect partRect(const QRect& row, const ItemListRect& part) const;
   void paintRow(QPainter& painter, std::size_t index);
+  // The text in the painter's font as fitTextLines lays it out in box, in at
+  // most maxLines lines; 0 for as many as the box holds (one at least).
+  static void drawLines(QPainter& painter, const QRect& box, const std::string& text, int maxLines);
   void syncScrollBar();
   double toTwipsX(double px) const;
   double toTwipsY(double px) const;

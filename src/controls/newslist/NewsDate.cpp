@@ -8,7 +8,7 @@ namespace zp {
 
 QString newsDateText(std::string_view text, const QLocale& locale, const QTimeZone& zone) {
   const std::optional<std::int64_t> seconds = parseNewsDate(text);
-  if (!seconds) return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  if (!seconds) return {};
   return locale.toString(QDateTime::fromSecsSinceEpoch(*seconds, zone), QLocale::ShortFormat);
 }
 
