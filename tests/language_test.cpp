@@ -302,6 +302,8 @@ const ShippedText kShippedTexts[] = {
     {"frmMain", 61,
      "%1 of the subscriptions in this file are files on this computer (such as %2), not web "
      "addresses. Subscribe to them too?"},
+    {"frmMain", 62, "Open the &article"},
+    {"frmMain", 63, "The settings in %1 cannot be read: the usual ones are used."},
     {"Failures", 19, "Zorvik Pelrin is open on this folder: close it before using this command"},
     {"Failures", 20, "This channel could not be refreshed: %1"},
     {"Failures", 21, "Not a subscription list (OPML)"},

@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 #include <QtConcurrent>
 #include <exception>
+#include <sstream>
 #include <utility>
 
 #include "base/DataLocations.h"
@@ -15,6 +16,7 @@
 #include "controls/newslist/NewsPictures.h"
 #include "feed/NewsKey.h"
 #include "feed/NewsListView.h"
+#include "feed/NewsPage.h"
 #include "language/colLanguage.h"
 #include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ProjectTree.h"
@@ -23,6 +25,7 @@
 #include "project/FailureText.h"
 #include "project/FolderPage.h"
 #include "project/ItemType.h"
+#include "project/ShownChannel.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
 
@@ -178,13 +181,10 @@ void Reading::showPage(const std::string& key, const QString& caption, std::stri
       else if (!project() || !project()->loadHTML(key, *pane_))
         cannotLoad(caption.toStdString());
       header_->setCaption(caption);
+    } else if (openArticleOnSelect_) {
+      openArticle(key);
     } else {
-      std::string url = project() ? project()->getURL(key) : std::string();
-      if (!url.empty()) {
-        const std::string link(trimBlanks(url));
-        pane_->navigate(link);
-        markNewsRead(QString::fromStdString(link));
-      }
+      showNewsPage(key, caption);
     }
     host_.showStatus("");
     updateNavigation();
@@ -230,6 +230,42 @@ void Reading::selectNewsIndex(int index) {
   auto row = list_->Item(index);
   if (!row) return;
   showPage(row->Key(), QString::fromStdString(row->Caption()));
+}
+
+void Reading::showNewsPage(const std::string& newsKey, const QString& caption) {
+  const clsRSSChannel* channel = nullptr;
+  const clsRSSItem* news = project() ? project()->newsByKey(newsKey, &channel) : nullptr;
+  if (!news || !channel) return;
+  std::ostringstream page;
+  writeNewsItemPage(page, *channel, *news, newsPageLabelsFromCatalogue());
+  if (!writeFileAtomically(newsPagePath(), std::move(page).str())) {
+    cannotLoad(caption.toStdString());
+    return;
+  }
+  pane_->navigate(newsPagePath());
+  markNewsReadByKey(newsKey);
+}
+
+void Reading::openArticle(const std::string& newsKey) {
+  const std::string url = project() ? project()->getURL(newsKey) : std::string();
+  if (url.empty()) return;
+  const std::string link(trimBlanks(url));
+  pane_->navigate(link);
+  markNewsReadByKey(newsKey);  // also a news whose link other news share
+  markNewsRead(QString::fromStdString(link));
+}
+
+void Reading::markNewsReadByKey(const std::string& newsKey) {
+  if (loading_ || !project()) return;
+  const std::optional<Status> written = project()->markNewsRead(newsKey);
+  if (!written) return;  // not there, or read already
+  if (*written) showRowRead(newsKey);
+  host_.newsMarkedRead();
+  if (!*written) host_.showStatus(QString::fromStdString(describeFailure(*written)));
+}
+
+void Reading::showRowRead(const std::string& newsKey) {
+  list_->model().setIcon(newsKey, picture::kReadNews);
 }
 
 void Reading::markNewsRead(const QString& url) {

@@ -74,7 +74,14 @@ class Reading : public QObject {
   // The item shown is gone: the list, header and pane are emptied.
   void clearShownItem();
   void selectNewsIndex(int index);
+  // Marks read the news whose link is url (a page the pane navigated to).
   void markNewsRead(const QString& url);
+  // Marks read the news under a news key: it was shown.
+  void markNewsReadByKey(const std::string& newsKey);
+  // Loads the article of the news under a news key in the pane.
+  void openArticle(const std::string& newsKey);
+  // Selecting a news loads its article rather than its page from the feed.
+  void setOpenArticleOnSelect(bool on) { openArticleOnSelect_ = on; }
   void updateNavigation();
   // While a project loads, pages that finish loading mark nothing read.
   void setLoading(bool loading) { loading_ = loading; }
@@ -94,6 +101,9 @@ class Reading : public QObject {
   QString shownCaption(const std::string& key) const;
   void sayLastOutcome(const std::string& key);
   void cannotLoad(const std::string& what);
+  // The page of one news, made from its feed, in the pane.
+  void showNewsPage(const std::string& newsKey, const QString& caption);
+  void showRowRead(const std::string& newsKey);
 
   ReadingHost& host_;
   ProjectTree* tree_;
@@ -103,6 +113,7 @@ class Reading : public QObject {
   NewsFilterBar* filterBar_;
   std::string shownKey_;
   bool loading_ = false;
+  bool openArticleOnSelect_ = false;
   int displayGeneration_ = 0;    // the latest click wins
   int pageGeneration_ = 0;       // the latest page asked for is the one shown
   int pagesPending_ = 0;         // folder pages being written off this thread

@@ -33,6 +33,7 @@
 #include "mainwindow/WindowRefresh.h"
 #include "project/FailureText.h"
 #include "project/ProjectCopies.h"
+#include "project/Settings.h"
 #include "project/TemporaryFiles.h"
 
 void zpInitPictureResources();
@@ -137,18 +138,19 @@ void frmMain::initApplication() {
   loadButtons();
   lblHeader_->setPicture(windowIcon().pixmap(16, 16));
   removeOrphanedTemporaryFiles();  // what a killed run left behind
+  loadSettings();
   loadProject();
   fetchNeverFetchedChannels();  // a new project fills itself without clicks
   enableRefresh(!readOnly_);
   showStatus("");
-  if (readOnly_) {
-    // Said once where it is seen; the status line keeps saying it.
-    auto* box = new QMessageBox(QMessageBox::Information, windowTitle(), readOnlyText(),
-                                QMessageBox::Ok, this);
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-  }
+  if (readOnly_) notice(readOnlyText());  // the status line keeps saying it
+}
+
+void frmMain::notice(const QString& text) {
+  auto* box = new QMessageBox(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, this);
+  box->setTextFormat(Qt::PlainText);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();  // the window goes on meanwhile
 }
 
 void frmMain::enableRefresh(bool enabled) {
@@ -236,6 +238,15 @@ void frmMain::chooseAfterFailedLoad(const Status& why) {
   projectHeld_ = false;
   message(QString::fromStdString(lang.searchItemValue(
       "ProjectFile", 5, "El archivo ilegible se ha guardado como %1.", {movedTo})));
+}
+
+void frmMain::loadSettings() {
+  const SettingsRead read = readSettings(settingsPath());
+  reading_->setOpenArticleOnSelect(read.settings.openArticleOnSelect);
+  if (!read.problem)
+    notice(QString::fromStdString(objLanguage().searchItemValue(
+        "frmMain", 63, "Los ajustes de %1 no se pueden leer: se usan los de siempre.",
+        {settingsPath()})));
 }
 
 void frmMain::setReadOnly() {

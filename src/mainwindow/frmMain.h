@@ -79,6 +79,11 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   void enableRefresh(bool enabled);
   void loadLanguage(const std::string& path);
   void loadProject();
+  // Data/settings.json: read at start; an unreadable file gives the defaults
+  // and says so.
+  void loadSettings();
+  // A message that waits for nothing: shown over the window until closed.
+  void notice(const QString& text);
   void saveProject() override;
   void showStatus(const QString& text) override;
 
@@ -331,6 +336,7 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   Reading* reading_ = nullptr;
   QAction* mnuMarkAllRead_ = nullptr;
   QAction* mnuMarkUnread_ = nullptr;
+  QAction* mnuOpenArticle_ = nullptr;
   int bulkMarks_ = 0;  // marks in bulk whose files are still being written
   std::unique_ptr<WindowRecall> recall_;
   MessageBox messageBox_;

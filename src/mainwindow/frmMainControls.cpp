@@ -18,9 +18,11 @@
 #include "controls/newslist/ListMultiple.h"
 #include "controls/splitter/SpliterHorizontal.h"
 #include "controls/splitter/SpliterVertical.h"
+#include "feed/NewsKey.h"
 #include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/Organiser.h"
 #include "mainwindow/ProjectTree.h"
+#include "mainwindow/Reading.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
 
@@ -130,7 +132,7 @@ QAction* frmMain::projectMenuEntry(const char* name) const {
       {"mnuEditNewRSS", mnuEditNewRSS_},       {"mnuEditNewPageWeb", mnuEditNewPageWeb_},
       {"mnuProjectUpdate", mnuProjectUpdate_}, {"mnuProjectDrop", mnuProjectDrop_},
       {"mnuSysTrayExit", mnuSysTrayExit_},     {"mnuMarkAllRead", mnuMarkAllRead_},
-      {"mnuMarkUnread", mnuMarkUnread_}};
+      {"mnuMarkUnread", mnuMarkUnread_},       {"mnuOpenArticle", mnuOpenArticle_}};
   for (const auto& [n, action] : entries)
     if (std::string_view(n) == name) return action;
   if (QAction* entry = filterBar_->menuEntry(name)) return entry;
@@ -148,6 +150,7 @@ void frmMain::connectEvents() {
   connect(lsmRSS_, &ListMultiple::DblClick, this, [this](const QString& key) {
     setFocusState(1);
     if (!key.isEmpty()) strCurrentNews_ = key.toStdString();
+    if (isNewsKey(strCurrentNews_)) reading_->openArticle(strCurrentNews_);
   });
   connect(lsmRSS_, &ListMultiple::MouseDown, this,
           [this](const QString& key, int button, int, double, double) {

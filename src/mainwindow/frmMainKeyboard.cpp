@@ -10,6 +10,7 @@
 #include "feed/NewsKey.h"
 #include "mainwindow/ChannelNodes.h"
 #include "mainwindow/NewsFilterBar.h"
+#include "mainwindow/Reading.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/frmMain.h"
 #include "project/clsItem.h"
@@ -81,7 +82,11 @@ bool frmMain::onNewsListKey(QKeyEvent* event) {
   auto row = lsmRSS_->Item(s);
   if (!row || s < 0) return false;
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    showPage(row->Key(), QString::fromStdString(row->Caption()));
+    // A news's page shows already: Enter goes on to its article.
+    if (isNewsKey(row->Key()))
+      reading_->openArticle(row->Key());
+    else
+      showPage(row->Key(), QString::fromStdString(row->Caption()));
     return true;
   }
   if (event->key() == Qt::Key_Delete) {

@@ -74,6 +74,10 @@ void frmMain::onNewsKeyDown(const std::string& key, int keyCode) {
   if (keyCode == 46) {
     deleteNews(key);
   } else if (keyCode == 13) {
+    if (isNewsKey(key)) {
+      reading_->openArticle(key);  // its page shows already: Enter goes on to the article
+      return;
+    }
     auto row = lsmRSS_->Item(lsmRSS_->model().indexOfKey(key));
     showPage(key, row ? QString::fromStdString(row->Caption()) : QString());
   }

@@ -33,6 +33,7 @@ void frmMain::buildReadingControls() {
   mnuMarkAllRead_->setShortcutContext(Qt::WindowShortcut);
   addAction(mnuMarkAllRead_);  // the shortcut works while the menu is closed
   mnuMarkUnread_ = mnuProject_->addAction("Marcar como &no leída");
+  mnuOpenArticle_ = mnuProject_->addAction("Abrir el &artículo");
   filterBar_ = new NewsFilterBar(lsmRSS_, mnuProject_, this);
   filterBar_->field()->installEventFilter(this);
   reading_ = new Reading(*this, trvProjects_, lsmRSS_, brwRSS_, lblHeader_, filterBar_, this);
@@ -40,6 +41,8 @@ void frmMain::buildReadingControls() {
   connect(brwRSS_, &ReadingPane::NavigateComplete2, reading_, &Reading::markNewsRead);
   connect(mnuMarkAllRead_, &QAction::triggered, this, &frmMain::markAllReadHere);
   connect(mnuMarkUnread_, &QAction::triggered, this, [this] { markNewsUnread(strCurrentNews_); });
+  connect(mnuOpenArticle_, &QAction::triggered, this,
+          [this] { reading_->openArticle(strCurrentNews_); });
   connect(mnuProject_, &QMenu::aboutToShow, this, &frmMain::updateReadingMenus);
 
   // Dates in the user's own form and time zone, read again at each paint.
@@ -59,12 +62,14 @@ void frmMain::loadReadingTexts() {
   };
   translate(mnuMarkAllRead_, 39);
   translate(mnuMarkUnread_, 40);
+  translate(mnuOpenArticle_, 62);
   filterBar_->loadTexts();
 }
 
 void frmMain::updateReadingMenus() {
   const bool list = intFocus_ == 1;
   mnuMarkUnread_->setVisible(list && isNewsKey(strCurrentNews_));
+  mnuOpenArticle_->setVisible(list && isNewsKey(strCurrentNews_));
   filterBar_->updateMenus(list);
 }
 

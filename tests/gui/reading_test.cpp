@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cerrno>
@@ -102,6 +103,16 @@ class Reading : public ::testing::Test {
     ASSERT_TRUE(f.waitFor([this] { return !w->filterBar()->pending(); }));
   }
   std::string shownUrl() const { return w->readingPane()->requestedUrl().toString().toStdString(); }
+  // The title of the news whose own page the pane shows, or the address it
+  // shows instead.
+  std::string shownNews() const {
+    if (shownUrl() != "zorvik:tempRSS.html") return shownUrl();
+    const std::string page = test::readFile(newsPagePath());
+    const std::size_t heading = page.find("<H1 class='newsTitle'>");
+    if (heading == std::string::npos) return "no news page";
+    const std::size_t start = page.find("'>", heading + 22);
+    return page.substr(start + 2, page.find("</A></H1>", start) - start - 2);
+  }
 
   WindowFixture f;
   frmMain* w = nullptr;
@@ -277,7 +288,7 @@ TEST_F(Reading, KeysMoveThroughTheListAndOnToTheNextNewNews) {
   show("Alpha");
   key(list, Qt::Key_Down);
   EXPECT_EQ(list->SelectedIndex(), 0);
-  EXPECT_EQ(shownUrl(), "http://n/Market");
+  EXPECT_EQ(shownNews(), "Market");
   // The list's menu offers to make the news the keys reached new again.
   w->setFocusState(0);
   EXPECT_FALSE(w->projectMenuEntry("mnuMarkUnread")->isVisible());
@@ -289,14 +300,14 @@ TEST_F(Reading, KeysMoveThroughTheListAndOnToTheNextNewNews) {
   w->projectMenuEntry("mnuMarkUnread")->trigger();
   EXPECT_EQ(icons(), "111");
   key(list, Qt::Key_End);
-  EXPECT_EQ(shownUrl(), "http://n/Storm");
+  EXPECT_EQ(shownNews(), "Storm");
   // The row shown lies inside the list.
   const auto& model = list->model();
   const double top = model.rowTop(2);
   EXPECT_GE(top, 0);
   EXPECT_LE(top + model.rowHeight(), model.innerHeight());
   key(list, Qt::Key_Home);
-  EXPECT_EQ(shownUrl(), "http://n/Market");
+  EXPECT_EQ(shownNews(), "Market");
   key(list, Qt::Key_Up);  // stays at the top
   EXPECT_EQ(list->SelectedIndex(), 0);
   key(list, Qt::Key_PageDown);
@@ -304,13 +315,12 @@ TEST_F(Reading, KeysMoveThroughTheListAndOnToTheNextNewNews) {
   // Space: the next new news, here Elections; then none left in Alpha, so Beta's.
   key(list, Qt::Key_Home);
   key(list, Qt::Key_Space);
-  EXPECT_EQ(shownUrl(), "http://n/Elections");
+  EXPECT_EQ(shownNews(), "Elections");
   key(list, Qt::Key_Space);
   EXPECT_EQ(w->header()->Caption().left(4), "Beta");
   EXPECT_EQ(w->tree()->currentItem(), node("Beta"));
-  EXPECT_EQ(shownUrl(), "http://n/Beta one");
-  // Enter shows the selected row's news again; Delete asks to delete it.
-  w->readingPane()->navigate("about:blank");
+  EXPECT_EQ(shownNews(), "Beta one");
+  // Enter loads the article of the selected row; Delete asks to delete it.
   key(list, Qt::Key_Return);
   EXPECT_EQ(shownUrl(), "http://n/Beta one");
   f.answerYes = false;
@@ -322,6 +332,24 @@ TEST_F(Reading, KeysMoveThroughTheListAndOnToTheNextNewNews) {
   EXPECT_LE(model.rowTop(2) + model.rowHeight(), model.innerHeight());
   w->onToolbarButton(5);
   EXPECT_EQ(model.rowTop(0), 0);
+}
+
+// A news shows as its feed gives it, offline too, and is read from then on,
+// found by its key; the article is one step further.
+TEST_F(Reading, SelectingANewsShowsItsOwnPageAndMarksItRead) {
+  show("Alpha");
+  EXPECT_EQ(stored("Alpha"), "000");
+  key(list, Qt::Key_End);  // Storm, newest first: Market, Elections, Storm
+  EXPECT_EQ(shownNews(), "Storm");
+  const std::string page = test::readFile(newsPagePath());
+  EXPECT_NE(page.find("<p>Heavy <b>rain</b> expected</p>"), std::string::npos) << page;
+  EXPECT_NE(page.find("id='zp-open-article'"), std::string::npos);
+  EXPECT_EQ(icons(), "112");
+  EXPECT_EQ(stored("Alpha"), "100");  // Storm is the feed's first
+  w->setFocusState(1);
+  ASSERT_TRUE(w->projectMenuEntry("mnuOpenArticle")->isVisible());
+  w->projectMenuEntry("mnuOpenArticle")->trigger();
+  EXPECT_EQ(shownUrl(), "http://n/Storm");
 }
 
 TEST_F(Reading, TabGoesFromTreeToListToPane) {
@@ -366,6 +394,33 @@ TEST_F(Reading, TheViewFollowsEditsOfTheProject) {
   EXPECT_EQ(list->Count(), -1);
   EXPECT_EQ(w->readingPane()->requestedUrl().toString(), "about:blank");
   EXPECT_FALSE(fileExists(betaCache));
+}
+
+// The setting brings back loading the article on selection; a settings file
+// that cannot be read gives the usual settings and says so, without waiting.
+TEST(ReadingSettings, TheArticleOnSelectionIsASetting) {
+  for (const char* settings : {R"({"openArticleOnSelect": true})", "{broken"}) {
+    WindowFixture f;
+    const std::string feed =
+        f.writeFeed("alpha.xml", "<item><title>Storm</title><link>http://n/Storm</link></item>");
+    f.writeProject("<rss><title>Alpha</title><url>" + feed + "</url></rss>");
+    test::writeFile(f.dir / "Data/settings.json", settings);
+    frmMain& w = f.start();
+    w.tree()->setCurrentItem(w.tree()->topLevelItem(0));
+    ASSERT_TRUE(f.waitFor([&] { return w.newsList()->Count() == 0; }));
+    w.reading()->selectNewsIndex(0);
+    const std::string shown = w.readingPane()->requestedUrl().toString().toStdString();
+    const auto notices = w.findChildren<QMessageBox*>();
+    if (settings[1] == '"') {
+      EXPECT_EQ(shown, "http://n/Storm");
+      EXPECT_TRUE(notices.isEmpty());
+    } else {
+      EXPECT_EQ(shown, "zorvik:tempRSS.html");
+      ASSERT_EQ(notices.size(), 1);
+      EXPECT_TRUE(notices.first()->text().contains("settings.json"))
+          << notices.first()->text().toStdString();
+    }
+  }
 }
 
 }  // namespace
