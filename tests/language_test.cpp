@@ -362,6 +362,8 @@ const ShippedText kShippedTexts[] = {
     {"colRSSItems", 4, "Published:"},
     {"colRSSItems", 5, "(untitled)"},
     {"colRSSItems", 6, "Open the article"},
+    {"colRSSItems", 7, "Files"},
+    {"colRSSItems", 8, "Starred"},
     {"AddChannel", 1, "Checking the address..."},
     {"AddChannel", 2, "The page announces several channels; choose one:"},
     {"AddChannel", 3,

@@ -324,6 +324,64 @@ TEST(NewsPage, TheNewsItemPageHoldsItsPartsSanitised) {
   EXPECT_TRUE(article.str().ends_with("</body>\r\n</html>\r\n"));
 }
 
+// A news's files under its text: a player where the pane can play it, a
+// link with type and size for each; the star in its header.
+TEST(NewsPage, TheNewsItemPageShowsItsFilesAndItsStar) {
+  NewsPageLabels labels;
+  labels.enclosures = "Files";
+  labels.starred = "Starred";
+  clsRSSChannel channel;
+  channel.strTitle = "Casts";
+  clsRSSItem item;
+  item.strTitle = "Episode 7";
+  item.strLink = "https://casts.example/7";
+  item.starred = true;
+  auto file = [](std::string url, std::string type, std::string length, std::string medium) {
+    Enclosure e;
+    e.url = std::move(url);
+    e.type = std::move(type);
+    e.length = std::move(length);
+    e.medium = std::move(medium);
+    return e;
+  };
+  item.enclosures = {
+      file("https://casts.example/7.mp3", "audio/mpeg", "12345678", ""),
+      file("/7.mp4?dl=1", "video/mp4", "", ""),
+      file("https://casts.example/cover.jpg", "", "", "image"),
+      file("javascript:alert(1)", "audio/mpeg", "", ""),
+  };
+  std::ostringstream page;
+  writeNewsItemPage(page, channel, item, labels);
+  clsRSSItem plain = item;
+  plain.starred = false;
+  plain.enclosures.clear();
+  std::ostringstream plainPage;
+  writeNewsItemPage(plainPage, channel, plain, labels);
+  const struct {
+    const char* name;
+    const std::ostringstream& page;
+    std::string text;
+    bool shown;
+  } cases[] = {
+      {"heading", page, "<H2>Files</H2>", true},
+      {"sound plays in the pane", page,
+       "<audio controls preload='none' src='https://casts.example/7.mp3'>", true},
+      {"its type and size", page,
+       "<A href='https://casts.example/7.mp3'>7.mp3</A> <SPAN class='enclosureAbout'>"
+       "(audio/mpeg, 12.3 MB)</SPAN>",
+       true},
+      {"a relative address resolved", page,
+       "<video controls preload='none' src='https://casts.example/7.mp4?dl=1'>", true},
+      {"a picture", page, "<img loading='lazy' src='https://casts.example/cover.jpg'", true},
+      {"no script address", page, "javascript:", false},
+      {"the star", page, "<SPAN class='starred'>&#9733; Starred</SPAN>", true},
+      {"no files, no heading", plainPage, "Files", false},
+      {"no star", plainPage, "Starred", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.page.str().find(c.text) != std::string::npos, c.shown) << c.name << ": " << c.text;
+}
+
 TEST(NewsPage, FeedTextCannotInjectIntoThePage) {
   clsItem item;
   makeChannel(item);

@@ -5,6 +5,8 @@
 // rather than shown alone.
 #include "feed/NewsPage.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -195,6 +197,61 @@ void writeChannelExcerpt(std::ostream& out, const ChannelExcerpt& excerpt,
   if (excerpt.more > 0) out << "<DIV class='moreNews'>" << escapeHtml(moreText) << "</DIV>" << kEol;
 }
 
+namespace {
+
+// "12.3 MB" for a size in bytes as a feed writes it; "" when it is none.
+std::string readableSize(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > 15 ||
+      !std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return {};
+  const double n = std::stod(std::string(bytes));
+  if (n <= 0) return {};
+  const char* units[] = {"B", "KB", "MB", "GB", "TB"};
+  int unit = 0;
+  double shown = n;
+  while (shown >= 1000 && unit < 4) {
+    shown /= 1000;
+    ++unit;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", shown, units[unit]);
+  return text;
+}
+
+// The news's files: a player for sound and video the pane can play, a
+// picture for pictures, and for each a link with its type and size.
+void writeEnclosures(std::ostream& out, const clsRSSItem& item, const NewsPageLabels& labels) {
+  std::vector<std::pair<std::string, const Enclosure*>> files;
+  for (const Enclosure& e : item.enclosures)
+    if (std::string url = link(e.url, item.strLink); !url.empty()) files.emplace_back(url, &e);
+  if (files.empty()) return;
+  line(out, "<DIV class='enclosures'>");
+  out << "<H2>" << escapeHtml(labels.enclosures) << "</H2>" << kEol;
+  for (const auto& [url, e] : files) {
+    const std::string kind = !e->medium.empty() ? e->medium : e->type.substr(0, e->type.find('/'));
+    line(out, "<DIV class='enclosure'>");
+    if (kind == "audio")
+      out << "<audio controls preload='none' src='" << url << "'></audio><BR>" << kEol;
+    else if (kind == "video")
+      out << "<video controls preload='none' src='" << url << "'></video><BR>" << kEol;
+    else if (kind == "image")
+      out << "<img loading='lazy' src='" << url << "' alt=''><BR>" << kEol;
+    std::string name = e->url.substr(e->url.find_last_of('/') + 1);
+    name = name.substr(0, name.find_first_of("?#"));
+    if (name.empty()) name = e->url;
+    std::string about = e->type;
+    if (const std::string size = readableSize(e->length); !size.empty())
+      about += (about.empty() ? "" : ", ") + size;
+    out << "<A href='" << url << "'>" << escapeHtml(name) << "</A>";
+    if (!about.empty()) out << " <SPAN class='enclosureAbout'>(" << escapeHtml(about) << ")</SPAN>";
+    out << kEol;
+    line(out, "</DIV>");
+  }
+  line(out, "</DIV>");
+}
+
+}  // namespace
+
 void writeNewsItemPage(std::ostream& out, const clsRSSChannel& channel, const clsRSSItem& item,
                        const NewsPageLabels& labels,
                        [[maybe_unused]] const NewsItemPageExtras& extras) {
@@ -206,6 +263,8 @@ void writeNewsItemPage(std::ostream& out, const clsRSSChannel& channel, const cl
   line(out, "<DIV class='newsHeader'>");
   out << "<SPAN class='channelName'><A href='" << link(channel.strURL, {}) << "'>"
       << escapeHtml(channel.strTitle) << "</A></SPAN>" << kEol;
+  if (item.starred)
+    out << "<SPAN class='starred'>&#9733; " << escapeHtml(labels.starred) << "</SPAN>" << kEol;
   if (!article.empty())
     out << "<A id='zp-open-article' class='zp-open-article' href='" << article << "'>"
         << escapeHtml(labels.openArticle) << "</A>" << kEol;
@@ -234,6 +293,7 @@ void writeNewsItemPage(std::ostream& out, const clsRSSChannel& channel, const cl
   line(out, "<DIV class='newsBody'>");
   line(out, pageHtml(html, item.strLink));
   line(out, "</DIV>");
+  writeEnclosures(out, item, labels);
   line(out, "</DIV>");
   writeNewsPageEnd(out);
 }

@@ -17,6 +17,8 @@ struct NewsPageLabels {
   std::string published;    // colRSSItems 4
   std::string untitled;     // colRSSItems 5: the title of a news without title or text
   std::string openArticle;  // colRSSItems 6: the link of a news page to the article
+  std::string enclosures;   // colRSSItems 7: the heading of a news's files
+  std::string starred;      // colRSSItems 8: a starred news's mark
   // How a feed's date reads on the page (the window shows the user's own
   // form); empty for a date it cannot read. Without it, plainNewsDate. A date
   // that does not read shows as the feed wrote it: the page is where its text

@@ -42,6 +42,8 @@ NewsPageLabels newsPageLabelsFromCatalogue() {
   labels.published = lang.searchItem("colRSSItems", 4, "Fecha publicación:");
   labels.untitled = untitledNewsCaption();
   labels.openArticle = lang.searchItem("colRSSItems", 6, "Abrir el artículo");
+  labels.enclosures = lang.searchItem("colRSSItems", 7, "Archivos");
+  labels.starred = lang.searchItem("colRSSItems", 8, "Destacada");
   labels.dateText = pageDateText();
   return labels;
 }
