@@ -183,7 +183,10 @@ TEST_F(ChannelWindow, ShowingNewsMarksItRead) {
   EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), "Chan (3)");
   w->reading()->selectNewsIndex(1);
   EXPECT_EQ(w->newsList()->SelectedIndex(), 1);
-  EXPECT_EQ(w->readingPane()->requestedUrl().toString(), "http://n/2");
+  // Its own page, leading to its article.
+  EXPECT_EQ(w->readingPane()->requestedUrl().toString(), "zorvik:tempRSS.html");
+  EXPECT_NE(test::readFile(newsPagePath()).find("class='zp-open-article' href='http://n/2'"),
+            std::string::npos);
   EXPECT_EQ(storedStates(), "010");
   EXPECT_EQ(w->newsList()->Item(1)->IconMain(), 2);
   EXPECT_EQ(w->newsList()->Item(0)->IconMain(), 1);
