@@ -53,6 +53,7 @@ void ChannelNodes::show(QTreeWidgetItem* node, const clsItem& item, int newNews,
                    last ? QString() : plainToolTip(QString::fromStdString(describeFailure(last))));
   // A channel without a title yet shows its address until its feed names it.
   const std::string& title = item.strTitle.empty() ? item.strURL : item.strTitle;
+  const QString before = node->text(0);
   if (newNews > 0) {
     node->setText(0, titleWithCount(title, newNews));
     node->setForeground(0, kBlue);
@@ -60,6 +61,7 @@ void ChannelNodes::show(QTreeWidgetItem* node, const clsItem& item, int newNews,
     node->setText(0, QString::fromStdString(title));
     if (afterRefresh) node->setForeground(0, QColor(0, 0, 0));
   }
+  if (node->text(0) != before) emit captionChanged(item.strKey, node->text(0));
 }
 
 void ChannelNodes::updatePicture(QTreeWidgetItem* node) {

@@ -62,6 +62,11 @@ class ChannelNodes : public QObject {
   // Whether counts are still being read from cache files off this thread.
   bool counting() const { return countsPending_ > 0; }
 
+ signals:
+  // A channel's node now reads text (its title and count): a header that
+  // names the channel follows it.
+  void captionChanged(const std::string& key, const QString& text);
+
  private:
   // The site's icon when there is one, else the standard picture; with the
   // failure mark, or the new-news mark over a site's icon.

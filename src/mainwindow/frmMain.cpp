@@ -86,6 +86,11 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   channelNodes_ = new ChannelNodes(
       trvProjects_, siteIcons_, [this](int index) { return picture(index); },
       [this] { return pictureSize(); }, [this] { return organisedProject(); }, this);
+  // The header names the shown channel as its node does, count included.
+  connect(channelNodes_, &ChannelNodes::captionChanged, this,
+          [this](const std::string& key, const QString& text) {
+            if (reading_ && key == reading_->shownKey()) lblHeader_->setCaption(text);
+          });
   buildToolbar();
   buildMenus();
   buildRefreshControls();

@@ -191,6 +191,7 @@ TEST_F(ChannelWindow, ShowingNewsMarksItRead) {
   EXPECT_EQ(w->newsList()->Item(1)->IconMain(), 2);
   EXPECT_EQ(w->newsList()->Item(0)->IconMain(), 1);
   EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), "Chan (2)");
+  EXPECT_EQ(w->header()->Caption(), "Chan (2)");  // the header follows its node
   // The news page itself marks nothing read.
   w->reading()->markNewsRead(QString::fromStdString(newsPagePath()));
   EXPECT_EQ(storedStates(), "010");
