@@ -3,9 +3,11 @@
 #include <QFutureWatcher>
 #include <QLocale>
 #include <QPainter>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 #include <QtConcurrent>
 #include <optional>
+#include <utility>
 
 #include "base/FileHelpers.h"
 #include "controls/PlainToolTip.h"
@@ -62,6 +64,65 @@ void ChannelNodes::show(QTreeWidgetItem* node, const clsItem& item, int newNews,
     if (afterRefresh) node->setForeground(0, QColor(0, 0, 0));
   }
   if (node->text(0) != before) emit captionChanged(item.strKey, node->text(0));
+  if (auto [it, added] = newNews_.try_emplace(item.strKey, newNews);
+      added || it->second != newNews) {
+    it->second = newNews;
+    folderCountsLater();
+  }
+}
+
+void ChannelNodes::folderCountsLater() {
+  if (std::exchange(foldersDue_, true)) return;
+  QTimer::singleShot(0, this, [this] {
+    if (foldersDue_) recountFolders();
+  });
+}
+
+// A channel's count, or a folder's: the sum of the channels below it, each
+// address once (two channels of one address share their news).
+int ChannelNodes::sumBelow(QTreeWidgetItem* node, clsProject& project,
+                           std::set<std::string>& counted) {
+  const std::string key = ProjectTree::keyOf(node);
+  const clsItem* item = project.objColItems.Search(key);
+  if (!item) return 0;
+  if (item->intType == kChannel) {
+    const auto it = newNews_.find(key);
+    return it != newNews_.end() && it->second > 0 && counted.insert(item->strURL).second
+               ? it->second
+               : 0;
+  }
+  if (item->intType != kFolder) return 0;
+  int sum = 0;
+  std::set<std::string> below;
+  for (int i = 0; i < node->childCount(); ++i) sum += sumBelow(node->child(i), project, below);
+  const QString text =
+      sum > 0 ? titleWithCount(item->strTitle, sum) : QString::fromStdString(item->strTitle);
+  if (node->text(0) != text) {
+    node->setText(0, text);
+    QFont font = node->font(0);
+    font.setBold(sum > 0);
+    node->setFont(0, font);
+    emit captionChanged(key, text);
+  }
+  return sum;
+}
+
+void ChannelNodes::recountFolders() {
+  foldersDue_ = false;
+  clsProject* project = project_();
+  if (!project) return;
+  std::set<std::string> counted;
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i)
+    static_cast<void>(sumBelow(tree_->topLevelItem(i), *project, counted));
+  // Each address once, wherever its channels stand.
+  int total = 0;
+  std::set<std::string> addresses;
+  for (const auto& [key, n] : newNews_) {
+    const clsItem* item = project->objColItems.Search(key);
+    if (item && item->intType == kChannel && n > 0 && addresses.insert(item->strURL).second)
+      total += n;
+  }
+  if (std::exchange(total_, total) != total) emit totalChanged(total);
 }
 
 void ChannelNodes::updatePicture(QTreeWidgetItem* node) {

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QObject>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -49,7 +50,10 @@ class ChannelNodes : public QObject {
   Status outcome(const std::string& key) const;
   void setOutcome(const std::string& key, const Status& outcome);
   // The keys are made anew with every load of the project.
-  void forgetAll() { outcomes_.clear(); }
+  void forgetAll() {
+    outcomes_.clear();
+    newNews_.clear();
+  }
 
   // The channel's new news, or -1 when they are being counted on a worker
   // (the node follows then).
@@ -61,11 +65,18 @@ class ChannelNodes : public QObject {
   void recount();
   // Whether counts are still being read from cache files off this thread.
   bool counting() const { return countsPending_ > 0; }
+  // The new news of every channel shown, each address once.
+  int total() const { return total_; }
+  // The folders' counts and the total again, from the channels' nodes; after
+  // the tree was remade or a folder renamed.
+  void recountFolders();
 
  signals:
   // A channel's node now reads text (its title and count): a header that
   // names the channel follows it.
   void captionChanged(const std::string& key, const QString& text);
+  // The new news of all channels changed.
+  void totalChanged(int total);
 
  private:
   // The site's icon when there is one, else the standard picture; with the
@@ -73,7 +84,14 @@ class ChannelNodes : public QObject {
   QIcon pictureOf(const std::string& key, int index) const;
   static void paintFailedMark(QPixmap& pixmap);
   static void paintNewsMark(QPixmap& pixmap);
+  // The folders follow their channels once the current handler has returned:
+  // a refresh of many channels sums them once.
+  void folderCountsLater();
+  int sumBelow(QTreeWidgetItem* node, clsProject& project, std::set<std::string>& counted);
 
+  std::map<std::string, int> newNews_;  // by channel key, as its node shows it
+  int total_ = 0;
+  bool foldersDue_ = false;
   ProjectTree* tree_;
   SiteIcons* icons_;
   Pictures pictures_;

@@ -91,6 +91,12 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
           [this](const std::string& key, const QString& text) {
             if (reading_ && key == reading_->shownKey()) lblHeader_->setCaption(text);
           });
+  // The window's title and the tray say how many news are new in all.
+  connect(channelNodes_, &ChannelNodes::totalChanged, this, [this](int total) {
+    setWindowTitle(total > 0 ? QStringLiteral("Zorvik Pelrin (%1)").arg(total)
+                             : QStringLiteral("Zorvik Pelrin"));
+    if (objSysTray_) objSysTray_->setToolTip(windowTitle());
+  });
   buildToolbar();
   buildMenus();
   buildRefreshControls();

@@ -135,6 +135,8 @@ void frmMain::modifyItem() {
   // A channel keeps its count, read from its cache file (of a new address, none).
   if (item->intType == kChannel)
     channelNodes_->show(node, *item, std::max(channelNodes_->count(*item), 0), true);
+  else
+    channelNodes_->recountFolders();  // its count after its new title
   const std::string key = ProjectTree::keyOf(node);
   if (key == reading_->shownKey() || ProjectTree::keyOf(node->parent()) == reading_->shownKey())
     reading_->refreshShownItem();

@@ -19,7 +19,7 @@ cat >"$work/subscriptions.opml" <<EOF
 </body></opml>
 EOF
 start_reader organise.log
-wid=$(xdotool search --sync --onlyvisible --name '^Zorvik Pelrin$' | head -n 1)
+wid=$(xdotool search --sync --onlyvisible --name '^Zorvik Pelrin( \([0-9,.]+\))?$' | head -n 1)
 focus "$wid" || { echo "the window does not take the keyboard"; exit 1; }
 
 # The tree's menu on its empty part; "i" is the access key of the import.

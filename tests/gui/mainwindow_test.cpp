@@ -56,15 +56,17 @@ TEST(MainWindow, StartUpWithShippedLanguageFileAndNestedFolders) {
   EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join("|").toStdString();
   EXPECT_EQ(w.statusLabel()->text(), "  Ready ...");
   // Never fetched, both channels were fetched at start-up: their news are new.
-  EXPECT_EQ(f.treeLines(),
-            (QStringList{"Outer|4", "  Inner|4", "    Deep (3)|5", "  Page|6", "Top (3)|5"}));
+  // Folders sum their channels.
+  const QStringList counted{"Outer (3)|4", "  Inner (3)|4", "    Deep (3)|5", "  Page|6",
+                            "Top (3)|5"};
+  EXPECT_TRUE(f.waitFor([&] { return f.treeLines() == counted; }))
+      << f.treeLines().join(",").toStdString();
   // The first item is shown at start-up: its children listed, its page written.
   EXPECT_EQ(w.newsList()->Count(), 1);
-  EXPECT_EQ(w.header()->Caption(), "Outer");
+  EXPECT_EQ(w.header()->Caption(), "Outer (3)");
   EXPECT_TRUE(fileExists(newsPagePath()));
   w.channelNodes()->recount();
-  EXPECT_EQ(f.treeLines(),
-            (QStringList{"Outer|4", "  Inner|4", "    Deep (3)|5", "  Page|6", "Top (3)|5"}));
+  EXPECT_EQ(f.treeLines(), counted);
   QTreeWidgetItem* deep = w.tree()->nodeByKey(
       w.project()->objColItems.Item(1)->objColItems.Item(1)->objColItems.Item(1)->strKey);
   EXPECT_TRUE(deep->font(0).bold());

@@ -18,6 +18,7 @@
 #include "base/FileHelpers.h"
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
+#include "controls/tray/clsSysTray.h"
 #include "gui/support/WindowFixture.h"
 #include "mainwindow/ChannelNodes.h"
 #include "mainwindow/NewsFilterBar.h"
@@ -123,12 +124,15 @@ TEST_F(Reading, MarkAllReadForAFolderOrTheShownChannelAndUnreadAgain) {
   show("Alpha");  // each shown once: their cache files exist
   show("Beta");
   w->channelNodes()->recount();
-  EXPECT_EQ(f.treeLines(), (QStringList{"News|4", "  Alpha (3)|5", "  Beta (2)|5"}));
+  EXPECT_TRUE(f.waitFor([this] {
+    return f.treeLines() == QStringList{"News (5)|4", "  Alpha (3)|5", "  Beta (2)|5"};
+  })) << f.treeLines().join(",").toStdString();
   // The tree's menu on the folder.
   show("News");
   w->setFocusState(0);
   w->projectMenuEntry("mnuMarkAllRead")->trigger();
-  EXPECT_EQ(f.treeLines(), (QStringList{"News|4", "  Alpha|3", "  Beta|3"}));  // at once
+  EXPECT_EQ(f.treeLines().mid(1), (QStringList{"  Alpha|3", "  Beta|3"}));       // at once
+  EXPECT_TRUE(f.waitFor([this] { return f.treeLines().first() == "News|4"; }));  // then the folder
   ASSERT_TRUE(f.waitFor([this] { return !w->markingInBulk(); }));
   EXPECT_EQ(stored("Alpha"), "111");
   EXPECT_EQ(stored("Beta"), "11");
@@ -165,7 +169,9 @@ TEST_F(Reading, MarksThatCannotBeStoredAreToldAndUndone) {
     w->setFocusState(0);
     w->projectMenuEntry("mnuMarkAllRead")->trigger();
     ASSERT_TRUE(f.waitFor([this] { return !w->markingInBulk() && f.idle(); }));
-    EXPECT_EQ(f.treeLines(), (QStringList{"News|4", "  Alpha (3)|5", "  Beta|3"}));
+    EXPECT_TRUE(f.waitFor([this] {
+      return f.treeLines() == QStringList{"News (3)|4", "  Alpha (3)|5", "  Beta|3"};
+    })) << f.treeLines().join(",").toStdString();
     EXPECT_TRUE(w->statusLabel()->text().contains(diskFull))
         << w->statusLabel()->text().toStdString();
     EXPECT_EQ(stored("Alpha"), "000");
@@ -339,6 +345,9 @@ TEST_F(Reading, KeysMoveThroughTheListAndOnToTheNextNewNews) {
 TEST_F(Reading, SelectingANewsShowsItsOwnPageAndMarksItRead) {
   show("Alpha");
   EXPECT_EQ(stored("Alpha"), "000");
+  // The folder sums its channels; the window's title holds the total.
+  ASSERT_TRUE(f.waitFor([&] { return node("News")->text(0) == "News (5)"; }));
+  EXPECT_EQ(w->windowTitle(), "Zorvik Pelrin (5)");
   key(list, Qt::Key_End);  // Storm, newest first: Market, Elections, Storm
   EXPECT_EQ(shownNews(), "Storm");
   const std::string page = test::readFile(newsPagePath());
@@ -346,6 +355,9 @@ TEST_F(Reading, SelectingANewsShowsItsOwnPageAndMarksItRead) {
   EXPECT_NE(page.find("id='zp-open-article'"), std::string::npos);
   EXPECT_EQ(icons(), "112");
   EXPECT_EQ(stored("Alpha"), "100");  // Storm is the feed's first
+  EXPECT_TRUE(f.waitFor([&] { return node("News")->text(0) == "News (4)"; }));
+  EXPECT_EQ(w->windowTitle(), "Zorvik Pelrin (4)");
+  EXPECT_EQ(w->sysTray()->ToolTip(), "Zorvik Pelrin (4)");
   w->setFocusState(1);
   ASSERT_TRUE(w->projectMenuEntry("mnuOpenArticle")->isVisible());
   w->projectMenuEntry("mnuOpenArticle")->trigger();

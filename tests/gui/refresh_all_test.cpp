@@ -63,7 +63,9 @@ TEST_F(RefreshAll, CountsFollowEveryRefreshAndReadState) {
   project("<folder><title>F</title><items>" + channel("A", "/a") + channel("B", "/b") +
           "</items></folder>");
   w = &f.start();  // both fetched at start-up
-  EXPECT_EQ(f.treeLines(), (QStringList{"F|4", "  A (1)|5", "  B|3"}));
+  EXPECT_TRUE(f.waitFor([this] {
+    return f.treeLines() == QStringList{"F (1)|4", "  A (1)|5", "  B|3"};
+  })) << f.treeLines().join(",").toStdString();
 
   // Refresh all: two more news in A, one in B; one pop-up for both.
   server.serve("/a", numberedFeed("Alpha", 3));
@@ -71,7 +73,9 @@ TEST_F(RefreshAll, CountsFollowEveryRefreshAndReadState) {
   w->refreshAllAction()->trigger();
   EXPECT_TRUE(w->refresh()->running());
   ASSERT_TRUE(refreshed());
-  EXPECT_EQ(f.treeLines(), (QStringList{"F|4", "  A (3)|5", "  B (1)|5"}));
+  EXPECT_TRUE(f.waitFor([this] {
+    return f.treeLines() == QStringList{"F (4)|4", "  A (3)|5", "  B (1)|5"};
+  })) << f.treeLines().join(",").toStdString();
   ASSERT_TRUE(frmAlert::existingInstance());
   EXPECT_EQ(w->statusLabel()->text(), "  Preparado ...");
 

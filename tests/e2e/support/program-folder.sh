@@ -65,7 +65,7 @@ serve_folder() {
 # The channel dialog as a user opens it: the tree's pop-up menu on its empty
 # part, New, RSS; sets $wid (the window) and $dialog, which has the keyboard.
 open_channel_dialog() {
-  wid=$(xdotool search --sync --onlyvisible --name '^Zorvik Pelrin$' | head -n 1)
+  wid=$(xdotool search --sync --onlyvisible --name '^Zorvik Pelrin( \([0-9,.]+\))?$' | head -n 1)
   focus "$wid" || { echo "the window does not take the keyboard"; return 1; }
   local before
   before=$(shown_windows)
