@@ -304,6 +304,7 @@ const ShippedText kShippedTexts[] = {
      "addresses. Subscribe to them too?"},
     {"frmMain", 62, "Open the &article"},
     {"frmMain", 63, "The settings in %1 cannot be read: the usual ones are used."},
+    {"frmMain", 64, "&Star or unstar"},
     {"Failures", 19, "Zorvik Pelrin is open on this folder: close it before using this command"},
     {"Failures", 20, "This channel could not be refreshed: %1"},
     {"Failures", 21, "Not a subscription list (OPML)"},

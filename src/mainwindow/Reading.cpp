@@ -166,6 +166,7 @@ void Reading::takeShownChannel(const std::string& key, const QString& caption,
 
 void Reading::showPage(const std::string& key, const QString& caption, std::string* stagedPage) {
   ++pageGeneration_;  // a folder's page still being written is not shown
+  pageNewsKey_.clear();
   try {
     clsItem* item = project() && !isNewsKey(key) ? project()->objColItems.Search(key) : nullptr;
     if (item && item->intType == kFolder) {
@@ -243,7 +244,16 @@ void Reading::showNewsPage(const std::string& newsKey, const QString& caption) {
     return;
   }
   pane_->navigate(newsPagePath());
+  pageNewsKey_ = newsKey;
   markNewsReadByKey(newsKey);
+}
+
+void Reading::toggleStar(const std::string& newsKey) {
+  const clsRSSItem* news = project() ? project()->newsByKey(newsKey) : nullptr;
+  if (!news) return;
+  const std::optional<Status> written = project()->setNewsStarred(newsKey, !news->starred);
+  if (written && !*written) host_.showStatus(QString::fromStdString(describeFailure(*written)));
+  if (newsKey == pageNewsKey_) showNewsPage(newsKey, header_->Caption());
 }
 
 void Reading::openArticle(const std::string& newsKey) {

@@ -80,6 +80,8 @@ class Reading : public QObject {
   void markNewsReadByKey(const std::string& newsKey);
   // Loads the article of the news under a news key in the pane.
   void openArticle(const std::string& newsKey);
+  // Stars the news, or takes its star away; its page shows it.
+  void toggleStar(const std::string& newsKey);
   // Selecting a news loads its article rather than its page from the feed.
   void setOpenArticleOnSelect(bool on) { openArticleOnSelect_ = on; }
   void updateNavigation();
@@ -114,6 +116,7 @@ class Reading : public QObject {
   std::string shownKey_;
   bool loading_ = false;
   bool openArticleOnSelect_ = false;
+  std::string pageNewsKey_;      // the news whose own page the pane shows
   int displayGeneration_ = 0;    // the latest click wins
   int pageGeneration_ = 0;       // the latest page asked for is the one shown
   int pagesPending_ = 0;         // folder pages being written off this thread

@@ -337,6 +337,7 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   QAction* mnuMarkAllRead_ = nullptr;
   QAction* mnuMarkUnread_ = nullptr;
   QAction* mnuOpenArticle_ = nullptr;
+  QAction* mnuStar_ = nullptr;
   int bulkMarks_ = 0;  // marks in bulk whose files are still being written
   std::unique_ptr<WindowRecall> recall_;
   MessageBox messageBox_;

@@ -127,12 +127,17 @@ void frmMain::buildMenus() {
 }
 
 QAction* frmMain::projectMenuEntry(const char* name) const {
-  const std::pair<const char*, QAction*> entries[] = {
-      {"mnuProjectNew", mnuProjectNewAction_}, {"mnuEditNewFolder", mnuEditNewFolder_},
-      {"mnuEditNewRSS", mnuEditNewRSS_},       {"mnuEditNewPageWeb", mnuEditNewPageWeb_},
-      {"mnuProjectUpdate", mnuProjectUpdate_}, {"mnuProjectDrop", mnuProjectDrop_},
-      {"mnuSysTrayExit", mnuSysTrayExit_},     {"mnuMarkAllRead", mnuMarkAllRead_},
-      {"mnuMarkUnread", mnuMarkUnread_},       {"mnuOpenArticle", mnuOpenArticle_}};
+  const std::pair<const char*, QAction*> entries[] = {{"mnuProjectNew", mnuProjectNewAction_},
+                                                      {"mnuEditNewFolder", mnuEditNewFolder_},
+                                                      {"mnuEditNewRSS", mnuEditNewRSS_},
+                                                      {"mnuEditNewPageWeb", mnuEditNewPageWeb_},
+                                                      {"mnuProjectUpdate", mnuProjectUpdate_},
+                                                      {"mnuProjectDrop", mnuProjectDrop_},
+                                                      {"mnuSysTrayExit", mnuSysTrayExit_},
+                                                      {"mnuMarkAllRead", mnuMarkAllRead_},
+                                                      {"mnuMarkUnread", mnuMarkUnread_},
+                                                      {"mnuOpenArticle", mnuOpenArticle_},
+                                                      {"mnuStar", mnuStar_}};
   for (const auto& [n, action] : entries)
     if (std::string_view(n) == name) return action;
   if (QAction* entry = filterBar_->menuEntry(name)) return entry;

@@ -81,6 +81,10 @@ bool frmMain::onNewsListKey(QKeyEvent* event) {
   // without one they go to the row last pressed, as the list reports it.
   auto row = lsmRSS_->Item(s);
   if (!row || s < 0) return false;
+  if (event->key() == Qt::Key_S && event->modifiers() == Qt::NoModifier && isNewsKey(row->Key())) {
+    reading_->toggleStar(row->Key());
+    return true;
+  }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     // A news's page shows already: Enter goes on to its article.
     if (isNewsKey(row->Key()))

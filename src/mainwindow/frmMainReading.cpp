@@ -34,6 +34,9 @@ void frmMain::buildReadingControls() {
   addAction(mnuMarkAllRead_);  // the shortcut works while the menu is closed
   mnuMarkUnread_ = mnuProject_->addAction("Marcar como &no leída");
   mnuOpenArticle_ = mnuProject_->addAction("Abrir el &artículo");
+  mnuStar_ = mnuProject_->addAction("&Destacar o quitar la estrella");
+  mnuStar_->setShortcut(QKeySequence(Qt::Key_S));
+  mnuStar_->setShortcutContext(Qt::WidgetShortcut);  // the list's own key: S types in the filter
   filterBar_ = new NewsFilterBar(lsmRSS_, mnuProject_, this);
   filterBar_->field()->installEventFilter(this);
   reading_ = new Reading(*this, trvProjects_, lsmRSS_, brwRSS_, lblHeader_, filterBar_, this);
@@ -43,6 +46,7 @@ void frmMain::buildReadingControls() {
   connect(mnuMarkUnread_, &QAction::triggered, this, [this] { markNewsUnread(strCurrentNews_); });
   connect(mnuOpenArticle_, &QAction::triggered, this,
           [this] { reading_->openArticle(strCurrentNews_); });
+  connect(mnuStar_, &QAction::triggered, this, [this] { reading_->toggleStar(strCurrentNews_); });
   connect(mnuProject_, &QMenu::aboutToShow, this, &frmMain::updateReadingMenus);
 
   // Dates in the user's own form and time zone, read again at each paint.
@@ -63,6 +67,7 @@ void frmMain::loadReadingTexts() {
   translate(mnuMarkAllRead_, 39);
   translate(mnuMarkUnread_, 40);
   translate(mnuOpenArticle_, 62);
+  translate(mnuStar_, 64);
   filterBar_->loadTexts();
 }
 
@@ -70,6 +75,7 @@ void frmMain::updateReadingMenus() {
   const bool list = intFocus_ == 1;
   mnuMarkUnread_->setVisible(list && isNewsKey(strCurrentNews_));
   mnuOpenArticle_->setVisible(list && isNewsKey(strCurrentNews_));
+  mnuStar_->setVisible(list && isNewsKey(strCurrentNews_));
   filterBar_->updateMenus(list);
 }
 

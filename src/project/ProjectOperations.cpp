@@ -105,6 +105,14 @@ clsRSSItem* clsProject::newsByKey(std::string_view newsKey, const clsRSSChannel*
   return findNews(*item, parts[1], parts[2]);
 }
 
+std::optional<Status> clsProject::setNewsStarred(std::string_view newsKey, bool starred) {
+  clsItem* item = objColItems.Search(newsKey);
+  clsRSSItem* news = newsByKey(newsKey);
+  if (!item || !news) return std::nullopt;
+  news->starred = starred;
+  return item->saveReadState();
+}
+
 std::optional<Status> clsProject::markNewsRead(std::string_view newsKey) {
   clsItem* item = objColItems.Search(newsKey);
   clsRSSItem* news = newsByKey(newsKey);

@@ -76,6 +76,10 @@ class clsProject {
   // state: the write's outcome, or none (nothing written) when it is not
   // there or not New. It is New again when it could not be written.
   [[nodiscard]] std::optional<Status> markNewsRead(std::string_view newsKey);
+  // Stars the news under a news key, or takes its star away, and stores its
+  // channel's cache file: the write's outcome, or none when there is no such
+  // news. The star is as stored again when it could not be written.
+  [[nodiscard]] std::optional<Status> setNewsStarred(std::string_view newsKey, bool starred);
   // Clears the item and empties its key, so it is no longer found, listed or
   // saved. The files of its channels (and of every channel below a folder)
   // are deleted, except those that a channel still in the project shares.

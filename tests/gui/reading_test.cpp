@@ -358,7 +358,19 @@ TEST_F(Reading, SelectingANewsShowsItsOwnPageAndMarksItRead) {
   EXPECT_TRUE(f.waitFor([&] { return node("News")->text(0) == "News (4)"; }));
   EXPECT_EQ(w->windowTitle(), "Zorvik Pelrin (4)");
   EXPECT_EQ(w->sysTray()->ToolTip(), "Zorvik Pelrin (4)");
+  // S stars it and takes the star away again: kept in its cache file, shown
+  // on its page.
+  clsItem* channel = w->project()->objColItems.Search(ProjectTree::keyOf(node("Alpha")));
+  for (const bool starred : {true, false}) {
+    key(list, Qt::Key_S);
+    EXPECT_EQ(test::readFile(newsPagePath()).find("class='starred'") != std::string::npos, starred);
+    EXPECT_EQ(test::readFile(channel->localPath()).find("<zp:starred>1</zp:starred>") !=
+                  std::string::npos,
+              starred);
+    EXPECT_EQ(shownNews(), "Storm");
+  }
   w->setFocusState(1);
+  ASSERT_TRUE(w->projectMenuEntry("mnuStar")->isVisible());
   ASSERT_TRUE(w->projectMenuEntry("mnuOpenArticle")->isVisible());
   w->projectMenuEntry("mnuOpenArticle")->trigger();
   EXPECT_EQ(shownUrl(), "http://n/Storm");
