@@ -143,6 +143,7 @@ void frmMain::initApplication() {
           [this](int button, int, float, float) { onTrayMouseUp(button); });
   loadLanguage(languageFilePath());
   loadTexts();
+  setStatusText("");  // in the catalogue's language before any question at start-up
   loadImages();
   iconSet_ = 1;
   lsmRSS_->setPictures(imlRSS1_);

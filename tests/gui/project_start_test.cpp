@@ -69,6 +69,7 @@ class ProjectStart : public ::testing::Test {
     f.chooser = [&, choice](const QString&, const QStringList& offered) {
       ++asked;
       offeredChoices = offered;
+      statusWhileAsked = f.window->statusLabel()->text();
       f.window->saveProject();  // as an edit would: it must not write
       EXPECT_EQ(readFile(projectFile()), bad.bytes);
       EXPECT_EQ(readFile(backup()), kGoodCopy);
@@ -81,6 +82,7 @@ class ProjectStart : public ::testing::Test {
   WindowFixture f;
   int asked = 0;
   QStringList offeredChoices;
+  QString statusWhileAsked;
 };
 
 TEST_F(ProjectStart, QuittingLeavesTheFileAndItsBackupAsTheyWere) {
@@ -101,8 +103,10 @@ TEST_F(ProjectStart, QuittingLeavesTheFileAndItsBackupAsTheyWere) {
 }
 
 TEST_F(ProjectStart, TheLastGoodCopyIsOpenedAndTheBadFileKeptAside) {
+  f.useShippedLanguageFile();
   startOn(kBadFiles[0], kCopy);
   ASSERT_EQ(asked, 1);
+  EXPECT_EQ(statusWhileAsked, "  Ready ...");  // the window behind speaks the user's language
   EXPECT_TRUE(f.messages.front().contains("Velmora.xml")) << "the question names the file";
   ASSERT_EQ(f.window->tree()->topLevelItemCount(), 1);
   EXPECT_EQ(f.window->tree()->topLevelItem(0)->text(0), "Kept");
