@@ -31,6 +31,7 @@ std::vector<NewsListRow> clsRSS::listRows(std::string_view strKeyItem, int imgNe
       row.key = makeNewsKey(strKeyItem, ch.strKey, it.strKey);
       row.picture = isNew ? imgNew : imgRead;
       if (isNew) row.captionColor = kRed;
+      row.starred = it.starred;
     }
   }
   return rows;

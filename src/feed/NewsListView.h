@@ -15,6 +15,7 @@ struct NewsListRow {
   std::string caption, date, text, link, key;
   int picture = 0;
   std::optional<uint32_t> captionColor;  // 0x00BBGGRR; none keeps the list's
+  bool starred = false;
 };
 
 class NewsListView {
@@ -41,6 +42,12 @@ class NewsListView {
     Add(row.caption, row.date, row.text, false, row.link, row.picture, row.key);
     setCaptionFont(row.key, true, 9);
     if (row.captionColor) setCaptionColor(row.key, *row.captionColor);
+    if (row.starred) setStarred(row.key, true);
+  }
+  // Shows the row under strKey with a star, or without.
+  virtual void setStarred(const std::string& strKey, bool starred) {
+    (void)strKey;
+    (void)starred;
   }
 };
 

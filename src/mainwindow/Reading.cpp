@@ -253,6 +253,9 @@ void Reading::toggleStar(const std::string& newsKey) {
   if (!news) return;
   const std::optional<Status> written = project()->setNewsStarred(newsKey, !news->starred);
   if (written && !*written) host_.showStatus(QString::fromStdString(describeFailure(*written)));
+  // As stored: the write takes the stored star back when it fails.
+  if (const clsRSSItem* now = project()->newsByKey(newsKey))
+    list_->model().setStarred(newsKey, now->starred);
   if (newsKey == pageNewsKey_) showNewsPage(newsKey, header_->Caption());
 }
 

@@ -368,7 +368,13 @@ TEST_F(Reading, SelectingANewsShowsItsOwnPageAndMarksItRead) {
                   std::string::npos,
               starred);
     EXPECT_EQ(shownNews(), "Storm");
+    EXPECT_EQ(list->model().Starred(list->Item(2)->Key()), starred);  // its row's star
   }
+  key(list, Qt::Key_S);  // starred again, then listed afresh from its file
+  show("Beta");
+  show("Alpha");
+  EXPECT_TRUE(list->model().Starred(list->Item(2)->Key()));
+  key(list, Qt::Key_End);
   w->setFocusState(1);
   ASSERT_TRUE(w->projectMenuEntry("mnuStar")->isVisible());
   ASSERT_TRUE(w->projectMenuEntry("mnuOpenArticle")->isVisible());

@@ -27,6 +27,7 @@ struct ItemListRow {
   std::string Description;
   std::string Tag;
   bool Checked = false;
+  bool Starred = false;  // a star at the row's right edge
   bool Selected = false;
   bool IsOver = false;
   int IconMain = 0;  // 1-based index into the list's pictures; 0 none

@@ -1,5 +1,6 @@
 #include "controls/newslist/ListMultiple.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -61,6 +62,11 @@ void ListMultiple::addRow(NewsListRow&& row) {
              std::move(row.link), row.picture, key);
   setCaptionFont(key, true, 9);
   if (row.captionColor) setCaptionColor(key, *row.captionColor);
+  if (row.starred) model_.setStarred(key, true);
+}
+
+void ListMultiple::setStarred(const std::string& strKey, bool starred) {
+  model_.setStarred(strKey, starred);
 }
 
 void ListMultiple::setCaptionFont(const std::string& strKey, bool bold, int pointSize) {
@@ -171,6 +177,16 @@ void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
   if (row.IconMain >= 1 && row.IconMain <= pictures_.size())
     drawStretched(painter, partRect(rect, a.imgMain), pictures_[row.IconMain - 1]);
   drawStretched(painter, partRect(rect, a.imgChecked), row.Checked ? iconChecked_ : iconUnChecked_);
+  if (row.Starred) {
+    // Just before the date: the right edge may lie under the scroll bar.
+    static const QColor kGold(0xE0, 0xA0, 0x00);
+    const QRect date = partRect(rect, a.lblSubCaption);
+    const int side = QFontMetrics(subCaptionFont()).height();
+    painter.setFont(subCaptionFont());
+    painter.setPen(kGold);
+    painter.drawText(QRect(date.left() - side - 4, date.top(), side, side), Qt::AlignCenter,
+                     QString(QChar(0x2605)));
+  }
 
   // The caption box is one line high; the description shows the lines its
   // box holds whole.

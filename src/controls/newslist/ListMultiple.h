@@ -42,6 +42,7 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
            int picMain, const std::string& strKey) override;
   void beginFill(std::size_t rows) override { model_.beginFill(rows); }
   void addRow(NewsListRow&& row) override;
+  void setStarred(const std::string& strKey, bool starred) override;
   void endFill() override { model_.endFill(); }
   void setCaptionFont(const std::string& strKey, bool bold, int pointSize) override;
   void setCaptionColor(const std::string& strKey, uint32_t color) override;

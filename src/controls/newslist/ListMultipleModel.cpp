@@ -365,6 +365,18 @@ int ListMultipleModel::Icon(const std::string& strKey) const {
   return row ? row->IconMain : 0;
 }
 
+bool ListMultipleModel::Starred(const std::string& strKey) const {
+  const ItemListRow* row = find(strKey);
+  return row && row->Starred;
+}
+
+void ListMultipleModel::setStarred(const std::string& strKey, bool value) {
+  int index = idOfKey(strKey);
+  if (index < 0) return;
+  rows_[static_cast<std::size_t>(index)].Starred = value;
+  redrawRowNow(static_cast<std::size_t>(index));
+}
+
 void ListMultipleModel::setIcon(const std::string& strKey, int value) {
   int index = idOfKey(strKey);
   if (index < 0) return;

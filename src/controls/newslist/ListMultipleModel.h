@@ -111,6 +111,8 @@ class ListMultipleModel {
   void setChecked(const std::string& strKey, bool value);  // redraws the row
   bool Selected(const std::string& strKey) const;
   void setSelected(const std::string& strKey, bool value);  // shows at the next redraw
+  bool Starred(const std::string& strKey) const;
+  void setStarred(const std::string& strKey, bool value);  // redraws the row
   int Icon(const std::string& strKey) const;
   void setIcon(const std::string& strKey, int value);  // redraws the row
   CaptionFont FontCaption(const std::string& strKey) const;
