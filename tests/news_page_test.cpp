@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -249,6 +250,19 @@ TEST(NewsPage, DatesReadAsTheWindowSays) {
             std::string::npos);
 }
 
+// A text a page holds, or must not hold.
+struct PageText {
+  const char* name;
+  const std::ostringstream& page;
+  std::string text;
+  bool shown;
+};
+
+void expectTexts(std::span<const PageText> cases) {
+  for (const PageText& c : cases)
+    EXPECT_EQ(c.page.str().find(c.text) != std::string::npos, c.shown) << c.name << ": " << c.text;
+}
+
 // The page of one news: its parts, and nothing of the feed's HTML that could
 // run or reach outside. The article is a long blog post as sites write it.
 TEST(NewsPage, TheNewsItemPageHoldsItsPartsSanitised) {
@@ -278,12 +292,7 @@ TEST(NewsPage, TheNewsItemPageHoldsItsPartsSanitised) {
 
   const std::string link = "http://localhost:8739/2024/03/mapping-the-ridge.html";
   const std::string title = "Mapping the ridge: a long walk, a wide photo &amp; some code";
-  const struct {
-    const char* name;
-    const std::ostringstream& page;
-    std::string text;
-    bool shown;
-  } cases[] = {
+  const PageText cases[] = {
       {"frame", article, "<title>" + title + "</title>", true},
       {"channel", article,
        "<SPAN class='channelName'><A href='http://localhost:8739/'>Field Notes</A></SPAN>", true},
@@ -317,10 +326,7 @@ TEST(NewsPage, TheNewsItemPageHoldsItsPartsSanitised) {
       {"a date as written", barePage, "Published:&nbsp;last Tuesday-ish", true},
       {"no empty label", barePage, "Author:", false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.page.str().find(c.text) != std::string::npos, c.shown) << c.text;
-  }
+  expectTexts(cases);
   EXPECT_TRUE(article.str().ends_with("</body>\r\n</html>\r\n"));
 }
 
@@ -357,12 +363,7 @@ TEST(NewsPage, TheNewsItemPageShowsItsFilesAndItsStar) {
   plain.enclosures.clear();
   std::ostringstream plainPage;
   writeNewsItemPage(plainPage, channel, plain, labels);
-  const struct {
-    const char* name;
-    const std::ostringstream& page;
-    std::string text;
-    bool shown;
-  } cases[] = {
+  const PageText cases[] = {
       {"heading", page, "<H2>Files</H2>", true},
       {"sound plays in the pane", page,
        "<audio controls preload='none' src='https://casts.example/7.mp3'>", true},
@@ -378,8 +379,7 @@ TEST(NewsPage, TheNewsItemPageShowsItsFilesAndItsStar) {
       {"no files, no heading", plainPage, "Files", false},
       {"no star", plainPage, "Starred", false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.page.str().find(c.text) != std::string::npos, c.shown) << c.name << ": " << c.text;
+  expectTexts(cases);
 }
 
 TEST(NewsPage, FeedTextCannotInjectIntoThePage) {

@@ -272,13 +272,9 @@ void Reading::markNewsReadByKey(const std::string& newsKey) {
   if (loading_ || !project()) return;
   const std::optional<Status> written = project()->markNewsRead(newsKey);
   if (!written) return;  // not there, or read already
-  if (*written) showRowRead(newsKey);
+  if (*written) list_->model().setIcon(newsKey, picture::kReadNews);
   host_.newsMarkedRead();
   if (!*written) host_.showStatus(QString::fromStdString(describeFailure(*written)));
-}
-
-void Reading::showRowRead(const std::string& newsKey) {
-  list_->model().setIcon(newsKey, picture::kReadNews);
 }
 
 void Reading::markNewsRead(const QString& url) {

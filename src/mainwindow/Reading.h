@@ -105,7 +105,6 @@ class Reading : public QObject {
   void cannotLoad(const std::string& what);
   // The page of one news, made from its feed, in the pane.
   void showNewsPage(const std::string& newsKey, const QString& caption);
-  void showRowRead(const std::string& newsKey);
 
   ReadingHost& host_;
   ProjectTree* tree_;

@@ -314,7 +314,7 @@ int countLocalFiles(const std::vector<OpmlOutline>& outlines, std::string* first
   int n = 0;
   for (const OpmlOutline& o : outlines) {
     if (o.unusable == OpmlSkip::localFile) {
-      if (first && n == 0 && first->empty()) *first = o.address;
+      if (first && first->empty()) *first = o.address;
       ++n;
     }
     n += countLocalFiles(o.children, first);
