@@ -381,6 +381,10 @@ const ShippedText kShippedTexts[] = {
     {"FileFailures", 8, "The file %1 cannot be read: %2"},
     {"ReadState", 1, "The news could not be marked as read: %1"},
     {"ReadState", 2, "The news could not be marked as unread: %1"},
+    {"SmartFolders", 1, "All unread"},
+    {"SmartFolders", 2, "Starred"},
+    {"SmartFolders", 3, "Today"},
+    {"SmartFolders", 4, "Smart folders"},
     {"ProjectFile", 1,
      "The project file %1 cannot be read: %2.\r\n\r\nNothing is saved until you choose how to go "
      "on."},

@@ -214,11 +214,11 @@ bool clsRSS::markReadRSS(std::string_view strURL) {
   return matched;
 }
 
-int clsRSS::markAllRead() {
+int clsRSS::markAllRead(const std::function<bool(const clsRSSItem&)>& only) {
   int changed = 0;
   for (clsRSSChannel& ch : objColChannels) {
     for (clsRSSItem& item : ch.objColItems) {
-      if (item.intStatus != New) continue;
+      if (item.intStatus != New || (only && !only(item))) continue;
       item.intStatus = Read;
       ++changed;
     }

@@ -6,18 +6,27 @@
 #include "feed/clsRSS.h"
 
 namespace zp {
+namespace {
 
-std::vector<NewsListRow> clsRSS::listRows(std::string_view strKeyItem, int imgNew, int imgRead,
-                                          std::string_view untitled) const {
+std::optional<std::int64_t> firstSeenOf(const clsRSSItem& it) {
+  return it.firstSeen != 0 ? std::optional<std::int64_t>(it.firstSeen) : std::nullopt;
+}
+
+}  // namespace
+
+std::vector<NewsListRow> clsRSS::listRows(
+    std::string_view strKeyItem, int imgNew, int imgRead, std::string_view untitled,
+    const std::function<bool(const clsRSSItem&)>& keep) const {
   constexpr uint32_t kRed = 0x0000FF;  // 0x00BBGGRR
   std::size_t listed = 0;
   for (const clsRSSChannel& ch : objColChannels)
-    for (const clsRSSItem& it : ch.objColItems) listed += it.intStatus != Deleted;
+    for (const clsRSSItem& it : ch.objColItems)
+      listed += it.intStatus != Deleted && (!keep || keep(it));
   std::vector<NewsListRow> rows;
   rows.reserve(listed);
   for (const clsRSSChannel& ch : objColChannels) {
     for (const clsRSSItem& it : ch.objColItems) {
-      if (it.intStatus == Deleted) continue;
+      if (it.intStatus == Deleted || (keep && !keep(it))) continue;
       const bool isNew = it.intStatus == New;
       NewsListRow& row = rows.emplace_back();
       // Some feeds put the whole text in content and leave the description empty.
@@ -26,12 +35,15 @@ std::vector<NewsListRow> clsRSS::listRows(std::string_view strKeyItem, int imgNe
       row.caption = std::move(texts.caption);
       row.text = std::move(texts.text);
       // A date that does not read says nothing in a row; the page shows its text.
-      if (parseNewsDate(it.strPubDate)) row.date = it.strPubDate;
+      const std::optional<std::int64_t> dated = parseNewsDate(it.strPubDate);
+      if (dated) row.date = it.strPubDate;
+      row.instant = dated ? dated : firstSeenOf(it);  // an unread date sorts by first sight
       row.link = it.strLink;
       row.key = makeNewsKey(strKeyItem, ch.strKey, it.strKey);
       row.picture = isNew ? imgNew : imgRead;
       if (isNew) row.captionColor = kRed;
       row.starred = it.starred;
+      row.thumbnail = it.thumbnail;
     }
   }
   return rows;

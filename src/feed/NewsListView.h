@@ -13,9 +13,14 @@ namespace zp {
 // may make a channel's rows), then moved into the list.
 struct NewsListRow {
   std::string caption, date, text, link, key;
+  std::string source;     // the channel's name, in a list of many channels' news
+  std::string thumbnail;  // a picture's address the feed gives for the news
   int picture = 0;
   std::optional<uint32_t> captionColor;  // 0x00BBGGRR; none keeps the list's
   bool starred = false;
+  // Seconds since 1970 the row sorts by: its date, else when it was first
+  // seen; none when neither is known.
+  std::optional<std::int64_t> instant;
 };
 
 class NewsListView {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -38,7 +39,7 @@ class clsRSS {
   // True when any item matched.
   bool markReadRSS(std::string_view strURL);
   // Marks Read every New item; Deleted items stay. The number that changed.
-  int markAllRead();
+  int markAllRead(const std::function<bool(const clsRSSItem&)>& only = nullptr);
 
   // Line 3 of the cache file, the channel blocks and "</rss>" (no final line end).
   std::string getXML() const;
@@ -56,9 +57,11 @@ class clsRSS {
   // colour, the others imgRead. Does not clear the list. Always true.
   bool loadList(std::string_view strKeyItem, NewsListView& lsmRSS, int imgNew, int imgRead,
                 std::string_view untitled) const;
-  // The rows loadList shows, without a view; on any thread.
-  std::vector<NewsListRow> listRows(std::string_view strKeyItem, int imgNew, int imgRead,
-                                    std::string_view untitled) const;
+  // The rows loadList shows, without a view; on any thread. keep, when
+  // given, chooses which of those news are listed.
+  std::vector<NewsListRow> listRows(
+      std::string_view strKeyItem, int imgNew, int imgRead, std::string_view untitled,
+      const std::function<bool(const clsRSSItem&)>& keep = nullptr) const;
 };
 
 }  // namespace zp

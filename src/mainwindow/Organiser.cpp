@@ -147,7 +147,8 @@ void Organiser::updateMenus() {
   }
   newImport_->setEnabled(!pending());
   newExport_->setEnabled(!pending());
-  mnuCut_->setVisible(tree && tree_->selectedNode());
+  mnuCut_->setVisible(tree && tree_->selectedNode() &&
+                      !ProjectTree::isFixed(tree_->selectedNode()));
   mnuPaste_->setVisible(tree && !cutKey_.empty());
   const QString link = tree ? QString() : QString::fromStdString(linkOf(host_.focusedNews()));
   mnuOpenInBrowser_->setVisible(isWebAddress(QUrl(link)));
@@ -299,7 +300,7 @@ clsProject::MoveOutcome Organiser::moveItem(const std::string& key, const std::s
 
 void Organiser::cutItem() {
   QTreeWidgetItem* node = tree_->selectedNode();
-  if (!node) return;
+  if (!node || ProjectTree::isFixed(node)) return;
   tree_->markCut(cutKey_, false);
   cutKey_ = ProjectTree::keyOf(node);
   tree_->markCut(cutKey_, true);
@@ -313,7 +314,7 @@ void Organiser::pasteItem() {
   }
   std::string targetKey;
   DropPlace place = DropPlace::Into;
-  if (QTreeWidgetItem* node = tree_->selectedNode()) {
+  if (QTreeWidgetItem* node = tree_->selectedNode(); node && !ProjectTree::isFixed(node)) {
     targetKey = ProjectTree::keyOf(node);
     clsProject* project = host_.organisedProject();
     const clsItem* item = project ? project->objColItems.Search(targetKey) : nullptr;

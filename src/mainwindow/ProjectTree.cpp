@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kPictureRole = Qt::UserRole + 1;
+constexpr int kFixedRole = Qt::UserRole + 2;
 
 }  // namespace
 
@@ -48,6 +49,27 @@ QTreeWidgetItem* ProjectTree::addNode(QTreeWidgetItem* parent, const std::string
   if (!folder) node->setFlags(node->flags() & ~Qt::ItemIsDropEnabled);
   nodes_[key] = node;
   return node;
+}
+
+QTreeWidgetItem* ProjectTree::addFixedNode(int index, const std::string& key, const QString& text,
+                                           int picture) {
+  auto* node = new QTreeWidgetItem();
+  node->setText(0, text);
+  node->setData(0, kKeyRole, QString::fromStdString(key));
+  node->setData(0, kFixedRole, true);
+  setPictureOf(node, picture);
+  node->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  insertTopLevelItem(std::clamp(index, 0, topLevelItemCount()), node);
+  nodes_[key] = node;
+  return node;
+}
+
+void ProjectTree::setCurrentWithoutSelecting(QTreeWidgetItem* node) {
+  selectionModel()->setCurrentIndex(indexFromItem(node), QItemSelectionModel::NoUpdate);
+}
+
+bool ProjectTree::isFixed(const QTreeWidgetItem* node) {
+  return node && node->data(0, kFixedRole).toBool();
 }
 
 void ProjectTree::removeNode(QTreeWidgetItem* node) {
@@ -124,11 +146,12 @@ QTreeWidgetItem* ProjectTree::nodeAtPositions(const TreePlace& place) const {
 
 void ProjectTree::dropEvent(QDropEvent* event) {
   QTreeWidgetItem* dragged = currentItem();
-  if (event->source() != this || !dragged) {
+  QTreeWidgetItem* target = itemAt(event->position().toPoint());
+  // The smart folders stay at the top, and hold no project item.
+  if (event->source() != this || !dragged || isFixed(dragged) || isFixed(target)) {
     event->ignore();
     return;
   }
-  QTreeWidgetItem* target = itemAt(event->position().toPoint());
   const DropPlace place = dropIndicatorPosition() == AboveItem   ? DropPlace::Above
                           : dropIndicatorPosition() == BelowItem ? DropPlace::Below
                                                                  : DropPlace::Into;

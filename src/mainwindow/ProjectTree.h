@@ -32,6 +32,11 @@ class ProjectTree : public QTreeWidget {
   // Only folders take dropped nodes into them.
   QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const std::string& key, const QString& text,
                            int picture, bool folder);
+  // A node that is not the project's (a smart folder) at a place of the top
+  // level: it is neither dragged, nor cut, nor takes a node dropped on it.
+  QTreeWidgetItem* addFixedNode(int index, const std::string& key, const QString& text,
+                                int picture);
+  static bool isFixed(const QTreeWidgetItem* node);
   // The node goes with its subtree.
   void removeNode(QTreeWidgetItem* node);
   void removeAllNodes();
@@ -40,6 +45,7 @@ class ProjectTree : public QTreeWidget {
   // and makes it the current node.
   void moveNode(QTreeWidgetItem* node, QTreeWidgetItem* parent, QTreeWidgetItem* before);
   QTreeWidgetItem* selectedNode() const;
+  void setCurrentWithoutSelecting(QTreeWidgetItem* node);
   // Cut nodes show in italics until they are pasted.
   void markCut(const std::string& key, bool cut);
 

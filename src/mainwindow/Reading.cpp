@@ -3,7 +3,9 @@
 #include <QFutureWatcher>
 #include <QScopeGuard>
 #include <QtConcurrent>
+#include <ctime>
 #include <exception>
+#include <functional>
 #include <sstream>
 #include <utility>
 
@@ -22,10 +24,13 @@
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/ShownChannelRead.h"
+#include "project/ChannelState.h"
 #include "project/FailureText.h"
+#include "project/FolderNews.h"
 #include "project/FolderPage.h"
 #include "project/ItemType.h"
 #include "project/ShownChannel.h"
+#include "project/SmartFolders.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
 
@@ -67,18 +72,11 @@ void Reading::showItem(const std::string& key, const QString& caption) {
     const std::string previous = std::exchange(shownKey_, key);
     clsItem* item = project() ? project()->objColItems.Search(key) : nullptr;
     // Only the channel shown keeps its document (its rows lead into it).
-    if (clsItem* before = project() ? project()->objColItems.Search(previous) : nullptr;
-        before && before != item && before->intType == kChannel &&
-        before->objRSS.objColChannels.Count() > 0) {
-      // Ten thousand news take a while to free: a worker does it.
-      (void)QtConcurrent::run(
-          [old = std::make_shared<clsRSS>(std::move(before->objRSS))]() mutable {
-            old.reset();
-            returnFreedMemory();
-          });
-      before->Clear();
-    }
-    if (item && item->intType == kChannel && !fileExists(item->localPath())) {
+    releaseDocument(previous, key);
+    releaseDocument(std::exchange(heldKey_, {}), key);
+    if ((item && item->intType == kFolder) || smartFolderOf(key)) {
+      showManyChannels(key, caption);
+    } else if (item && item->intType == kChannel && !fileExists(item->localPath())) {
       // Never fetched: the engine fetches it ahead of the others, and its
       // outcome shows it (onChannelRefreshed); the window goes on meanwhile.
       list_->Clear();
@@ -108,6 +106,110 @@ void Reading::showItem(const std::string& key, const QString& caption) {
   }
   if (key.empty()) shownKey_.clear();  // the next showItem shows its item afresh
   updateNavigation();
+}
+
+void Reading::releaseDocument(const std::string& key, const std::string& keep) {
+  clsItem* item = project() && !key.empty() ? project()->objColItems.Search(key) : nullptr;
+  if (!item || item->strKey == keep || item->intType != kChannel ||
+      item->objRSS.objColChannels.Count() == 0)
+    return;
+  // Ten thousand news take a while to free: a worker does it.
+  (void)QtConcurrent::run([old = std::make_shared<clsRSS>(std::move(item->objRSS))]() mutable {
+    old.reset();
+    returnFreedMemory();
+  });
+  item->Clear();
+}
+
+void Reading::showManyChannels(const std::string& key, const QString& caption) {
+  list_->Clear();  // rows of another item must not lead on
+  filterBar_->listFilled(key);
+  header_->setCaption(caption);
+  if (smartFolderOf(key)) {
+    ++pageGeneration_;
+    pageNewsKey_.clear();
+    pane_->navigate("about:blank");
+  } else {
+    showPage(key, caption);
+  }
+  readManyChannels(std::string());
+}
+
+void Reading::readManyChannels(const std::string& selectedKey) {
+  if (!project()) return;
+  FolderNewsJob read;
+  read.channels = channelsOfList(*project(), shownKey_);
+  read.only = smartFolderOf(shownKey_);
+  read.todayStart = startOfLocalDay(std::time(nullptr));
+  read.newPicture = picture::kNewNews;
+  read.readPicture = picture::kReadNews;
+  read.untitled = untitledNewsCaption();
+  ++channelReadsPending_;
+  auto* job = new QFutureWatcher<std::vector<NewsListRow>>(this);
+  connect(job, &QFutureWatcher<std::vector<NewsListRow>>::finished, this,
+          [this, job, key = shownKey_, display = displayGeneration_, selectedKey] {
+            job->deleteLater();
+            --channelReadsPending_;
+            std::vector<NewsListRow> rows = job->future().takeResult();
+            if (!host_.readProject() || display != displayGeneration_ || key != shownKey_) {
+              (void)QtConcurrent::run([gone = std::move(rows)] {});  // another item is shown
+              return;
+            }
+            fillNewsList(*list_, std::move(rows));
+            filterBar_->listFilled(key);
+            const int again = selectedKey.empty() ? -1 : list_->model().indexOfKey(selectedKey);
+            list_->setSelectedIndex(again);
+            if (again >= 0) list_->model().ensureVisible(again);
+            updateNavigation();
+          });
+  // Every cache file below is read: seconds for a large folder.
+  job->setFuture(QtConcurrent::run([read = std::move(read)] { return readFolderNews(read); }));
+}
+
+void Reading::reloadManyChannels() {
+  clsItem* item = project() ? project()->objColItems.Search(shownKey_) : nullptr;
+  if (!(item && item->intType == kFolder) && !smartFolderOf(shownKey_)) return;
+  std::string selectedKey;
+  if (auto row = list_->Item(list_->SelectedIndex()); row && list_->SelectedIndex() >= 0)
+    selectedKey = row->Key();
+  readManyChannels(selectedKey);
+}
+
+void Reading::whenNewsReadable(const std::string& newsKey, std::function<void()> then) {
+  clsItem* channel = project() ? project()->objColItems.Search(newsKey) : nullptr;
+  if (!channel || channel->intType != kChannel) return;
+  if (channel->documentIsCurrent()) {
+    then();
+    return;
+  }
+  // A news of a folder's list: its channel's document is held while its news
+  // are read, one channel at a time.
+  if (channel->strKey != heldKey_)
+    releaseDocument(std::exchange(heldKey_, channel->strKey), shownKey_);
+  if (FileStamp::of(channel->localPath()).size <= kReadHereBytes) {
+    if (const Status read = channel->Load(false); !read) {
+      host_.showStatus(QString::fromStdString(describeFailure(read)));
+      return;
+    }
+    then();
+    return;
+  }
+  ++channelReadsPending_;
+  auto* job = new QFutureWatcher<std::shared_ptr<ShownChannel>>(this);
+  connect(job, &QFutureWatcher<std::shared_ptr<ShownChannel>>::finished, this,
+          [this, job, key = channel->strKey, page = pageGeneration_, then = std::move(then)] {
+            job->deleteLater();
+            --channelReadsPending_;
+            std::shared_ptr<ShownChannel> read = job->future().takeResult();
+            auto release = qScopeGuard([&read] { releaseOffTheWindowThread(std::move(read)); });
+            // Unless another news or item was asked for meanwhile.
+            clsItem* item = project() ? project()->objColItems.Search(key) : nullptr;
+            if (!item || page != pageGeneration_ || key != heldKey_) return;
+            if (item->takeDocument(read->item) || item->documentIsCurrent()) then();
+          });
+  job->setFuture(QtConcurrent::run([read = readJob(*channel, false)] {
+    return std::shared_ptr<ShownChannel>(zp::readShownChannel(read));
+  }));
 }
 
 void Reading::showChannelWhenRead(const std::string& key, const QString& caption) {
@@ -183,9 +285,9 @@ void Reading::showPage(const std::string& key, const QString& caption, std::stri
         cannotLoad(caption.toStdString());
       header_->setCaption(caption);
     } else if (openArticleOnSelect_) {
-      openArticle(key);
+      whenNewsReadable(key, [this, key] { openArticle(key); });
     } else {
-      showNewsPage(key, caption);
+      whenNewsReadable(key, [this, key, caption] { showNewsPage(key, caption); });
     }
     host_.showStatus("");
     updateNavigation();
@@ -249,6 +351,12 @@ void Reading::showNewsPage(const std::string& newsKey, const QString& caption) {
 }
 
 void Reading::toggleStar(const std::string& newsKey) {
+  if (!project() || !project()->newsByKey(newsKey)) {
+    whenNewsReadable(newsKey, [this, newsKey] {
+      if (project() && project()->newsByKey(newsKey)) toggleStar(newsKey);
+    });
+    return;
+  }
   const clsRSSItem* news = project() ? project()->newsByKey(newsKey) : nullptr;
   if (!news) return;
   const std::optional<Status> written = project()->setNewsStarred(newsKey, !news->starred);
@@ -257,6 +365,7 @@ void Reading::toggleStar(const std::string& newsKey) {
   if (const clsRSSItem* now = project()->newsByKey(newsKey))
     list_->model().setStarred(newsKey, now->starred);
   if (newsKey == pageNewsKey_) showNewsPage(newsKey, header_->Caption());
+  host_.newsStarred();
 }
 
 void Reading::openArticle(const std::string& newsKey) {

@@ -6,6 +6,7 @@
 // window only through ReadingHost.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ class ReadingHost {
   virtual void fetchNow(const ChannelParticulars& channel) = 0;
   // A news item was marked read: the counts follow.
   virtual void newsMarkedRead() = 0;
+  // A news item was starred or lost its star: the counts follow.
+  virtual void newsStarred() {}
   // The selected row (-1: none) and the last row's index changed.
   virtual void navigationChanged(int selected, int last) = 0;
 };
@@ -69,6 +72,9 @@ class Reading : public QObject {
   // (read from the cache file here unless it is current), keeping the
   // selected row.
   void refillShownChannel(std::vector<NewsListRow>* rows = nullptr);
+  // The news of a folder or smart folder shown, read again (after a refresh
+  // changed channels below it), keeping the selected row.
+  void reloadManyChannels();
   // The view follows the project: the item shown is listed and shown again.
   void refreshShownItem();
   // The item shown is gone: the list, header and pane are emptied.
@@ -103,6 +109,16 @@ class Reading : public QObject {
   QString shownCaption(const std::string& key) const;
   void sayLastOutcome(const std::string& key);
   void cannotLoad(const std::string& what);
+  // A folder's or smart folder's list: the news of its channels, read on a
+  // worker; a folder's page, and for a smart folder an empty pane.
+  void showManyChannels(const std::string& key, const QString& caption);
+  void readManyChannels(const std::string& selectedKey);
+  // Runs then once the channel of the news holds its document: at once when
+  // it does, else read here when small or on a worker (then only when no
+  // other page was asked for meanwhile).
+  void whenNewsReadable(const std::string& newsKey, std::function<void()> then);
+  // Frees the channel's document off this thread, unless it is keep's.
+  void releaseDocument(const std::string& key, const std::string& keep);
   // The page of one news, made from its feed, in the pane.
   void showNewsPage(const std::string& newsKey, const QString& caption);
 
@@ -116,6 +132,7 @@ class Reading : public QObject {
   bool loading_ = false;
   bool openArticleOnSelect_ = false;
   std::string pageNewsKey_;      // the news whose own page the pane shows
+  std::string heldKey_;          // a channel whose document a folder's list reads
   int displayGeneration_ = 0;    // the latest click wins
   int pageGeneration_ = 0;       // the latest page asked for is the one shown
   int pagesPending_ = 0;         // folder pages being written off this thread

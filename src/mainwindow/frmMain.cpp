@@ -29,6 +29,7 @@
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/SiteIcons.h"
+#include "mainwindow/SmartFolderNodes.h"
 #include "mainwindow/WindowRecall.h"
 #include "mainwindow/WindowRefresh.h"
 #include "project/FailureText.h"
@@ -91,6 +92,21 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
           [this](const std::string& key, const QString& text) {
             if (reading_ && key == reading_->shownKey()) lblHeader_->setCaption(text);
           });
+  smartNodes_ = new SmartFolderNodes(
+      trvProjects_, [this] { return organisedProject(); }, this);
+  connect(smartNodes_, &SmartFolderNodes::captionChanged, this,
+          [this](const std::string& key, const QString& text) {
+            if (reading_ && key == reading_->shownKey()) lblHeader_->setCaption(text);
+          });
+  connect(smartNodes_, &SmartFolderNodes::shownChanged, this, [this](SmartFolder folder, bool on) {
+    (folder == SmartFolder::unread    ? settings_.showAllUnread
+     : folder == SmartFolder::starred ? settings_.showStarred
+                                      : settings_.showToday) = on;
+    if (const Status written = writeSettings(settingsPath(), settings_); !written)
+      setStatusText(QString::fromStdString(describeFailure(written)));
+  });
+  connect(channelNodes_, &ChannelNodes::totalChanged, smartNodes_,
+          qOverload<int>(&SmartFolderNodes::recount));
   // The window's title and the tray say how many news are new in all.
   connect(channelNodes_, &ChannelNodes::totalChanged, this, [this](int total) {
     setWindowTitle(total > 0 ? QStringLiteral("Zorvik Pelrin (%1)").arg(total)
@@ -254,7 +270,11 @@ void frmMain::chooseAfterFailedLoad(const Status& why) {
 
 void frmMain::loadSettings() {
   const SettingsRead read = readSettings(settingsPath());
+  settings_ = read.settings;
   reading_->setOpenArticleOnSelect(read.settings.openArticleOnSelect);
+  smartNodes_->setShown(SmartFolder::unread, read.settings.showAllUnread);
+  smartNodes_->setShown(SmartFolder::starred, read.settings.showStarred);
+  smartNodes_->setShown(SmartFolder::today, read.settings.showToday);
   if (!read.problem)
     notice(QString::fromStdString(objLanguage().searchItemValue(
         "frmMain", 63, "Los ajustes de %1 no se pueden leer: se usan los de siempre.",

@@ -22,6 +22,7 @@
 #include "mainwindow/Reading.h"
 #include "project/ChannelRefresh.h"
 #include "project/Opml.h"
+#include "project/Settings.h"
 #include "project/clsProject.h"
 
 class QKeyEvent;
@@ -44,6 +45,7 @@ class SpliterHorizontal;
 class SpliterVertical;
 class clsSysTray;
 class ChannelNodes;
+class SmartFolderNodes;
 class SiteIcons;
 class WindowRecall;
 class WindowRefresh;
@@ -163,6 +165,7 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   void setRefreshLimits(const TransferLimits& limits);
   // How the tree shows channels: counts, last outcomes, pictures.
   ChannelNodes* channelNodes() const { return channelNodes_; }
+  SmartFolderNodes* smartFolderNodes() const { return smartNodes_; }
   // The status line's text (showStatus says the same).
   void setStatusText(const QString& text);
 
@@ -259,7 +262,9 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   void updateReadingMenus();
   // The worker's marks are in the files: the view follows them, and says
   // why when some could not be stored.
-  void onBulkMarkDone(const std::set<std::string>& channelKeys, const ChannelsMarkedRead& marked);
+  // only, when given, chose the news marked (a smart folder's).
+  void onBulkMarkDone(const std::set<std::string>& channelKeys, const ChannelsMarkedRead& marked,
+                      const std::function<bool(const clsRSSItem&)>& only);
   // The item shown is gone: the list, header and pane are emptied.
   void clearShownItem();
   // Keyboard (frmMainKeyboard.cpp).
@@ -282,6 +287,10 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   clsProject* readProject() override { return organisedProject(); }
   void fetchNow(const ChannelParticulars& channel) override;
   void newsMarkedRead() override;
+  void newsStarred() override;
+  // Whether the list under listKey (a folder or smart folder) holds the
+  // channel's news.
+  bool listsChannel(const std::string& listKey, const std::string& channelKey) const;
   Status lastOutcome(const std::string& key) const override;
   void navigationChanged(int selected, int last) override;
   void addImportedNodes(const OpmlImportReport& report);
@@ -330,11 +339,14 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   QAction* actRefreshAll_ = nullptr;
   QAction* actRefreshNow_ = nullptr;
   ChannelNodes* channelNodes_ = nullptr;
+  SmartFolderNodes* smartNodes_ = nullptr;
+  Settings settings_;  // as read at start, and as changed since
   SiteIcons* siteIcons_ = nullptr;
   // Reading.
   NewsFilterBar* filterBar_ = nullptr;
   Reading* reading_ = nullptr;
   QAction* mnuMarkAllRead_ = nullptr;
+  QAction* mnuSmartFolders_ = nullptr;
   QAction* mnuMarkUnread_ = nullptr;
   QAction* mnuOpenArticle_ = nullptr;
   QAction* mnuStar_ = nullptr;

@@ -10,6 +10,7 @@
 #include "language/colLanguage.h"
 #include "mainwindow/Organiser.h"
 #include "mainwindow/Reading.h"
+#include "mainwindow/SmartFolderNodes.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
 #include "project/clsItem.h"
@@ -37,6 +38,7 @@ void frmMain::deleteNews(const std::string& key) {
   showItem("", "");
   showItem(itemKey, lblHeader_->Caption());
   if (!written) showStatus(QString::fromStdString(describeFailure(written)));
+  smartNodes_->recount();
 }
 
 void frmMain::onNewsMouseDown(const std::string& key, int button) {

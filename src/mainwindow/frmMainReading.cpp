@@ -7,6 +7,8 @@
 #include <QTimeZone>
 #include <QTreeWidget>
 #include <QtConcurrent/QtConcurrentRun>
+#include <ctime>
+#include <functional>
 #include <set>
 
 #include "controls/header/InfoHeader.h"
@@ -17,10 +19,12 @@
 #include "mainwindow/ChannelNodes.h"
 #include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ReadingPane.h"
+#include "mainwindow/SmartFolderNodes.h"
 #include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
 #include "project/ReadState.h"
+#include "project/SmartFolders.h"
 #include "project/clsItem.h"
 
 namespace zp {
@@ -37,6 +41,7 @@ void frmMain::buildReadingControls() {
   mnuStar_ = mnuProject_->addAction("&Destacar o quitar la estrella");
   mnuStar_->setShortcut(QKeySequence(Qt::Key_S));
   mnuStar_->setShortcutContext(Qt::WidgetShortcut);  // the list's own key: S types in the filter
+  mnuSmartFolders_ = smartNodes_->addMenuEntries(mnuProject_);
   filterBar_ = new NewsFilterBar(lsmRSS_, mnuProject_, this);
   filterBar_->field()->installEventFilter(this);
   reading_ = new Reading(*this, trvProjects_, lsmRSS_, brwRSS_, lblHeader_, filterBar_, this);
@@ -76,6 +81,7 @@ void frmMain::updateReadingMenus() {
   mnuMarkUnread_->setVisible(list && isNewsKey(strCurrentNews_));
   mnuOpenArticle_->setVisible(list && isNewsKey(strCurrentNews_));
   mnuStar_->setVisible(list && isNewsKey(strCurrentNews_));
+  mnuSmartFolders_->setVisible(intFocus_ == 0);
   filterBar_->updateMenus(list);
 }
 
@@ -104,34 +110,61 @@ static void showRowsRead(ListMultipleModel& model, const std::set<std::string>& 
   }
 }
 
+// Every row of the list shows read, the rows the filter hides included.
+static void showListedRowsRead(ListMultipleModel& model) {
+  if (model.isEmpty()) return;
+  for (std::size_t id = 0; id < model.rowIdCount(); ++id) {
+    ItemList row(model, id);
+    if (row.IconMain() == picture::kNewNews) row.setIconMain(picture::kReadNews);
+  }
+}
+
 void frmMain::markAllRead(const std::string& key) {
   if (!project_ || key.empty()) return;
-  std::vector<clsItem*> channels = project_->channelsAt(key);
+  std::vector<clsItem*> channels;
+  std::function<bool(const clsRSSItem&)> only;  // none: every news of the channels
+  if (const std::optional<SmartFolder> smart = smartFolderOf(key)) {
+    for (clsItem& top : project_->objColItems)
+      forEachChannel(top, [&](clsItem& channel) { channels.push_back(&channel); });
+    // "Starred" and "Today" mark what they list, the other news stay as they are.
+    if (*smart != SmartFolder::unread)
+      only = [folder = *smart, today = startOfLocalDay(std::time(nullptr))](
+                 const clsRSSItem& news) { return smartFolderHolds(folder, news, today); };
+  } else {
+    channels = project_->channelsAt(key);
+  }
   if (channels.empty()) return;
   std::vector<ChannelParticulars> urls;
   std::set<std::string> keys;
   for (clsItem* channel : channels) {
-    channel->objRSS.markAllRead();
+    channel->objRSS.markAllRead(only);
     urls.push_back(particularsOf(*channel));
     keys.insert(channel->strKey);
-    if (QTreeWidgetItem* node = trvProjects_->nodeByKey(channel->strKey))
+    if (QTreeWidgetItem* node = trvProjects_->nodeByKey(channel->strKey); node && !only)
       channelNodes_->show(node, *channel, 0, true);
   }
-  showRowsRead(lsmRSS_->model(), keys);
+  if (only) {
+    // That list holds only what was marked.
+    if (key == reading_->shownKey()) showListedRowsRead(lsmRSS_->model());
+  } else {
+    showRowsRead(lsmRSS_->model(), keys);
+  }
   if (filterBar_->onlyNew()) filterBar_->apply();
   // Reading and writing every cache file may take seconds for a large folder.
   ++bulkMarks_;
   auto* job = new QFutureWatcher<ChannelsMarkedRead>(this);
-  connect(job, &QFutureWatcher<ChannelsMarkedRead>::finished, this, [this, job, keys] {
+  connect(job, &QFutureWatcher<ChannelsMarkedRead>::finished, this, [this, job, keys, only] {
     job->deleteLater();
     --bulkMarks_;
-    onBulkMarkDone(keys, job->result());
+    onBulkMarkDone(keys, job->result(), only);
   });
-  job->setFuture(QtConcurrent::run([urls] { return markChannelsRead(urls); }));
+  job->setFuture(QtConcurrent::run([urls, only] { return markChannelsRead(urls, only); }));
 }
 
-void frmMain::onBulkMarkDone(const std::set<std::string>& keys, const ChannelsMarkedRead& marked) {
+void frmMain::onBulkMarkDone(const std::set<std::string>& keys, const ChannelsMarkedRead& marked,
+                             const std::function<bool(const clsRSSItem&)>& only) {
   if (!project_) return;
+  smartNodes_->recount();  // from the side files the worker wrote
   Status failure;
   std::set<std::string> stored, unstored;
   for (const std::string& key : keys) {
@@ -142,7 +175,7 @@ void frmMain::onBulkMarkDone(const std::set<std::string>& keys, const ChannelsMa
     // worker could not write it: then the document is marked and stored here.
     // One that cannot be stored takes the file's read states back.
     Status written;
-    if (item->objRSS.markAllRead() > 0 ||
+    if (item->objRSS.markAllRead(only) > 0 ||
         (notStored != marked.notStored.end() && item->objRSS.objColChannels.Count() > 0))
       written = item->saveReadState();
     else if (notStored != marked.notStored.end())
@@ -155,7 +188,7 @@ void frmMain::onBulkMarkDone(const std::set<std::string>& keys, const ChannelsMa
     }
     QTreeWidgetItem* node = trvProjects_->nodeByKey(key);
     if (!node) continue;
-    if (written) {
+    if (written && !only) {
       channelNodes_->show(node, *item, 0, true);  // its file has no new news now
     } else if (const int n = channelNodes_->count(*item); n >= 0) {
       channelNodes_->show(node, *item, n, true);
@@ -163,7 +196,7 @@ void frmMain::onBulkMarkDone(const std::set<std::string>& keys, const ChannelsMa
   }
   if (unstored.count(reading_->shownKey())) {
     reading_->refillShownChannel();  // its rows as its file has them
-  } else {
+  } else if (!only) {
     showRowsRead(lsmRSS_->model(), stored);
     if (filterBar_->onlyNew()) filterBar_->apply();
   }
@@ -205,6 +238,8 @@ void frmMain::navigationChanged(int selected, int last) {
 }
 
 void frmMain::newsMarkedRead() { channelNodes_->recount(); }
+
+void frmMain::newsStarred() { smartNodes_->recount(); }
 
 Status frmMain::lastOutcome(const std::string& key) const { return channelNodes_->outcome(key); }
 

@@ -19,9 +19,11 @@
 #include "language/colLanguage.h"
 #include "mainwindow/ChannelNodes.h"
 #include "mainwindow/SiteIcons.h"
+#include "mainwindow/SmartFolderNodes.h"
 #include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
+#include "project/SmartFolders.h"
 #include "project/clsItem.h"
 
 namespace zp {
@@ -120,6 +122,13 @@ void frmMain::onChannelRefreshed(const RefreshOutcome& outcome) {
   QTreeWidgetItem* node = trvProjects_->nodeByKey(outcome.key);
   if (node) channelNodes_->show(node, *item, outcome.newCount, true);
   if (outcome.count >= 0 && outcome.status) siteIcons_->afterFetched(particularsOf(*item));
+  if (outcome.changed || outcome.firstFetch) {
+    smartNodes_->recount();
+    // A list of many channels' news is read again once, when a run of
+    // refreshes has ended (onRefreshRunning), or now for a single one.
+    if (!refresh_->running() && listsChannel(reading_->shownKey(), outcome.key))
+      reading_->reloadManyChannels();
+  }
   if (outcome.key != reading_->shownKey()) return;
   // The header names the shown channel as its node does, count included.
   if (node) lblHeader_->setCaption(node->text(0));
@@ -157,8 +166,17 @@ void frmMain::onRefreshRunning(bool running) {
   // A folder shown meanwhile shows its channels' news as they are now.
   if (clsItem* shown = project_ ? project_->objColItems.Search(reading_->shownKey()) : nullptr;
       shown && shown->intType == kFolder) {
-    showPage(reading_->shownKey(), lblHeader_->Caption());
+    if (lsmRSS_->SelectedIndex() < 0) showPage(reading_->shownKey(), lblHeader_->Caption());
   }
+  reading_->reloadManyChannels();
+}
+
+bool frmMain::listsChannel(const std::string& listKey, const std::string& channelKey) const {
+  if (smartFolderOf(listKey)) return true;
+  if (!project_ || listKey == channelKey) return false;
+  for (const clsItem* channel : project_->channelsAt(listKey))
+    if (channel->strKey == channelKey) return true;
+  return false;
 }
 
 }  // namespace zp

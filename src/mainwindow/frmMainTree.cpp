@@ -15,6 +15,7 @@
 #include "mainwindow/Organiser.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/SiteIcons.h"
+#include "mainwindow/SmartFolderNodes.h"
 #include "mainwindow/WindowRecall.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
@@ -35,18 +36,26 @@ void frmMain::loadTree() {
   trvProjects_->setIndentation(16);
   trvProjects_->setRootIsDecorated(true);
   trvProjects_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  if (project_) addItemNodes(nullptr, project_->objColItems);
-  if (trvProjects_->topLevelItemCount() > 0) {
-    // The item shown when the window was last closed, else the first.
-    QTreeWidgetItem* first = recall().restoreTree();
-    if (first) {
-      const QSignalBlocker blocker(trvProjects_);  // shown right here
-      trvProjects_->setCurrentItem(first);
-    } else {
-      first = trvProjects_->topLevelItem(0);
-    }
-    showItem(ProjectTree::keyOf(first), first->text(0));
+  if (project_) {
+    smartNodes_->addNodes();
+    addItemNodes(nullptr, project_->objColItems);
+    smartNodes_->recount(channelNodes_->total());
   }
+  // The item shown when the window was last closed, else the project's first.
+  QTreeWidgetItem* first = recall().restoreTree();
+  if (first) {
+    const QSignalBlocker blocker(trvProjects_);  // shown right here
+    trvProjects_->setCurrentItem(first);
+  } else {
+    for (int i = 0; i < trvProjects_->topLevelItemCount() && !first; ++i)
+      if (!ProjectTree::isFixed(trvProjects_->topLevelItem(i)))
+        first = trvProjects_->topLevelItem(i);
+    // Current, as the first node would be, but not selected: new items go
+    // to the top level until the user chooses a folder.
+    const QSignalBlocker blocker(trvProjects_);
+    if (first) trvProjects_->setCurrentWithoutSelecting(first);
+  }
+  if (first) showItem(ProjectTree::keyOf(first), first->text(0));
   if (project_) siteIcons_->lookFor(channelsBelow(project_->objColItems));
 }
 
@@ -116,7 +125,9 @@ void frmMain::onTreeRightButton(const QPoint& pos) {
     trvProjects_->clearSelection();
     trvProjects_->setCurrentItem(nullptr);
   }
-  bool selected = trvProjects_->selectedNode() != nullptr;
+  // A smart folder is neither edited nor deleted: it can be hidden.
+  const bool selected = trvProjects_->selectedNode() != nullptr &&
+                        !ProjectTree::isFixed(trvProjects_->selectedNode());
   mnuProjectUpdate_->setVisible(selected);
   mnuProjectDrop_->setVisible(selected);
   mnuProjectNewAction_->setVisible(true);

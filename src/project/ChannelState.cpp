@@ -151,6 +151,13 @@ std::optional<ChannelState> ChannelState::read(const std::string& path, bool wit
     const json& icon = j.value("icon", json::object());
     s.iconChecked = icon.value("checked", 0LL);
     s.iconFound = icon.value("found", false);
+    s.starred = j.value("starred", -1);
+    if (const auto recent = j.find("recent"); recent != j.end() && recent->is_array()) {
+      std::vector<RecentNews> news;
+      for (const json& one : *recent)
+        news.push_back({one.at(0).get<std::int64_t>(), one.at(1).get<int>() != 0});
+      s.recent = std::move(news);
+    }
     if (withPage && j.contains("page")) s.page = pageOf(j.at("page"));
     return s;
   } catch (const json::exception&) {
@@ -167,7 +174,13 @@ Status ChannelState::write(const std::string& path) const {
                     {"lastModified", lastModified},
                     {"newCount", newCount},
                     {"count", count},
-                    {"icon", {{"checked", iconChecked}, {"found", iconFound}}}};
+                    {"icon", {{"checked", iconChecked}, {"found", iconFound}}},
+                    {"starred", starred}};
+  if (recent) {
+    json list = json::array();
+    for (const RecentNews& news : *recent) list.push_back({news.at, news.isNew ? 1 : 0});
+    j["recent"] = std::move(list);
+  }
   if (page) j["page"] = pageJson(*page);  // last: see read
   return writeFileAtomically(
       path, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");

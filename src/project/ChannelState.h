@@ -11,7 +11,10 @@
 //     "lastModified": "Mon, 14 Dec 2026 10:00:00 GMT",
 //     "newCount":     3,                 // news that are New, and all news not
 //     "count":        120,               //   Deleted (-1: unknown)
-//     "icon":         {"checked": 1765792800, "found": true}
+//     "icon":         {"checked": 1765792800, "found": true},
+//     "starred":      2,                 // news starred (-1: unknown)
+//     "recent":       [[1765792800, 1]], // news that may be today's: the later
+//                                        //   of date and first sight, unread
 //     "page":         [...]              // what the folder's page shows of it
 //   }
 //
@@ -35,6 +38,7 @@
 
 #include "base/Status.h"
 #include "feed/NewsPage.h"
+#include "project/SmartFolders.h"
 
 namespace zp {
 
@@ -55,6 +59,9 @@ struct ChannelState {
   int count = -1;
   long long iconChecked = 0;
   bool iconFound = false;
+  int starred = -1;
+  // What the "Today" count needs (project/SmartFolders.h); none when unknown.
+  std::optional<std::vector<RecentNews>> recent;
   // What the folder's page shows of the cache file; none when unknown.
   std::optional<std::vector<ChannelExcerpt>> page;
 

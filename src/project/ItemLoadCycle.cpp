@@ -1,6 +1,7 @@
 // A channel's load from its cache file or its address, and the refresh that
 // merges its current feed into the cache file.
 #include <chrono>
+#include <ctime>
 #include <exception>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "feed/FeedReader.h"
 #include "feed/NewsPage.h"
 #include "project/CacheFileLock.h"
+#include "project/SmartFolders.h"
 #include "project/TemporaryFiles.h"
 #include "project/clsItem.h"
 #include "retrieval/Download.h"
@@ -80,18 +82,22 @@ void clsItem::saveState(const Status* outcome, const Validators* validators,
     // The cache file changed behind the side file's back.
     state.etag.clear();
     state.lastModified.clear();
-    state.newCount = state.count = -1;
+    state.newCount = state.count = state.starred = -1;
+    state.recent.reset();
     state.page.reset();
   }
   state.cache = FileStamp::of(cache);
   if (state.cache.size < 0) {
     state.etag.clear();  // nothing to be current against
     state.lastModified.clear();
-    state.newCount = state.count = -1;
+    state.newCount = state.count = state.starred = -1;
+    state.recent.reset();
     state.page.reset();
   } else if (documentLoaded) {
     state.newCount = objRSS.countNewItems();
     state.count = countListed(objRSS);
+    state.starred = countStarred(objRSS);
+    state.recent = recentNewsOf(objRSS, std::time(nullptr));
     state.page = excerptOf(objRSS);
   }
   if (outcome) state.last = *outcome;

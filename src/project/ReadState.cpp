@@ -5,7 +5,8 @@
 
 namespace zp {
 
-ChannelsMarkedRead markChannelsRead(const std::vector<ChannelParticulars>& channels) {
+ChannelsMarkedRead markChannelsRead(const std::vector<ChannelParticulars>& channels,
+                                    const std::function<bool(const clsRSSItem&)>& only) {
   ChannelsMarkedRead outcome;
   for (const ChannelParticulars& particulars : channels) {
     const std::string& url = particulars.url;
@@ -15,7 +16,7 @@ ChannelsMarkedRead markChannelsRead(const std::vector<ChannelParticulars>& chann
     Status status = channel.Load(false);
     // A damaged file is gone now: no news of it is left unread.
     if (!status && status.failure() != Failure::missingFile) continue;
-    if (status && channel.objRSS.markAllRead() == 0) continue;
+    if (status && channel.objRSS.markAllRead(only) == 0) continue;
     if (status) status = channel.saveReadState();
     if (status) {
       ++outcome.rewritten;

@@ -1,6 +1,7 @@
 #pragma once
 // Read state changed in bulk: every news item of many channels marked read at
 // once, from their cache files, away from the window's thread.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "project/ChannelRefresh.h"
 
 namespace zp {
+
+class clsRSSItem;
 
 // What came of marking many channels read.
 struct ChannelsMarkedRead {
@@ -22,7 +25,9 @@ struct ChannelsMarkedRead {
 // while the window goes on with the project's items. A channel without a
 // cache file is left alone: marking never downloads. Each file is stored
 // through clsItem::saveReadState; one that cannot be stored stays as it was,
-// and the others are still marked.
-[[nodiscard]] ChannelsMarkedRead markChannelsRead(const std::vector<ChannelParticulars>& channels);
+// and the others are still marked. only, when given, chooses the news marked.
+[[nodiscard]] ChannelsMarkedRead markChannelsRead(
+    const std::vector<ChannelParticulars>& channels,
+    const std::function<bool(const clsRSSItem&)>& only = nullptr);
 
 }  // namespace zp

@@ -15,6 +15,9 @@ struct BoolSetting {
 
 constexpr BoolSetting kBools[] = {
     {"openArticleOnSelect", &Settings::openArticleOnSelect},
+    {"showAllUnread", &Settings::showAllUnread},
+    {"showStarred", &Settings::showStarred},
+    {"showToday", &Settings::showToday},
 };
 
 // A settings file is a few hundred bytes; a large one is no settings file.

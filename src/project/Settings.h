@@ -14,6 +14,10 @@ struct Settings {
   // Selecting a news loads its article's web page, rather than showing the
   // news as its feed gives it.
   bool openArticleOnSelect = false;
+  // The smart folders the tree shows at its top.
+  bool showAllUnread = true;
+  bool showStarred = true;
+  bool showToday = true;
 };
 
 struct SettingsRead {

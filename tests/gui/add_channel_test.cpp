@@ -27,6 +27,8 @@ namespace zp {
 namespace {
 
 using test::FeedServer;
+using test::projectTop;
+using test::projectTopCount;
 using test::WindowFixture;
 
 std::string feed(const std::string& title, const std::string& site = "") {
@@ -250,8 +252,8 @@ TEST(AddChannelInWindow, TakesTheFeedTitleAndTheSiteIcon) {
     EXPECT_TRUE(WindowFixture::waitFor([&] { return !dialog.isVisible(); }));
   });
   w.newRSS();
-  ASSERT_EQ(w.tree()->topLevelItemCount(), 1);
-  const std::string key = ProjectTree::keyOf(w.tree()->topLevelItem(0));
+  ASSERT_EQ(projectTopCount(w.tree()), 1);
+  const std::string key = ProjectTree::keyOf(projectTop(w.tree(), 0));
   clsItem* item = w.project()->objColItems.Search(key);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->strURL, server.url("/news.xml"));
@@ -265,7 +267,7 @@ TEST(AddChannelInWindow, TakesTheFeedTitleAndTheSiteIcon) {
   EXPECT_TRUE(std::filesystem::exists(item->iconPath()));
 
   // The site's red picture, with the blue mark of new news in its corner.
-  const QImage shown = w.tree()->topLevelItem(0)->icon(0).pixmap(16, 16).toImage();
+  const QImage shown = projectTop(w.tree(), 0)->icon(0).pixmap(16, 16).toImage();
   EXPECT_EQ(shown.pixelColor(3, 3), QColor(Qt::red));
   EXPECT_EQ(shown.pixelColor(12, 12), QColor(0, 0, 255));
 }

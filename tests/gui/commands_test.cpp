@@ -17,6 +17,8 @@ namespace zp {
 namespace {
 
 using test::catalogueText;
+using test::projectTop;
+using test::projectTopCount;
 using test::WindowFixture;
 
 class Commands : public ::testing::Test {
@@ -112,7 +114,7 @@ TEST_F(Commands, NewItemsGoToTheRootOrTheSelectedFolder) {
 TEST_F(Commands, NewNodeIsAddedLastWithoutSelectingIt) {
   answers = {{"txtName", "Added"}, {"txtURL", "https://h/f"}};
   w->newRSS();
-  QTreeWidgetItem* last = w->tree()->topLevelItem(w->tree()->topLevelItemCount() - 1);
+  QTreeWidgetItem* last = projectTop(w->tree(), projectTopCount(w->tree()) - 1);
   EXPECT_EQ(last->text(0), "Added");
   EXPECT_FALSE(last->isSelected());
   EXPECT_NE(saved().find("1:Added:https://h/f"), std::string::npos);  // the scheme is kept
@@ -126,7 +128,7 @@ TEST_F(Commands, CancellingChangesNothing) {
   w->modifyItem();
   EXPECT_EQ(dialogs, 2);
   EXPECT_EQ(saved(), before);
-  EXPECT_EQ(w->tree()->topLevelItemCount(), 3);
+  EXPECT_EQ(projectTopCount(w->tree()), 3);
   EXPECT_TRUE(w->refreshTimer()->isActive());  // resumed after the dialog
 }
 
@@ -137,7 +139,7 @@ TEST_F(Commands, ModifyRenamesTheNodeAndSaves) {
   select("C");
   answers = {{"txtName", "  Renamed  "}, {"txtURL", "FILE:///other.xml"}};
   w->modifyItem();
-  EXPECT_EQ(w->tree()->topLevelItem(1)->text(0), "Renamed");
+  EXPECT_EQ(projectTop(w->tree(), 1)->text(0), "Renamed");
   EXPECT_NE(saved().find("1:Renamed:FILE:///other.xml"), std::string::npos);
 }
 
@@ -159,7 +161,7 @@ TEST_F(Commands, DeleteAsksAndRemovesTheSubtree) {
   f.answerYes = true;
   w->deleteItem();
   EXPECT_EQ(saved(), "1:C:file:///nonexistent.xml 2:P:http://p/ ");
-  EXPECT_EQ(w->tree()->topLevelItemCount(), 2);
+  EXPECT_EQ(projectTopCount(w->tree()), 2);
   // Neither the folder nor its child is found by key any more.
   EXPECT_EQ(w->tree()->nodeByKey(folderKey), nullptr);
   EXPECT_EQ(w->tree()->nodeByKey(childKey), nullptr);
@@ -175,7 +177,7 @@ TEST_F(Commands, DeleteButtonFollowsTheFocus) {
   w->setFocusState(0);
   w->onToolbarButton(3);
   EXPECT_EQ(f.messages.back(), catalogueText(19, "¿Realmente desea eliminar este elemento?"));
-  EXPECT_EQ(w->tree()->topLevelItemCount(), 2);
+  EXPECT_EQ(projectTopCount(w->tree()), 2);
   w->onToolbarButton(1);  // the button itself does nothing
   EXPECT_EQ(dialogs, 0);
 }

@@ -19,6 +19,8 @@
 namespace zp {
 namespace {
 
+using test::projectTop;
+using test::projectTopCount;
 using test::WindowFixture;
 
 const std::string kThreeNews =
@@ -30,7 +32,7 @@ TEST(MainWindow, FirstStartWithoutProjectOrLanguageFile) {
   WindowFixture f;
   frmMain& w = f.start();
   EXPECT_EQ(f.messages, QStringList{"Error al cargar el archivo de definición"});
-  EXPECT_EQ(w.tree()->topLevelItemCount(), 0);
+  EXPECT_EQ(projectTopCount(w.tree()), 0);
   EXPECT_EQ(w.statusLabel()->text(), "  Preparado ...");
   EXPECT_TRUE(w.refreshTimer()->isActive());
   EXPECT_EQ(w.refreshTimer()->interval(), 45000);
@@ -61,8 +63,9 @@ TEST(MainWindow, StartUpWithShippedLanguageFileAndNestedFolders) {
                             "Top (3)|5"};
   EXPECT_TRUE(f.waitFor([&] { return f.treeLines() == counted; }))
       << f.treeLines().join(",").toStdString();
-  // The first item is shown at start-up: its children listed, its page written.
-  EXPECT_EQ(w.newsList()->Count(), 1);
+  // The first item is shown at start-up: the news below it listed (Deep's
+  // three), its page written.
+  EXPECT_TRUE(f.waitFor([&] { return w.newsList()->Count() == 2; }));
   EXPECT_EQ(w.header()->Caption(), "Outer (3)");
   EXPECT_TRUE(fileExists(newsPagePath()));
   w.channelNodes()->recount();
@@ -91,7 +94,7 @@ TEST(MainWindow, TreeEventsShowSelectAndOfferCommands) {
     QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
     QCoreApplication::sendEvent(tree, &event);
   };
-  QTreeWidgetItem* channel = tree->topLevelItem(1);
+  QTreeWidgetItem* channel = projectTop(tree, 1);
   QPoint onChannel = tree->visualItemRect(channel).center();
   // Moving the selection shows the item, once the move has been handled.
   tree->setCurrentItem(channel);
@@ -102,14 +105,14 @@ TEST(MainWindow, TreeEventsShowSelectAndOfferCommands) {
   // Enter shows the selected node (here one selected without showing it).
   {
     const QSignalBlocker quiet(tree);
-    tree->setCurrentItem(tree->topLevelItem(0));
+    tree->setCurrentItem(projectTop(tree, 0));
   }
   key(Qt::Key_Return);
   EXPECT_EQ(w.header()->Caption(), "F");
   // The right button on a node leaves the selection as it was; on empty space it clears it.
-  tree->setCurrentItem(tree->topLevelItem(0));
+  tree->setCurrentItem(projectTop(tree, 0));
   mouse(QEvent::MouseButtonPress, Qt::RightButton, onChannel);
-  EXPECT_TRUE(tree->topLevelItem(0)->isSelected());
+  EXPECT_TRUE(projectTop(tree, 0)->isSelected());
   EXPECT_TRUE(w.projectMenuEntry("mnuProjectUpdate")->isVisible());
   mouse(QEvent::MouseButtonPress, Qt::RightButton, QPoint(5, viewport->height() - 5));
   EXPECT_TRUE(tree->selectedItems().isEmpty());
@@ -123,12 +126,12 @@ TEST(MainWindow, TreeEventsShowSelectAndOfferCommands) {
   f.answerYes = false;
   key(Qt::Key_Delete);
   EXPECT_EQ(f.messages.size(), 1);
-  EXPECT_EQ(tree->topLevelItemCount(), 2);
+  EXPECT_EQ(projectTopCount(tree), 2);
   // A left click shows the node under the pointer.
   mouse(QEvent::MouseButtonPress, Qt::LeftButton,
-        tree->visualItemRect(tree->topLevelItem(0)).center());
+        tree->visualItemRect(projectTop(tree, 0)).center());
   mouse(QEvent::MouseButtonRelease, Qt::LeftButton,
-        tree->visualItemRect(tree->topLevelItem(0)).center());
+        tree->visualItemRect(projectTop(tree, 0)).center());
   WindowFixture::settle();
   EXPECT_EQ(w.header()->Caption(), "F");
   EXPECT_EQ(w.focusState(), 0);
@@ -182,7 +185,7 @@ TEST_F(ChannelWindow, SelectingTheChannelListsItsNewsAndWritesThePage) {
 
 TEST_F(ChannelWindow, ShowingNewsMarksItRead) {
   w->channelNodes()->recount();
-  EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), "Chan (3)");
+  EXPECT_EQ(projectTop(w->tree(), 0)->text(0), "Chan (3)");
   w->reading()->selectNewsIndex(1);
   EXPECT_EQ(w->newsList()->SelectedIndex(), 1);
   // Its own page, leading to its article.
@@ -192,7 +195,7 @@ TEST_F(ChannelWindow, ShowingNewsMarksItRead) {
   EXPECT_EQ(storedStates(), "010");
   EXPECT_EQ(w->newsList()->Item(1)->IconMain(), 2);
   EXPECT_EQ(w->newsList()->Item(0)->IconMain(), 1);
-  EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), "Chan (2)");
+  EXPECT_EQ(projectTop(w->tree(), 0)->text(0), "Chan (2)");
   EXPECT_EQ(w->header()->Caption(), "Chan (2)");  // the header follows its node
   // The news page itself marks nothing read.
   w->reading()->markNewsRead(QString::fromStdString(newsPagePath()));

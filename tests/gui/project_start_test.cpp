@@ -108,8 +108,8 @@ TEST_F(ProjectStart, TheLastGoodCopyIsOpenedAndTheBadFileKeptAside) {
   ASSERT_EQ(asked, 1);
   EXPECT_EQ(statusWhileAsked, "  Ready ...");  // the window behind speaks the user's language
   EXPECT_TRUE(f.messages.front().contains("Velmora.xml")) << "the question names the file";
-  ASSERT_EQ(f.window->tree()->topLevelItemCount(), 1);
-  EXPECT_EQ(f.window->tree()->topLevelItem(0)->text(0), "Kept");
+  ASSERT_EQ(projectTopCount(f.window->tree()), 1);
+  EXPECT_EQ(projectTop(f.window->tree(), 0)->text(0), "Kept");
   EXPECT_EQ(readFile(projectFile()), kGoodCopy);
   const auto aside = setAside();
   ASSERT_EQ(aside.size(), 1u);
@@ -123,7 +123,7 @@ TEST_F(ProjectStart, TheLastGoodCopyIsOpenedAndTheBadFileKeptAside) {
 TEST_F(ProjectStart, AnEmptyProjectStartsOnceTheBadFileIsAside) {
   startOn(kBadFiles[1], kEmpty);
   ASSERT_EQ(asked, 1);
-  EXPECT_EQ(f.window->tree()->topLevelItemCount(), 0);
+  EXPECT_EQ(projectTopCount(f.window->tree()), 0);
   EXPECT_FALSE(std::filesystem::exists(projectFile()));
   const auto aside = setAside();
   ASSERT_EQ(aside.size(), 1u);

@@ -31,6 +31,8 @@
 namespace zp {
 namespace {
 
+using test::projectTop;
+using test::projectTopCount;
 using test::WindowFixture;
 
 std::string item(const std::string& title, const std::string& date, const std::string& more = "") {
@@ -236,7 +238,7 @@ TEST_F(Reading, FilterNarrowsAsYouTypeAndOnlyNew) {
   EXPECT_EQ(rows(), "Storm");
   show("Beta");
   EXPECT_EQ(w->filterBar()->field()->text(), "");
-  EXPECT_EQ(rows(), "Beta one,Beta two");
+  EXPECT_EQ(rows(), "Beta two,Beta one");
 }
 
 // A locale and time zone for one case; the process's own come back after it,
@@ -282,11 +284,12 @@ TEST_F(Reading, OrdersAndDatesAsTheUserReadsThem) {
   EXPECT_EQ(rows(), "Elections,Market,Storm");
   EXPECT_EQ(w->filterBar()->orderButton()->text(), "Por título");
   // The order stays from one item to the next; a date that cannot be read
-  // sorts last and shows nowhere but on the page, as written.
+  // sorts by when the news was first seen (this test's fetch, after Beta
+  // one's date) and shows nowhere but on the page, as written.
   w->filterBar()->orderEntry(ListOrder::NewestFirst)->trigger();
   show("Beta");
-  EXPECT_EQ(rows(), "Beta one,Beta two");
-  EXPECT_EQ(list->shownSubCaption(1), "");
+  EXPECT_EQ(rows(), "Beta two,Beta one");
+  EXPECT_EQ(list->shownSubCaption(0), "");
   EXPECT_NE(test::readFile(newsPagePath()).find("&nbsp;later<BR>"), std::string::npos);
 }
 
@@ -325,10 +328,10 @@ TEST_F(Reading, KeysMoveThroughTheListAndOnToTheNextNewNews) {
   key(list, Qt::Key_Space);
   EXPECT_EQ(w->header()->Caption().left(4), "Beta");
   EXPECT_EQ(w->tree()->currentItem(), node("Beta"));
-  EXPECT_EQ(shownNews(), "Beta one");
+  EXPECT_EQ(shownNews(), "Beta two");  // first seen at this test's fetch: the newest
   // Enter loads the article of the selected row; Delete asks to delete it.
   key(list, Qt::Key_Return);
-  EXPECT_EQ(shownUrl(), "http://n/Beta one");
+  EXPECT_EQ(shownUrl(), "http://n/Beta two");
   f.answerYes = false;
   key(list, Qt::Key_Delete);
   EXPECT_EQ(f.messages.back(), test::catalogueText(26, "¿Realmente desea eliminar esta noticia?"));
@@ -382,6 +385,86 @@ TEST_F(Reading, SelectingANewsShowsItsOwnPageAndMarksItRead) {
   EXPECT_EQ(shownUrl(), "http://n/Storm");
 }
 
+// A folder lists its channels' news, the smart folders every channel's; marks
+// and stars in them reach the channels' files, and every count follows.
+TEST_F(Reading, FoldersAndSmartFoldersListNewsAcrossChannels) {
+  show("Alpha");  // each fetched at start; Beta two first seen then, so newest
+  ASSERT_TRUE(f.waitFor([&] {
+    return f.smartLines() == QStringList{"Todas sin leer (5)", "Destacadas", "Hoy (5)"};
+  })) << f.smartLines().join(",").toStdString();  // every news first seen today
+  show("News");
+  ASSERT_TRUE(f.waitFor([&] { return list->Count() == 4; }));
+  EXPECT_EQ(rows(), "Beta two,Market,Elections,Beta one,Storm");
+  EXPECT_TRUE(list->shownSubCaption(0).startsWith("Beta"))
+      << list->shownSubCaption(0).toStdString();
+  EXPECT_TRUE(list->shownSubCaption(1).startsWith("Alpha \u00B7 "));
+  filter("beta");
+  EXPECT_EQ(rows(), "Beta two,Beta one");
+  filter("");
+  // Keys move across channels; each news shown is read in its channel's file.
+  key(list, Qt::Key_Down);
+  EXPECT_EQ(shownNews(), "Beta two");
+  key(list, Qt::Key_Down);
+  EXPECT_EQ(shownNews(), "Market");
+  EXPECT_EQ(stored("Alpha"), "010");
+  EXPECT_EQ(stored("Beta"), "01");
+  EXPECT_TRUE(f.waitFor([&] {
+    return f.treeLines() == QStringList{"News (3)|4", "  Alpha (2)|5", "  Beta (1)|5"};
+  })) << f.treeLines().join(",").toStdString();
+  key(list, Qt::Key_End);
+  EXPECT_EQ(shownNews(), "Storm");
+  key(list, Qt::Key_S);
+  EXPECT_TRUE(list->model().Starred(list->Item(4)->Key()));
+  EXPECT_TRUE(f.waitFor([&] { return f.smartLines().at(1) == "Destacadas (1)"; }))
+      << f.smartLines().join(",").toStdString();
+  // "Starred" lists it, and its page opens from there.
+  show("Destacadas");
+  ASSERT_TRUE(f.waitFor([&] { return list->Count() == 0; }));
+  EXPECT_EQ(rows(), "Storm");
+  key(list, Qt::Key_Down);
+  EXPECT_EQ(shownNews(), "Storm");
+  // "All unread": mark all read empties every count at once.
+  show("Todas sin leer");
+  ASSERT_TRUE(f.waitFor([&] { return list->Count() == 1; })) << rows();
+  EXPECT_EQ(rows(), "Elections,Beta one");
+  w->setFocusState(1);
+  w->projectMenuEntry("mnuMarkAllRead")->trigger();
+  EXPECT_EQ(icons(), "22");
+  EXPECT_TRUE(f.waitFor([&] { return w->windowTitle() == "Zorvik Pelrin"; }));
+  ASSERT_TRUE(f.waitFor([this] { return !w->markingInBulk(); }));
+  EXPECT_EQ(stored("Alpha"), "111");
+  EXPECT_EQ(stored("Beta"), "11");
+  EXPECT_TRUE(f.waitFor([&] {
+    return f.smartLines() == QStringList{"Todas sin leer", "Destacadas (1)", "Hoy"};
+  })) << f.smartLines().join(",").toStdString();
+}
+
+// A smart folder hidden from the tree's menu stays hidden at the next start.
+TEST_F(Reading, SmartFoldersCanBeHidden) {
+  auto todayEntry = [this]() -> QAction* {
+    w->setFocusState(0);
+    emit w->projectMenu()->aboutToShow();
+    for (QAction* entry : w->projectMenu()->actions())
+      if (entry->menu() && entry->text() == "Carpetas inteligentes")
+        return entry->menu()->actions().at(2);
+    return nullptr;
+  };
+  QAction* today = todayEntry();
+  ASSERT_NE(today, nullptr);
+  EXPECT_EQ(today->text(), "Hoy");
+  EXPECT_TRUE(today->isChecked());
+  today->trigger();
+  EXPECT_EQ(f.smartLines().size(), 2);
+  EXPECT_EQ(node("Hoy"), nullptr);
+  EXPECT_NE(test::readFile(settingsPath()).find("\"showToday\": false"), std::string::npos);
+  f.window.reset();
+  w = &f.start();
+  EXPECT_EQ(f.smartLines().size(), 2);
+  today = todayEntry();
+  ASSERT_NE(today, nullptr);
+  EXPECT_FALSE(today->isChecked());
+}
+
 TEST_F(Reading, TabGoesFromTreeToListToPane) {
   QApplication::setActiveWindow(w);
   w->tree()->setFocus();
@@ -400,11 +483,14 @@ TEST_F(Reading, TheViewFollowsEditsOfTheProject) {
     dialog.findChild<QLineEdit*>("txtName")->setText(name);
     dialog.acceptData();
   });
-  // Adding to the folder shown lists the new child at once.
+  // The folder shown lists its channels' news; a channel added to it adds its
+  // news (none yet here), a folder added to it none.
   show("News");
+  ASSERT_TRUE(f.waitFor([this] { return list->Count() == 4; }));
   name = "Added";
   w->newFolder();
-  EXPECT_EQ(rows(), "Alpha,Beta,Added");
+  EXPECT_TRUE(node("Added") && node("Added")->parent() == node("News"));
+  ASSERT_TRUE(f.waitFor([this] { return list->Count() == 4; }));
   // Renaming the channel shown: header and list follow, the row stays selected.
   show("Alpha");
   list->setSelectedIndex(1);
@@ -436,7 +522,7 @@ TEST(ReadingSettings, TheArticleOnSelectionIsASetting) {
     f.writeProject("<rss><title>Alpha</title><url>" + feed + "</url></rss>");
     test::writeFile(f.dir / "Data/settings.json", settings);
     frmMain& w = f.start();
-    w.tree()->setCurrentItem(w.tree()->topLevelItem(0));
+    w.tree()->setCurrentItem(projectTop(w.tree(), 0));
     ASSERT_TRUE(f.waitFor([&] { return w.newsList()->Count() == 0; }));
     w.reading()->selectNewsIndex(0);
     const std::string shown = w.readingPane()->requestedUrl().toString().toStdString();

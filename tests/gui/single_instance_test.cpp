@@ -87,7 +87,7 @@ TEST(ReadOnlyFolder, ReadsWhatIsKeptAndKeepsNothing) {
   EXPECT_FALSE(w.refreshTimer()->isActive());
 
   // Reading: the channel's kept news and its page.
-  QTreeWidgetItem* channel = w.tree()->topLevelItem(0);
+  QTreeWidgetItem* channel = test::projectTop(w.tree(), 0);
   w.tree()->setCurrentItem(channel);
   ASSERT_TRUE(f.waitFor([&] { return w.newsList()->Count() == 0; }));
   EXPECT_EQ(w.newsList()->Item(0)->Caption(), "Storm");

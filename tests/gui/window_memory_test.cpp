@@ -15,6 +15,8 @@
 namespace zp {
 namespace {
 
+using test::projectTop;
+using test::projectTopCount;
 using test::WindowFixture;
 
 TEST(WindowMemoryFile, WrittenAndReadBack) {
@@ -101,7 +103,7 @@ TEST(WindowMemory, TheNextStartRestoresPlaceDividersFoldersAndTheItemShown) {
     w.resize(700, 520);
     w.verticalSplitter()->setSpliterLeft(3300);
     w.horizontalSplitter()->setSpliterTop(2900);
-    QTreeWidgetItem* outer = w.tree()->topLevelItem(1);
+    QTreeWidgetItem* outer = projectTop(w.tree(), 1);
     outer->setExpanded(true);
     w.tree()->setCurrentItem(outer->child(0)->child(0));  // Deep, Inner left closed
     ASSERT_TRUE(f.waitFor([&] { return w.header()->Caption() == "Deep (1)"; }));
@@ -114,7 +116,7 @@ TEST(WindowMemory, TheNextStartRestoresPlaceDividersFoldersAndTheItemShown) {
   EXPECT_EQ(w.verticalSplitter()->SpliterLeft(), 3300);
   EXPECT_EQ(w.horizontalSplitter()->SpliterTop(), 2900);
   EXPECT_EQ(w.header()->Caption(), "Deep (1)");  // fetched at the first start
-  QTreeWidgetItem* outer = w.tree()->topLevelItem(1);
+  QTreeWidgetItem* outer = projectTop(w.tree(), 1);
   EXPECT_TRUE(outer->isExpanded());
   EXPECT_TRUE(outer->child(0)->isExpanded()) << "opened to show the item";
   EXPECT_EQ(w.tree()->currentItem(), outer->child(0)->child(0));

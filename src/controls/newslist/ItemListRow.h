@@ -20,12 +20,16 @@ struct CaptionFont {
 
 struct ItemListRow {
   static constexpr double kHeight = 825;  // twips; every row is this high
+  static constexpr std::int64_t kNoInstant = INT64_MIN;
 
   std::string Key;
   std::string Caption;
   std::string SubCaption;
   std::string Description;
   std::string Tag;
+  std::string Source;  // the channel's name, shown before the date; empty in a channel's list
+  // Seconds since 1970 the row sorts by; kNoInstant: by the date text.
+  std::int64_t SortInstant = kNoInstant;
   bool Checked = false;
   bool Starred = false;  // a star at the row's right edge
   bool Selected = false;

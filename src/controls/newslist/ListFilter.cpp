@@ -74,7 +74,7 @@ std::int64_t ListFilter::dateOf(const std::string& text) {
   if (it != dates_.end()) return it->second;
   constexpr std::size_t kKept = 500000;
   if (dates_.size() >= kKept) dates_.clear();
-  // Rows carry no first-seen time yet: a date that does not read sorts as unknown.
+  // A row made without its instant: a date that does not read sorts as unknown.
   return dates_.emplace(text, newsSortInstant(text).value_or(kNoDate)).first->second;
 }
 
@@ -91,7 +91,11 @@ const std::vector<std::size_t>& ListFilter::orderedRows(const ListMultipleModel&
     case ListOrder::NewestFirst:
     case ListOrder::OldestFirst: {
       std::vector<std::int64_t> dates(n);
-      for (std::size_t id = 0; id < n; ++id) dates[id] = dateOf(model.rowById(id).SubCaption);
+      for (std::size_t id = 0; id < n; ++id) {
+        const ItemListRow& row = model.rowById(id);
+        dates[id] =
+            row.SortInstant != ItemListRow::kNoInstant ? row.SortInstant : dateOf(row.SubCaption);
+      }
       const bool newest = order_ == ListOrder::NewestFirst;
       std::stable_sort(ordered_.begin(), ordered_.end(), [&](std::size_t a, std::size_t b) {
         if (dates[a] == kNoDate || dates[b] == kNoDate)

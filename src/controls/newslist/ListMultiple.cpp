@@ -63,6 +63,8 @@ void ListMultiple::addRow(NewsListRow&& row) {
   setCaptionFont(key, true, 9);
   if (row.captionColor) setCaptionColor(key, *row.captionColor);
   if (row.starred) model_.setStarred(key, true);
+  if (!row.source.empty() || row.instant)
+    model_.setLastAddedSource(std::move(row.source), row.instant.value_or(ItemListRow::kNoInstant));
 }
 
 void ListMultiple::setStarred(const std::string& strKey, bool starred) {
@@ -121,14 +123,25 @@ void ListMultiple::setSubCaptionText(SubCaptionText shown) {
   update();
 }
 
-QString ListMultiple::shownSubCaption(std::size_t index) const {
-  const std::string& text = model_.row(index).shownSubCaption();
+QString ListMultiple::shownDate(const std::string& text) const {
   if (!subCaptionText_ || text.empty()) return qstr(text);
   auto it = shownSubCaptions_.find(text);
   if (it != shownSubCaptions_.end()) return it->second;
   constexpr std::size_t kKept = 20000;  // a few screens of long lists
   if (shownSubCaptions_.size() >= kKept) shownSubCaptions_.clear();
   return shownSubCaptions_.emplace(text, subCaptionText_(text)).first->second;
+}
+
+QString ListMultiple::shownSubCaption(std::size_t index) const {
+  const ItemListRow& row = model_.row(index);
+  const QString date = shownDate(row.shownSubCaption());
+  if (row.Source.empty()) return date;
+  // A list of many channels names each row's channel before its date, in at
+  // most a third of the row, so that the title keeps most of it.
+  const QFontMetrics metrics(subCaptionFont());
+  const QString source =
+      metrics.elidedText(qstr(row.Source), Qt::ElideRight, toPixelsX(row.Width) / 3);
+  return date.isEmpty() ? source : source + QString::fromUtf8(" \u00B7 ") + date;
 }
 
 double ListMultiple::subCaptionWidth(std::size_t index) const {
@@ -349,6 +362,7 @@ void ListMultiple::rowRepaint(std::size_t index) {
 void ListMultiple::rowsCleared() {
   focusRow_ = -1;
   capture_ = {};
+  shownSubCaptions_.clear();  // the next rows' dates in the user's form as it is now
 }
 
 void ListMultiple::viewChanged() {

@@ -99,7 +99,8 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   // own form); the row keeps the text it was given. None shows it as given.
   using SubCaptionText = std::function<QString(const std::string&)>;
   void setSubCaptionText(SubCaptionText shown);
-  // The sub-caption of the row at index as it is drawn.
+  // The sub-caption of the row at index as it is drawn: its channel's name,
+  // when it has one, and its date.
   QString shownSubCaption(std::size_t index) const;
 
   // Rows drawn by the last paint; shows that a paint touches only rows in view.
@@ -131,6 +132,8 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  // A date text in the user's form, kept for the rows that share it.
+  QString shownDate(const std::string& text) const;
   struct Hit {
     int row = -1;
     RowPart part = RowPart::None;

@@ -18,6 +18,13 @@ void ListMultipleModel::setInnerSize(double width, double height) {
   innerHeight_ = height;
 }
 
+void ListMultipleModel::setLastAddedSource(std::string source, std::int64_t sortInstant) {
+  if (empty_ || rows_.empty()) return;
+  ItemListRow& row = rows_.back();
+  row.Source = std::move(source);
+  row.SortInstant = sortInstant;
+}
+
 bool ListMultipleModel::Add(std::string strCaption, std::string strSubCaption,
                             std::string strDescription, bool blnChecked, std::string strTag,
                             int iconMain, const std::string& strKey) {
@@ -39,6 +46,10 @@ bool ListMultipleModel::Add(std::string strCaption, std::string strSubCaption,
       row.Checked = blnChecked;
       row.Tag = std::move(strTag);
       row.IconMain = iconMain;
+      // Row 0 is used again after Clear: nothing of its last news stays.
+      row.Starred = false;
+      row.Source.clear();
+      row.SortInstant = ItemListRow::kNoInstant;
     }
     if (strKey.empty()) {
       const std::size_t freedBefore = keysFreed_;

@@ -26,6 +26,19 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 
 namespace zp::test {
 
+// The tree's top level as the project has it: the smart folders above it left out.
+inline int projectTopCount(const QTreeWidget* tree) {
+  int n = 0;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    n += !ProjectTree::isFixed(tree->topLevelItem(i));
+  return n;
+}
+inline QTreeWidgetItem* projectTop(const QTreeWidget* tree, int index) {
+  for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    if (!ProjectTree::isFixed(tree->topLevelItem(i)) && index-- == 0) return tree->topLevelItem(i);
+  return nullptr;
+}
+
 // The catalogue's text of a frmMain entry, as the window shows it.
 inline QString catalogueText(int id, const char* builtIn) {
   return QString::fromStdString(objLanguage().searchItem("frmMain", id, builtIn));
@@ -111,14 +124,24 @@ class WindowFixture {
     return true;
   }
   // "text|picture" for every node, indented two blanks per level.
+  // The project's nodes, as "  title (count)|picture" by depth.
   QStringList treeLines() const {
     QStringList lines;
     for (QTreeWidgetItemIterator it(window->tree()); *it; ++it) {
+      if (ProjectTree::isFixed(*it)) continue;  // smart folders: smartLines
       int depth = 0;
       for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
       lines << QString(depth * 2, ' ') + (*it)->text(0) + "|" +
                    QString::number(ProjectTree::pictureOf(*it));
     }
+    return lines;
+  }
+  // The smart folders' nodes, as their captions.
+  QStringList smartLines() const {
+    QStringList lines;
+    for (int i = 0; i < window->tree()->topLevelItemCount(); ++i)
+      if (ProjectTree::isFixed(window->tree()->topLevelItem(i)))
+        lines << window->tree()->topLevelItem(i)->text(0);
     return lines;
   }
 
