@@ -15,7 +15,7 @@ clsItem* frmMain::nextWalkedChannel() {
   // The tree as it is now: moves and deletions since the last tick count.
   std::vector<std::string> order;
   for (QTreeWidgetItemIterator it(trvProjects_); *it; ++it)
-    order.push_back(ProjectTree::keyOf(*it));
+    if (!ProjectTree::isFixed(*it)) order.push_back(ProjectTree::keyOf(*it));
   const int n = static_cast<int>(order.size());
   if (auto at = std::find(order.begin(), order.end(), walkedKey_); at != order.end())
     refreshPosition_ = static_cast<int>(at - order.begin()) + 1;

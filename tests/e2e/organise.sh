@@ -55,11 +55,11 @@ xdotool key Return
 gone() { ! xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$report"; }
 wait_until gone || { echo "the message did not close"; exit 1; }
 
-# The tree now reads: Welcome (folder), Alpha, Beta; rows about 18 pixels
-# apart from y = 59. Beta is dragged onto the folder's name, a few pixels at
-# a time so that the drag starts and follows the pointer.
-xdotool mousemove --window "$wid" 55 95 mousedown 1
-for y in 92 88 84 80 75 70 65 62 60 59; do
+# The tree now reads: the three smart folders, Welcome (folder), Alpha, Beta;
+# rows about 18 pixels apart from y = 59. Beta is dragged onto the folder's
+# name, a few pixels at a time so that the drag starts and follows the pointer.
+xdotool mousemove --window "$wid" 55 149 mousedown 1
+for y in 146 142 138 134 129 124 119 116 114 113; do
   xdotool mousemove --sync --window "$wid" 62 "$y"
 done
 "$grab" "$out/organise_dragging.png" || true
