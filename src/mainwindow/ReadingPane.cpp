@@ -53,4 +53,16 @@ void ReadingPane::navigate(const std::string& address) {
   load(url);
 }
 
+QByteArray webEngineFlags(const QByteArray& given, bool givenSet, const QPalette& desktop,
+                          bool root) {
+  QByteArray flags = given;
+  // Flags the user gave are kept as they are; only a root start without any
+  // needs the sandbox off.
+  if (root && !givenSet) flags = "--no-sandbox";
+  const bool dark = desktop.color(QPalette::Window).lightness() < 128;
+  if (dark && !flags.split(' ').contains("--force-dark-mode"))
+    flags = flags.isEmpty() ? QByteArray("--force-dark-mode") : flags + " --force-dark-mode";
+  return flags;
+}
+
 }  // namespace zp

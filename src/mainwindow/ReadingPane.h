@@ -1,6 +1,8 @@
 #pragma once
 // The reading pane: an embedded web view that shows the news page, news links
 // and web pages, locked down so that a feed cannot reach the user's files.
+#include <QByteArray>
+#include <QPalette>
 #include <QString>
 #include <QWebEngineView>
 
@@ -32,5 +34,12 @@ class ReadingPane : public QWebEngineView, public Browser {
 // about:blank, and the news page with its pictures. Every other scheme, local
 // files included, is refused.
 bool isAllowedPaneUrl(const QUrl& url);
+
+// The web engine's command-line flags, from those given: the news pages follow
+// the desktop's light or dark palette through the engine's colour scheme, and
+// the engine's sandbox, which cannot run as root, is off only then. Set before
+// the first page is made.
+QByteArray webEngineFlags(const QByteArray& given, bool givenSet, const QPalette& desktop,
+                          bool root);
 
 }  // namespace zp

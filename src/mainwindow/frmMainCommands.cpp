@@ -126,7 +126,7 @@ void frmMain::modifyItem() {
     return;
   }
   clsItem* item = project_->objColItems.Search(ProjectTree::keyOf(node));
-  if (!item) return;
+  if (!item) return;  // a smart folder has nothing to edit
   const std::string oldURL = item->strURL;
   if (!editItem(*item)) return;
   if (item->strURL != oldURL) siteIcons_->forget(item->strKey);  // another site
@@ -148,6 +148,7 @@ void frmMain::deleteItem() {
     message(text(17, "Seleccione un canal"));
     return;
   }
+  if (ProjectTree::isFixed(node)) return;  // a smart folder is hidden, not deleted
   if (!message(text(19, "¿Realmente desea eliminar este elemento?"), true)) return;
   // Whether the item shown goes with it, or is the folder it leaves.
   bool shownGoes = false;

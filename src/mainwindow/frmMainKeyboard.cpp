@@ -21,6 +21,7 @@ void frmMain::connectKeyboard() {
   // Moving the selection in the tree shows the item, as a click does; once
   // the key or press that moved it has been handled.
   connect(trvProjects_, &QTreeWidget::itemSelectionChanged, this, [this] {
+    if (intFocus_ == 0) setFocusState(0);  // the edit buttons follow the node chosen
     QTimer::singleShot(0, this, [this] {
       if (QTreeWidgetItem* node = trvProjects_->selectedNode())
         showItem(ProjectTree::keyOf(node), node->text(0));

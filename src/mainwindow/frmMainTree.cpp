@@ -111,9 +111,11 @@ void frmMain::addItemNode(QTreeWidgetItem* parent, const clsItem& item,
 void frmMain::setFocusState(int state) {
   intFocus_ = state;
   bool tree = state == 0;
+  // A smart folder is neither edited nor deleted.
+  const bool editable = tree && !ProjectTree::isFixed(trvProjects_->selectedNode());
   buttons_[1]->setEnabled(tree);
   newButton_->setEnabled(tree);
-  buttons_[2]->setEnabled(tree);
+  buttons_[2]->setEnabled(editable);
   mnuProjectNewAction_->setVisible(tree);
   mnuProjectUpdate_->setVisible(tree);
   updateReadingMenus();

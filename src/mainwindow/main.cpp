@@ -10,6 +10,7 @@
 #include "base/DataLocations.h"
 #include "language/colLanguage.h"
 #include "mainwindow/NewsPageScheme.h"
+#include "mainwindow/ReadingPane.h"
 #include "mainwindow/SingleInstance.h"
 #include "mainwindow/frmMain.h"
 
@@ -37,12 +38,15 @@ void sayHeld(long holder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The web engine's sandbox cannot run as root; only then is it switched off.
-  if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   zp::NewsPageScheme::registerScheme();
   QApplication app(argc, argv);
+  // The desktop's palette is known now, and no page is made yet.
+  const QByteArray flags =
+      zp::webEngineFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
+                         qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"),
+                         QApplication::palette(), geteuid() == 0);
+  if (!flags.isEmpty()) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
   QApplication::setApplicationName("Zorvik Pelrin");
   QApplication::setQuitOnLastWindowClosed(false);  // minimised to the tray, the window is hidden
   // One window per program folder: a second start brings the first forward.

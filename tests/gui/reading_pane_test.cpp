@@ -36,6 +36,31 @@ TEST(ReadingPane, OnlyWebAddressesAndTheNewsPage) {
   }
 }
 
+// A dark desktop gets dark news pages; the sandbox goes only for root, and
+// flags the user gave stay.
+TEST(ReadingPane, WebEngineFlagsFollowTheDesktop) {
+  QPalette light, dark;
+  light.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xEF));
+  dark.setColor(QPalette::Window, QColor(0x2A, 0x2A, 0x2A));
+  const struct {
+    const char* name;
+    const char* given;
+    bool givenSet, darkDesktop, root;
+    const char* flags;
+  } cases[] = {
+      {"light user", "", false, false, false, ""},
+      {"light root", "", false, false, true, "--no-sandbox"},
+      {"dark user", "", false, true, false, "--force-dark-mode"},
+      {"dark root", "", false, true, true, "--no-sandbox --force-dark-mode"},
+      {"root with own flags", "--disable-gpu", true, false, true, "--disable-gpu"},
+      {"dark, said already", "--force-dark-mode", true, true, false, "--force-dark-mode"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(webEngineFlags(c.given, c.givenSet, c.darkDesktop ? dark : light, c.root),
+              QByteArray(c.flags))
+        << c.name;
+}
+
 TEST(ReadingPane, NavigateRefusesOtherSchemesAndMapsTheNewsPageFile) {
   setProgramFolder("/opt/zp");
   ReadingPane pane;
