@@ -170,7 +170,7 @@ TEST_F(Cli, DiscoverPrintsTheFeedsAPageAnnounces) {
   EXPECT_EQ(none.err, "The page announces no news feed\n");
   Outcome missing = run("discover '" + server.url("/gone") + "'");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "HTTP 404\n");
+  EXPECT_EQ(missing.err, "Not found (HTTP 404)\n");
 }
 
 TEST_F(Cli, WritingCommandsWaitForNoOtherProgramOnTheFolder) {

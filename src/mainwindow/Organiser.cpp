@@ -208,10 +208,17 @@ void Organiser::finishImport(const std::string& folderKey, const QString& file,
     host_.saveProject();
     host_.imported(report);
   }
+  // One and many are separate texts: languages make their plurals differently.
+  auto counted = [&lang](std::size_t n, int one, const char* oneText, const char* manyText) {
+    return n == 1 ? lang.searchItem("frmMain", one, oneText)
+                  : lang.searchItemValue("frmMain", one + 1, manyText, {std::to_string(n)});
+  };
   std::string summary = lang.searchItemValue(
-      "frmMain", 51, "Importados: %1 canales, %2 páginas web y %3 carpetas. Omitidos: %4.",
-      {std::to_string(report.countAdded(kChannel)), std::to_string(report.countAdded(kWebPage)),
-       std::to_string(report.countAdded(kFolder)), std::to_string(report.skipped.size())});
+      "frmMain", 71, "Importados: %1, %2 y %3. Omitidos: %4.",
+      {counted(report.countAdded(kChannel), 65, "1 canal", "%1 canales"),
+       counted(report.countAdded(kWebPage), 67, "1 página web", "%1 páginas web"),
+       counted(report.countAdded(kFolder), 69, "1 carpeta", "%1 carpetas"),
+       std::to_string(report.skipped.size())});
   for (size_t i = 0; i < report.skipped.size() && i < kSkippedShown; ++i) {
     const OpmlImported& s = report.skipped[i];
     // Appended piece by piece: gcc 12 at -O2 misreads "\n" + string (bug 105329).

@@ -149,7 +149,15 @@ void frmMain::deleteItem() {
     return;
   }
   if (ProjectTree::isFixed(node)) return;  // a smart folder is hidden, not deleted
-  if (!message(text(19, "¿Realmente desea eliminar este elemento?"), true)) return;
+  // The question names what goes.
+  const clsItem* doomed = project_->objColItems.Search(ProjectTree::keyOf(node));
+  const std::string name = doomed ? doomed->strTitle : node->text(0).toStdString();
+  const QString question =
+      doomed && doomed->intType == kFolder
+          ? objLanguageText(74, "¿Realmente desea eliminar la carpeta «%1» y todo lo que contiene?",
+                            name)
+          : objLanguageText(72, "¿Realmente desea eliminar «%1»?", name);
+  if (!message(question, true)) return;
   // Whether the item shown goes with it, or is the folder it leaves.
   bool shownGoes = false;
   for (QTreeWidgetItem* n = trvProjects_->nodeByKey(reading_->shownKey()); n && !shownGoes;

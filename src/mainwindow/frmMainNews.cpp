@@ -30,7 +30,11 @@ void frmMain::deleteNews(const std::string& key) {
     message(text(12, "No se ha seleccionado ninguna noticia"));
     return;
   }
-  if (!message(text(26, "¿Realmente desea eliminar esta noticia?"), true)) return;
+  const auto row = lsmRSS_->Item(lsmRSS_->model().indexOfKey(key));
+  if (!message(objLanguageText(73, "¿Realmente desea eliminar la noticia «%1»?",
+                               row ? row->Caption() : std::string()),
+               true))
+    return;
   std::vector<std::string_view> parts = splitNewsKey(key);
   if (parts.size() != 3 || !project_) return;
   const std::string itemKey(parts[0]);

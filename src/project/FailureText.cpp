@@ -17,7 +17,6 @@ struct Text {
 };
 
 constexpr Text kTexts[] = {
-    {Failure::httpStatus, 2, "HTTP %1"},
     {Failure::timedOut, 3, "Tiempo de espera agotado"},
     {Failure::refused, 4, "Conexión rechazada"},
     {Failure::hostNotFound, 5, "No se encuentra el servidor"},
@@ -35,6 +34,41 @@ constexpr Text kTexts[] = {
      "El documento anida demasiados elementos: se ha leído hasta la línea %1"},
     {Failure::notOpml, 21, "No es una lista de suscripciones (OPML)"},
 };
+
+// An HTTP status in words, with its code for whoever looks it up.
+struct HttpText {
+  long code;  // 0: any other of the class below
+  int entry;
+  const char* builtIn;
+};
+
+constexpr HttpText kHttpTexts[] = {
+    {400, 1, "Petición incorrecta (HTTP %1)"},
+    {401, 2, "El servidor pide un usuario y una contraseña (HTTP %1)"},
+    {403, 3, "Acceso denegado (HTTP %1)"},
+    {404, 4, "No encontrado (HTTP %1)"},
+    {410, 5, "Ya no existe (HTTP %1)"},
+    {429, 6, "Demasiadas peticiones: el servidor pide esperar (HTTP %1)"},
+    {500, 7, "Error del servidor (HTTP %1)"},
+    {502, 8, "Pasarela incorrecta (HTTP %1)"},
+    {503, 9, "Servicio no disponible (HTTP %1)"},
+    {504, 10, "La pasarela no respondió a tiempo (HTTP %1)"},
+};
+constexpr std::string_view kHttpSection = "HttpStatus";
+
+std::string describeHttpStatus(long code) {
+  colLanguage& lang = objLanguage();
+  const std::string number = std::to_string(code);
+  for (const HttpText& t : kHttpTexts)
+    if (t.code == code) return lang.searchItemValue(kHttpSection, t.entry, t.builtIn, {number});
+  if (code >= 500 && code <= 599)
+    return lang.searchItemValue(kHttpSection, 7, "Error del servidor (HTTP %1)", {number});
+  if (code >= 400 && code <= 499)
+    return lang.searchItemValue(kHttpSection, 11, "El servidor rechazó la petición (HTTP %1)",
+                                {number});
+  return lang.searchItemValue(kHttpSection, 12, "Respuesta inesperada del servidor (HTTP %1)",
+                              {number});
+}
 
 // An HTML page where a feed was expected gets words of its own.
 constexpr int kHtmlPageEntry = 16;
@@ -94,6 +128,7 @@ std::string describeFailure(const Status& status) {
     return lang.searchItem(kSection, kHtmlPageEntry, kHtmlPage);
   if (status.failure() == Failure::writeFailed || status.failure() == Failure::missingFile)
     return describeFileFailure(status);
+  if (status.failure() == Failure::httpStatus) return describeHttpStatus(status.detail());
   for (const Text& t : kTexts) {
     if (t.failure != status.failure()) continue;
     return lang.searchItemValue(kSection, t.entry, t.builtIn, {std::to_string(status.detail())});

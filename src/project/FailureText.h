@@ -7,7 +7,7 @@
 
 namespace zp {
 
-// "HTTP 404", "Timed out", "Not well-formed at line 12", "The file ... cannot
+// "Not found (HTTP 404)", "Timed out", "Not well-formed at line 12", "The file ... cannot
 // be saved: the disk is full", ...; "" for success.
 std::string describeFailure(const Status& status);
 

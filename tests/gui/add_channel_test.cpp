@@ -120,25 +120,27 @@ TEST_P(Discovery, TakesOffersOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Discovery,
-    ::testing::Values(
-        DiscoveryCase{"FeedItself", [](FeedServer& s) { s.serve("/feed", feed("F")); }, "/feed", 0,
-                      0, "/feed", ""},
-        DiscoveryCase{"PageWithOneFeed",
-                      [](FeedServer& s) {
-                        s.serve("/", page({"/a"}), "text/html");
-                        s.serve("/a", feed("A"));
-                      },
-                      "/", 0, 0, "/a", ""},
-        DiscoveryCase{"PageWithSeveralFeeds",
-                      [](FeedServer& s) {
-                        s.serve("/", page({"/a", "/b", "/c"}), "text/html");
-                      },
-                      "/", 3, 1, "/b", ""},
-        DiscoveryCase{"PageWithNone", [](FeedServer& s) { s.serve("/", page({}), "text/html"); },
-                      "/", 0, 0, "", "La página no anuncia ningún canal de noticias"},
-        DiscoveryCase{"NotFound", [](FeedServer&) {}, "/gone", 0, 0, "",
-                      "No se ha podido comprobar la dirección: HTTP 404\nPulse Aceptar otra vez "
-                      "para guardarla tal como está."}),
+    ::testing::Values(DiscoveryCase{"FeedItself",
+                                    [](FeedServer& s) { s.serve("/feed", feed("F")); }, "/feed", 0,
+                                    0, "/feed", ""},
+                      DiscoveryCase{"PageWithOneFeed",
+                                    [](FeedServer& s) {
+                                      s.serve("/", page({"/a"}), "text/html");
+                                      s.serve("/a", feed("A"));
+                                    },
+                                    "/", 0, 0, "/a", ""},
+                      DiscoveryCase{"PageWithSeveralFeeds",
+                                    [](FeedServer& s) {
+                                      s.serve("/", page({"/a", "/b", "/c"}), "text/html");
+                                    },
+                                    "/", 3, 1, "/b", ""},
+                      DiscoveryCase{"PageWithNone",
+                                    [](FeedServer& s) { s.serve("/", page({}), "text/html"); }, "/",
+                                    0, 0, "", "La página no anuncia ningún canal de noticias"},
+                      DiscoveryCase{"NotFound", [](FeedServer&) {}, "/gone", 0, 0, "",
+                                    "No se ha podido comprobar la dirección: No encontrado (HTTP "
+                                    "404)\nPulse Aceptar otra vez "
+                                    "para guardarla tal como está."}),
     [](const ::testing::TestParamInfo<DiscoveryCase>& info) { return info.param.name; });
 
 TEST_F(AddressCheckInDialog, FailedLookKeepsTheAddressOnASecondAccept) {

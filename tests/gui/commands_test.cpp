@@ -176,7 +176,7 @@ TEST_F(Commands, DeleteButtonFollowsTheFocus) {
   EXPECT_FALSE(w->projectMenuEntry("mnuProjectUpdate")->isVisible());
   w->setFocusState(0);
   w->onToolbarButton(3);
-  EXPECT_EQ(f.messages.back(), catalogueText(19, "¿Realmente desea eliminar este elemento?"));
+  EXPECT_EQ(f.messages.back(), catalogueText(72, "¿Realmente desea eliminar «%1»?", "P"));
   EXPECT_EQ(projectTopCount(w->tree()), 2);
   w->onToolbarButton(1);  // the button itself does nothing
   EXPECT_EQ(dialogs, 0);

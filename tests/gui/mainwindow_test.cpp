@@ -224,7 +224,10 @@ TEST_F(ChannelWindow, NavigationButtons) {
 TEST_F(ChannelWindow, DeletingNewsAsksFirst) {
   f.answerYes = false;
   w->deleteNews(newsKey(2));
-  EXPECT_EQ(f.messages.back(), test::catalogueText(26, "¿Realmente desea eliminar esta noticia?"));
+  EXPECT_EQ(f.messages.back(),
+            test::catalogueText(
+                73, "¿Realmente desea eliminar la noticia «%1»?",
+                w->newsList()->Item(w->newsList()->model().indexOfKey(newsKey(2)))->Caption()));
   EXPECT_EQ(storedStates(), "000");
   EXPECT_EQ(w->newsList()->Count(), 2);
   f.answerYes = true;

@@ -146,7 +146,7 @@ TEST_F(Organise, ImportGoesIntoTheSelectedFolderAndSaysWhatCameOfIt) {
   EXPECT_EQ(chooser, QStringList{"open Import subscriptions | OPML subscription lists (*.opml "
                                  "*.xml);;All files (*)"});
   EXPECT_EQ(f.messages,
-            QStringList{"Imported: 1 channels, 0 web pages and 1 folders. Skipped: 10.\n"
+            QStringList{"Imported: 1 channel, 0 web pages and 1 folder. Skipped: 10.\n"
                         "Lost feed: Has no feed address\n"
                         "Just a site (https://site.example/): Has no feed address\n"
                         "Link without url: Has no feed address\n"
@@ -188,7 +188,7 @@ TEST_F(Organise, FeedsInLocalFilesAreImportedOnlyWhenTheUserAgrees) {
   ASSERT_TRUE(importFinished());
   EXPECT_EQ(f.messages,
             (QStringList{question,
-                         "Imported: 1 channels, 0 web pages and 0 folders. Skipped: 2.\n"
+                         "Imported: 1 channel, 0 web pages and 0 folders. Skipped: 2.\n"
                          "Passwords (file:///etc/passwd): A file on this computer\n"
                          "Local (file:///srv/feeds/local.xml): A file on this computer"}));
   EXPECT_EQ(shape(w->tree()), std::string(kStart) + " Web feed");

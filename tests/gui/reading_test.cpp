@@ -334,7 +334,8 @@ TEST_F(Reading, KeysMoveThroughTheListAndOnToTheNextNewNews) {
   EXPECT_EQ(shownUrl(), "http://n/Beta two");
   f.answerYes = false;
   key(list, Qt::Key_Delete);
-  EXPECT_EQ(f.messages.back(), test::catalogueText(26, "¿Realmente desea eliminar esta noticia?"));
+  EXPECT_EQ(f.messages.back(),
+            test::catalogueText(73, "¿Realmente desea eliminar la noticia «%1»?", "Beta two"));
   // The navigation buttons bring the row they select into view.
   show("Alpha");
   w->onToolbarButton(8);

@@ -136,17 +136,19 @@ TEST_F(RefreshAll, AFailingChannelSaysWhyInTheTreeTheStatusLineAndThePage) {
   w = &f.start();
   EXPECT_EQ(node("Good")->toolTip(0), "");
   // Tooltips read markup: the reason comes escaped inside a plain block.
-  EXPECT_EQ(node("Gone")->toolTip(0), "<p style='white-space:pre'>HTTP 404</p>");
+  EXPECT_EQ(node("Gone")->toolTip(0), "<p style='white-space:pre'>Not found (HTTP 404)</p>");
   EXPECT_EQ(node("Page")->toolTip(0),
             "<p style='white-space:pre'>Not a news feed: it is an HTML page</p>");
   EXPECT_NE(node("Gone")->icon(0).cacheKey(), node("Good")->icon(0).cacheKey());
 
   w->showItem(item("Gone").strKey, "Gone");  // fetched again, as it never was
   ASSERT_TRUE(refreshed());
-  EXPECT_EQ(w->statusLabel()->text(), "  HTTP 404");
+  EXPECT_EQ(w->statusLabel()->text(), "  Not found (HTTP 404)");
   const std::string page = test::readFile(f.dir / "tempRSS.html");
-  EXPECT_NE(page.find("<DIV class='notice'>This channel could not be refreshed: HTTP 404</DIV>"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find(
+          "<DIV class='notice'>This channel could not be refreshed: Not found (HTTP 404)</DIV>"),
+      std::string::npos);
 
   // Once it works again, the mark goes.
   server.serve("/gone", numberedFeed("Back", 1));

@@ -43,6 +43,10 @@ inline QTreeWidgetItem* projectTop(const QTreeWidget* tree, int index) {
 inline QString catalogueText(int id, const char* builtIn) {
   return QString::fromStdString(objLanguage().searchItem("frmMain", id, builtIn));
 }
+// The same with its %1 filled in.
+inline QString catalogueText(int id, const char* builtIn, const std::string& value) {
+  return QString::fromStdString(objLanguage().searchItemValue("frmMain", id, builtIn, {value}));
+}
 
 class WindowFixture {
  public:
