@@ -253,6 +253,16 @@ TEST_F(Opml, ExportReadBackGivesTheSameTreeWithoutCredentials) {
             "rss:Local<file:///srv/feeds/local.xml>");
 }
 
+// A channel kept without a title (its address could not be checked) is
+// named by its address's host, as the tree names it.
+TEST_F(Opml, AChannelWithoutATitleIsExportedUnderItsHost) {
+  project.objColItems.Add(kChannel, "", "https://news.example/feed", "", "");
+  const std::vector<OpmlOutline> outlines = outlinesOf(project.objColItems, nullptr);
+  ASSERT_EQ(outlines.size(), 1u);
+  EXPECT_EQ(outlines[0].title, "news.example");
+  EXPECT_NE(writeOpml(outlines, "t").find("text=\"news.example\""), std::string::npos);
+}
+
 TEST_F(Opml, WritesOnlyCharactersXmlCarries) {
   project.objColItems.Add(kChannel, "Bell\x07 and \xE9t\xE9", "https://c.example/", "", "");
   const std::string text = writeOpml(outlinesOf(project.objColItems, nullptr), "t");

@@ -112,5 +112,21 @@ TEST(UrlResolve, PlainAddressesComeBackAsTheFullResolutionGivesThem) {
   }
 }
 
+// What names a channel kept without a title.
+TEST(UrlResolve, HostOfAnAddress) {
+  const struct {
+    const char* address;
+    const char* host;
+  } cases[] = {
+      {"https://www.Example.org/feed.xml", "www.example.org"},
+      {"http://user:pw@news.example:8080/a?b#c", "news.example"},
+      {"feed.example/rss", ""},  // no scheme: no host
+      {"file:///home/me/feed.xml", ""},
+      {"", ""},
+      {"not an address at all", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hostOf(c.address), c.host) << c.address;
+}
+
 }  // namespace
 }  // namespace zp

@@ -191,4 +191,14 @@ std::string resolveUrl(std::string_view reference, std::string_view base) {
   return result;
 }
 
+std::string hostOf(std::string_view address) {
+  const std::string text = withoutControls(address);
+  std::unique_ptr<xmlURI, decltype(&xmlFreeURI)> uri(xmlParseURI(text.c_str()), &xmlFreeURI);
+  if (!uri || !uri->server) return {};
+  std::string host = uri->server;
+  std::transform(host.begin(), host.end(), host.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return host;
+}
+
 }  // namespace zp

@@ -43,4 +43,8 @@ namespace zp {
 // resolveUrl(r, b) whenever that is not "".
 std::string resolveUrl(std::string_view reference, std::string_view base);
 
+// The host an address names ("www.example.org" of "https://user@www.example.org:8080/a"),
+// lower-cased; "" when it names none (a file: address, a relative one, text).
+std::string hostOf(std::string_view address);
+
 }  // namespace zp

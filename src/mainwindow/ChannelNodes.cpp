@@ -53,8 +53,8 @@ void ChannelNodes::show(QTreeWidgetItem* node, const clsItem& item, int newNews,
   node->setIcon(0, pictureOf(item.strKey, pic));
   node->setToolTip(0,
                    last ? QString() : plainToolTip(QString::fromStdString(describeFailure(last))));
-  // A channel without a title yet shows its address until its feed names it.
-  const std::string& title = item.strTitle.empty() ? item.strURL : item.strTitle;
+  // A channel without a title yet shows its address's host until its feed names it.
+  const std::string title = item.shownTitle();
   const QString before = node->text(0);
   if (newNews > 0) {
     node->setText(0, titleWithCount(title, newNews));

@@ -86,8 +86,7 @@ void Reading::showItem(const std::string& key, const QString& caption) {
       ++pageGeneration_;
       header_->setCaption(caption);
       const std::string fetching =
-          objLanguage().searchItemValue("RefreshAll", 6, "Obteniendo '%1'…",
-                                        {item->strTitle.empty() ? item->strURL : item->strTitle});
+          objLanguage().searchItemValue("RefreshAll", 6, "Obteniendo '%1'…", {item->shownTitle()});
       if (writeFileAtomically(newsPagePath(), noticeOnlyChannelPage(*item, fetching)))
         pane_->navigate(newsPagePath());
     } else if (item && item->intType == kChannel && !item->documentIsCurrent() &&

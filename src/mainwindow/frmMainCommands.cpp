@@ -105,9 +105,8 @@ void frmMain::addItem(int type) {
   clsItem& added =
       target->Add(type, blank.strTitle, blank.strURL, blank.strUser, blank.strPassword, "");
   saveProject();
-  // A channel without a title shows its address until its feed names it.
-  const std::string& shown =
-      type == kChannel && added.strTitle.empty() ? added.strURL : added.strTitle;
+  // A channel without a title shows its address's host until its feed names it.
+  const std::string shown = type == kChannel ? added.shownTitle() : added.strTitle;
   addNode(parentNode, added.strKey, QString::fromStdString(shown), rulesOf(type).picture);
   if (parentNode && ProjectTree::keyOf(parentNode) == reading_->shownKey())
     reading_->refreshShownItem();  // lists the child

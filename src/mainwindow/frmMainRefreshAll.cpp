@@ -151,7 +151,7 @@ void frmMain::takeFeedTitle(clsItem& channel, std::string feedTitle) {
     if (const clsRSSChannel* first = channel.objRSS.objColChannels.Item(1))
       feedTitle = std::string(trimBlanks(first->strTitle));
   }
-  channel.strTitle = feedTitle.empty() ? channel.strURL : feedTitle;
+  channel.strTitle = feedTitle.empty() ? channel.shownTitle() : feedTitle;
   saveProject();
 }
 

@@ -76,9 +76,8 @@ void frmMain::addItemNodes(QTreeWidgetItem* parent, const colItems& items) {
 
 void frmMain::addItemNode(QTreeWidgetItem* parent, const clsItem& item,
                           std::vector<ChannelParticulars>& uncounted) {
-  QString title = QString::fromStdString(item.strTitle);
-  if (item.intType == kChannel && item.strTitle.empty())
-    title = QString::fromStdString(item.strURL);
+  const QString title =
+      QString::fromStdString(item.intType == kChannel ? item.shownTitle() : item.strTitle);
   switch (item.intType) {
     case kFolder: {
       QTreeWidgetItem* node = addNode(parent, item.strKey, title, picture::kFolder);

@@ -32,7 +32,7 @@ void channelItemOf(const ChannelParticulars& particulars, clsItem& item) {
 
 namespace {
 
-// The title of the feed in the channel's cache file, or its address.
+// The title of the feed in the channel's cache file, or its address's host.
 std::string feedTitleOf(clsItem& item) {
   std::string title;
   if (fileExists(item.localPath()) && item.Load(false)) {
@@ -40,7 +40,7 @@ std::string feedTitleOf(clsItem& item) {
       title = std::string(trimBlanks(first->strTitle));
   }
   item.Clear();
-  return title.empty() ? item.strURL : title;
+  return title.empty() ? item.shownTitle() : title;
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ struct RefreshOutcome {
   int newCount = -1;  // after the refresh; -1 when there is no cache file
   int count = -1;
   // The feed's own title, read only for a channel without a title of its own
-  // once it has a cache file (then never "": the address stands in).
+  // once it has a cache file (then never "": the address's host stands in).
   std::string feedTitle;
 };
 

@@ -363,7 +363,8 @@ std::vector<OpmlOutline> outlinesOf(const colItems& items, std::vector<std::stri
   for (const clsItem& item : items) {
     OpmlOutline o;
     o.type = item.intType;
-    o.title = item.strTitle;
+    // A channel kept without a title is named as the tree names it.
+    o.title = item.intType == kChannel ? item.shownTitle() : item.strTitle;
     if (item.intType == kFolder) {
       o.children = outlinesOf(item.objColItems, cacheFiles);
     } else {

@@ -1,5 +1,8 @@
 #include "project/clsItem.h"
 
+#include "base/TextEncoding.h"
+#include "base/UrlResolve.h"
+
 namespace zp {
 
 clsItem::~clsItem() { Clear(); }
@@ -35,6 +38,12 @@ std::string clsItem::plainLocalFile() const {
   name += '.';
   if (intType == kChannel) name += "RSS";
   return name;
+}
+
+std::string clsItem::shownTitle() const {
+  if (!trimBlanks(strTitle).empty()) return strTitle;
+  if (std::string host = hostOf(strURL); !host.empty()) return host;
+  return strURL;
 }
 
 }  // namespace zp

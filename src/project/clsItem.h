@@ -59,6 +59,9 @@ class clsItem {
   std::string assignedLocalFile() const;
   // The cache file's path: the RSS folder + LocalFile().
   std::string localPath() const;
+  // The title to show: its own, else (a channel never read) its address's
+  // host until its feed gives a title, else its address.
+  std::string shownTitle() const;
   // The side file's path (project/ChannelState.h): localPath() + ".state".
   std::string statePath() const;
   // The side file, when there is one; its counts and validators hold only
