@@ -60,6 +60,7 @@ std::string languageFilePath() { return programFolder() + "/Data/English.lng"; }
 std::string projectFilePath() { return programFolder() + "/Data/Velmora.xml"; }
 std::string settingsPath() { return programFolder() + "/Data/settings.json"; }
 std::string cacheFolder() { return programFolder() + "/RSS/"; }
+std::string thumbnailFolder() { return programFolder() + "/Images/thumbnails/"; }
 std::string newsPagePath() {
   return (newsPageFolder().empty() ? programFolder() : newsPageFolder()) + "/tempRSS.html";
 }

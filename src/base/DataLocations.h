@@ -6,6 +6,7 @@
 //   Data/Velmora.xml   project file
 //   Data/settings.json the user's settings
 //   RSS/               one cache file per channel
+//   Images/thumbnails/ the news rows' pictures, small, by a hash of their address
 //   tempRSS.html       the generated news page
 #include <string>
 
@@ -21,6 +22,7 @@ std::string languageFilePath();  // programFolder() + "/Data/English.lng"
 std::string projectFilePath();   // programFolder() + "/Data/Velmora.xml"
 std::string settingsPath();      // programFolder() + "/Data/settings.json"
 std::string cacheFolder();       // programFolder() + "/RSS/"
+std::string thumbnailFolder();   // programFolder() + "/Images/thumbnails/"
 std::string newsPagePath();      // programFolder() + "/tempRSS.html", see below
 
 // Whether the program folder, its Data/ and its RSS/ take new files: found by

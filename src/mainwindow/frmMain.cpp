@@ -28,6 +28,7 @@
 #include "mainwindow/ChannelNodes.h"
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
+#include "mainwindow/RowThumbnails.h"
 #include "mainwindow/SiteIcons.h"
 #include "mainwindow/SmartFolderNodes.h"
 #include "mainwindow/WindowRecall.h"
@@ -84,6 +85,13 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   tmrMergeRSS_ = new QTimer(this);
   connect(tmrMergeRSS_, &QTimer::timeout, this, &frmMain::refreshNextChannel);
   buildControls();
+  // The news rows' pictures: the list asks while it paints, and paints again
+  // as they arrive.
+  rowThumbnails_ = new RowThumbnails(this);
+  lsmRSS_->setThumbnails([this](const std::string& address, QSize size) {
+    return rowThumbnails_->picture(address, size);
+  });
+  connect(rowThumbnails_, &RowThumbnails::arrived, lsmRSS_, [this] { lsmRSS_->update(); });
   channelNodes_ = new ChannelNodes(
       trvProjects_, siteIcons_, [this](int index) { return picture(index); },
       [this] { return pictureSize(); }, [this] { return organisedProject(); }, this);
@@ -331,6 +339,7 @@ void frmMain::closeApplication() {
   // engine's worker and is not reported.
   refresh_->stopAll();
   siteIcons_->stop();  // an icon look ends within a tenth of a second
+  rowThumbnails_->stop();
   objSysTray_.reset();
   close();
   emit applicationClosed();

@@ -46,6 +46,7 @@ class SpliterVertical;
 class clsSysTray;
 class ChannelNodes;
 class SmartFolderNodes;
+class RowThumbnails;
 class SiteIcons;
 class WindowRecall;
 class WindowRefresh;
@@ -192,6 +193,7 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   SpliterHorizontal* horizontalSplitter() const { return splHorizontal_; }
   clsSysTray* sysTray() const { return objSysTray_.get(); }
   SiteIcons* siteIcons() const { return siteIcons_; }
+  RowThumbnails* rowThumbnails() const { return rowThumbnails_; }
   int focusState() const { return intFocus_; }
   const std::string& currentNews() const { return strCurrentNews_; }
   int refreshPosition() const { return refreshPosition_; }
@@ -342,6 +344,7 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   SmartFolderNodes* smartNodes_ = nullptr;
   Settings settings_;  // as read at start, and as changed since
   SiteIcons* siteIcons_ = nullptr;
+  RowThumbnails* rowThumbnails_ = nullptr;
   // Reading.
   NewsFilterBar* filterBar_ = nullptr;
   Reading* reading_ = nullptr;

@@ -724,6 +724,7 @@ struct ArrangementCase {
   const char* name;
   double width, height, subCaptionWidth;
   ItemListArrangement expected;
+  bool withThumbnail = false;
 };
 
 void PrintTo(const ArrangementCase& c, std::ostream* os) { *os << c.name; }
@@ -732,12 +733,14 @@ class RowArrangement : public ::testing::TestWithParam<ArrangementCase> {};
 
 TEST_P(RowArrangement, PartsLieWhereExpected) {
   const ArrangementCase& c = GetParam();
-  const ItemListArrangement a = arrangeItemList(c.width, c.height, c.subCaptionWidth);
+  const ItemListArrangement a =
+      arrangeItemList(c.width, c.height, c.subCaptionWidth, c.withThumbnail);
   EXPECT_EQ(a.imgMain, c.expected.imgMain);
   EXPECT_EQ(a.imgChecked, c.expected.imgChecked);
   EXPECT_EQ(a.lblCaption, c.expected.lblCaption);
   EXPECT_EQ(a.lblSubCaption, c.expected.lblSubCaption);
   EXPECT_EQ(a.lblDescription, c.expected.lblDescription);
+  EXPECT_EQ(a.imgThumbnail, c.expected.imgThumbnail);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, RowArrangement,
@@ -778,10 +781,106 @@ INSTANTIATE_TEST_SUITE_P(Widths, RowArrangement,
                                                             {630, 150, 4695, 225},
                                                             {185, 150, 0, 195},
                                                             {235, 50, 315, 285},
-                                                            {120, 690, 6345, 225}}}),
+                                                            {120, 690, 6345, 225}}},
+                                           // The picture is as high as the description's
+                                           // box and 4:3 wide; the text moves right of it.
+                                           ArrangementCase{"ThumbnailBesideTheDescription",
+                                                           6000,
+                                                           825,
+                                                           0,
+                                                           {{50, 50, 315, 285},
+                                                            {415, 80, 5270, 225},
+                                                            {5585, 80, 0, 195},
+                                                            {5635, 50, 315, 285},
+                                                            {1088, 335, 4852, 460},
+                                                            {415, 335, 613, 460}},
+                                                           true},
+                                           ArrangementCase{"JustWideEnoughForAThumbnail",
+                                                           2648,
+                                                           825,
+                                                           0,
+                                                           {{50, 50, 315, 285},
+                                                            {415, 80, 1918, 225},
+                                                            {2233, 80, 0, 195},
+                                                            {2283, 50, 315, 285},
+                                                            {1088, 335, 1500, 460},
+                                                            {415, 335, 613, 460}},
+                                                           true},
+                                           ArrangementCase{"TooNarrowForAThumbnail",
+                                                           2647,
+                                                           825,
+                                                           0,
+                                                           {{50, 50, 315, 285},
+                                                            {415, 80, 1917, 225},
+                                                            {2232, 80, 0, 195},
+                                                            {2282, 50, 315, 285},
+                                                            {415, 335, 2172, 460}},
+                                                           true},
+                                           ArrangementCase{"NoDescriptionNoThumbnail",
+                                                           600,
+                                                           825,
+                                                           0,
+                                                           {{50, 50, 315, 285},
+                                                            {630, 150, 4695, 225},
+                                                            {185, 150, 0, 195},
+                                                            {235, 50, 315, 285},
+                                                            {120, 690, 6345, 225}},
+                                                           true}),
                          [](const ::testing::TestParamInfo<ArrangementCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A news row with a thumbnail shows it, as its source gives it, at the left
+// of the description, and the text right of it; a row whose picture is not
+// there paints as one without.
+TEST(ListThumbnails, PaintedBesideTheTextWhenTheSourceHasThePicture) {
+  ListHarness h;
+  h.list.resize(h.pixels(6000), h.pixels(3 * ItemListRow::kHeight + 100));
+  QImage green(8, 6, QImage::Format_RGB32);
+  green.fill(Qt::green);
+  std::vector<std::string> asked;
+  h.list.setThumbnails([&](const std::string& address, QSize size) -> const QImage* {
+    asked.push_back(address);
+    EXPECT_FALSE(size.isEmpty());
+    return address == "http://p/green.png" ? &green : nullptr;
+  });
+  const auto news = [](const char* thumbnail) {
+    NewsListRow row;
+    row.caption = "Caption";
+    row.text = "Description of the news";
+    row.thumbnail = thumbnail;
+    return row;
+  };
+  for (const char* thumbnail : {"http://p/green.png", "", "http://p/none.png"})
+    h.list.addRow(news(thumbnail));
+  asked.clear();
+  const QImage image = h.render();
+  EXPECT_EQ(asked, (std::vector<std::string>{"http://p/green.png", "http://p/none.png"}));
+
+  // What is drawn in a box of a row, as the colours met there.
+  const auto colours = [&](int row, const ItemListRect& box) {
+    std::set<uint32_t> met;
+    for (double x = box.left + 20; x < box.left + box.width - 20; x += 10)
+      for (double y = box.top + 20; y < box.top + box.height - 20; y += 10)
+        met.insert(h.pixel(image, h.at(row, x, y)));
+    return met;
+  };
+  const ItemListRect picture{415, 335, 613, 460}, beside{1088, 335, 1500, 460};
+  EXPECT_EQ(colours(0, picture), std::set<uint32_t>{kGreen});
+  EXPECT_GT(colours(0, beside).size(), 1u) << "the description right of the picture";
+  for (int row : {1, 2}) {
+    const std::set<uint32_t> met = colours(row, picture);
+    EXPECT_FALSE(met.count(kGreen)) << row;
+    EXPECT_GT(met.size(), 1u) << row << ": the description where the picture would be";
+  }
+
+  // Row 0 serves again after Clear: nothing of the last news' picture stays.
+  h.list.Clear();
+  h.list.addRow(news(""));
+  asked.clear();
+  h.render();
+  EXPECT_TRUE(asked.empty());
+}
 
 // ---------------------------------------------------------------------------
 // Colours a row is drawn in.

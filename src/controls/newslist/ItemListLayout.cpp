@@ -1,5 +1,7 @@
 #include "controls/newslist/ItemListLayout.h"
 
+#include <cmath>
+
 namespace zp {
 namespace {
 
@@ -99,7 +101,8 @@ ItemListArrangement itemListDesign() {
   return a;
 }
 
-ItemListArrangement arrangeItemList(double width, double height, double subCaptionWidth) {
+ItemListArrangement arrangeItemList(double width, double height, double subCaptionWidth,
+                                    bool withThumbnail) {
   ItemListArrangement a = itemListDesign();
   const double w = width, h = height;
   a.lblSubCaption.width = subCaptionWidth;
@@ -125,8 +128,18 @@ ItemListArrangement arrangeItemList(double width, double height, double subCapti
   const double descriptionLeft = a.lblCaption.left;
   const double descriptionWidth = w - descriptionLeft - 60;
   const double descriptionHeight = h - descriptionTop - 30;
-  if (descriptionWidth >= 0 && descriptionHeight >= 0)
-    a.lblDescription = {descriptionLeft, descriptionTop, descriptionWidth, descriptionHeight};
+  if (descriptionWidth < 0 || descriptionHeight < 0) return a;
+  a.lblDescription = {descriptionLeft, descriptionTop, descriptionWidth, descriptionHeight};
+  if (withThumbnail) {
+    constexpr double kGap = 60;
+    const double pictureWidth = std::round(descriptionHeight * 4 / 3);
+    const double textLeft = descriptionLeft + pictureWidth + kGap;
+    const double textWidth = w - textLeft - 60;
+    if (textWidth >= kThumbnailLeastTextWidth) {
+      a.imgThumbnail = {descriptionLeft, descriptionTop, pictureWidth, descriptionHeight};
+      a.lblDescription = {textLeft, descriptionTop, textWidth, descriptionHeight};
+    }
+  }
   return a;
 }
 

@@ -21,7 +21,13 @@ enum class RowPart { None, Body, MainIcon, Caption, SubCaption, CheckImage, Desc
 
 struct ItemListArrangement {
   ItemListRect imgMain, lblCaption, lblSubCaption, imgChecked, lblDescription;
+  // The news' picture at the left of the description; empty when not shown.
+  ItemListRect imgThumbnail{};
 };
+
+// The least width the description keeps beside a thumbnail; a narrower row
+// shows none.
+inline constexpr double kThumbnailLeastTextWidth = 1500;
 
 // The parts as a new row is designed, before the first arrangement.
 ItemListArrangement itemListDesign();
@@ -30,7 +36,12 @@ ItemListArrangement itemListDesign();
 // text is subCaptionWidth wide (the sub-caption's width follows its text).
 // A step that would give its part a negative width or height is skipped and
 // leaves that part at its design place, as a new row has it.
-ItemListArrangement arrangeItemList(double width, double height, double subCaptionWidth);
+// With a thumbnail, the picture takes the left of the description's box, as
+// high as the box and 4:3 wide, and the description moves to its right,
+// unless that leaves it less than kThumbnailLeastTextWidth (or the
+// description was not arranged): then the row is arranged as without one.
+ItemListArrangement arrangeItemList(double width, double height, double subCaptionWidth,
+                                    bool withThumbnail = false);
 
 // The part under (x, y) in a row of that arrangement and size: the check image,
 // main icon, caption or description, else Body; None outside the row. The

@@ -27,7 +27,8 @@ struct ItemListRow {
   std::string SubCaption;
   std::string Description;
   std::string Tag;
-  std::string Source;  // the channel's name, shown before the date; empty in a channel's list
+  std::string Source;     // the channel's name, shown before the date; empty in a channel's list
+  std::string Thumbnail;  // the address of the news' picture the feed gives; empty for none
   // Seconds since 1970 the row sorts by; kNoInstant: by the date text.
   std::int64_t SortInstant = kNoInstant;
   bool Checked = false;

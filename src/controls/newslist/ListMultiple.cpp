@@ -63,8 +63,9 @@ void ListMultiple::addRow(NewsListRow&& row) {
   setCaptionFont(key, true, 9);
   if (row.captionColor) setCaptionColor(key, *row.captionColor);
   if (row.starred) model_.setStarred(key, true);
-  if (!row.source.empty() || row.instant)
-    model_.setLastAddedSource(std::move(row.source), row.instant.value_or(ItemListRow::kNoInstant));
+  if (!row.source.empty() || row.instant || !row.thumbnail.empty())
+    model_.setLastAddedNews(std::move(row.source), row.instant.value_or(ItemListRow::kNoInstant),
+                            std::move(row.thumbnail));
 }
 
 void ListMultiple::setStarred(const std::string& strKey, bool starred) {
@@ -123,6 +124,11 @@ void ListMultiple::setSubCaptionText(SubCaptionText shown) {
   update();
 }
 
+void ListMultiple::setThumbnails(ThumbnailSource source) {
+  thumbnails_ = std::move(source);
+  update();
+}
+
 QString ListMultiple::shownDate(const std::string& text) const {
   if (!subCaptionText_ || text.empty()) return qstr(text);
   auto it = shownSubCaptions_.find(text);
@@ -150,6 +156,8 @@ double ListMultiple::subCaptionWidth(std::size_t index) const {
   return toTwipsX(QFontMetricsF(subCaptionFont()).horizontalAdvance(text));
 }
 
+// The mouse goes by the arrangement without a thumbnail: a press on the
+// picture is one on the description.
 ItemListArrangement ListMultiple::arrangementOf(std::size_t index) const {
   return arrangeItemList(model_.row(index).Width, model_.rowHeight(), subCaptionWidth(index));
 }
@@ -181,11 +189,28 @@ void ListMultiple::paintEvent(QPaintEvent* event) {
 void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
   const ItemListRow& row = model_.row(index);
   const ItemListColors colors = model_.rowColors(index);
-  const ItemListArrangement a = arrangementOf(index);
+  const double subWidth = subCaptionWidth(index);
+  ItemListArrangement a = arrangeItemList(row.Width, model_.rowHeight(), subWidth,
+                                          !row.Thumbnail.empty() && thumbnails_);
   const QRect rect = rowRect(index);
   painter.fillRect(rect, toQColor(colors.background));
   painter.save();
   painter.setClipRect(rect);
+
+  if (a.imgThumbnail.width > 0) {
+    // The size from the part's own extent, not its place: every row asks for
+    // the same size, whatever its top rounds to.
+    const QSize size = QSizeF(toPixelsX(a.imgThumbnail.width) * devicePixelRatioF(),
+                              toPixelsY(a.imgThumbnail.height) * devicePixelRatioF())
+                           .toSize();
+    if (const QImage* picture = thumbnails_(row.Thumbnail, size)) {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.drawImage(partRect(rect, a.imgThumbnail), *picture);
+    } else {
+      // Nothing to show: the text keeps its whole width.
+      a = arrangeItemList(row.Width, model_.rowHeight(), subWidth);
+    }
+  }
 
   if (row.IconMain >= 1 && row.IconMain <= pictures_.size())
     drawStretched(painter, partRect(rect, a.imgMain), pictures_[row.IconMain - 1]);

@@ -5,6 +5,7 @@
 // the list's events, which carry the row's key. The model holds everything in
 // twips; this widget converts with its logical dots per inch.
 #include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -103,6 +104,12 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   // when it has one, and its date.
   QString shownSubCaption(std::size_t index) const;
 
+  // Where the rows' thumbnails come from: the picture of an address at a size
+  // in device pixels, or nullptr for none yet, asked while a row that has one
+  // is painted. None: no row shows a thumbnail.
+  using ThumbnailSource = std::function<const QImage*(const std::string& address, QSize size)>;
+  void setThumbnails(ThumbnailSource source);
+
   // Rows drawn by the last paint; shows that a paint touches only rows in view.
   int lastPaintedRows() const { return lastPaintedRows_; }
   QScrollBar* scrollBar() const { return scrollBar_; }
@@ -172,6 +179,7 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   Hit capture_;        // the part that took the press, while buttons are down
   int lastPaintedRows_ = 0;
   SubCaptionText subCaptionText_;
+  ThumbnailSource thumbnails_;
   // Sub-captions as shown, by the text given: turning a date into the user's
   // form costs far more than a look-up, and a paint asks for every row in view.
   mutable std::unordered_map<std::string, QString> shownSubCaptions_;

@@ -18,11 +18,13 @@ void ListMultipleModel::setInnerSize(double width, double height) {
   innerHeight_ = height;
 }
 
-void ListMultipleModel::setLastAddedSource(std::string source, std::int64_t sortInstant) {
+void ListMultipleModel::setLastAddedNews(std::string source, std::int64_t sortInstant,
+                                         std::string thumbnail) {
   if (empty_ || rows_.empty()) return;
   ItemListRow& row = rows_.back();
   row.Source = std::move(source);
   row.SortInstant = sortInstant;
+  row.Thumbnail = std::move(thumbnail);
 }
 
 bool ListMultipleModel::Add(std::string strCaption, std::string strSubCaption,
@@ -49,6 +51,7 @@ bool ListMultipleModel::Add(std::string strCaption, std::string strSubCaption,
       // Row 0 is used again after Clear: nothing of its last news stays.
       row.Starred = false;
       row.Source.clear();
+      row.Thumbnail.clear();
       row.SortInstant = ItemListRow::kNoInstant;
     }
     if (strKey.empty()) {

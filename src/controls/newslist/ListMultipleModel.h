@@ -82,8 +82,9 @@ class ListMultipleModel {
   void endFill();
   bool Add(std::string strCaption, std::string strSubCaption, std::string strDescription,
            bool blnChecked, std::string strTag, int iconMain, const std::string& strKey);
-  // The channel's name and the sort instant of the row Add made last.
-  void setLastAddedSource(std::string source, std::int64_t sortInstant);
+  // The channel's name, the sort instant and the picture's address of the
+  // row Add made last.
+  void setLastAddedNews(std::string source, std::int64_t sortInstant, std::string thumbnail);
   // Destroys every row but row 0, which is hidden and keeps its fields.
   void Clear();
   // Index of the last row shown; -1 when empty.

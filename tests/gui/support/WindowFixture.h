@@ -13,6 +13,7 @@
 #include "base/DataLocations.h"
 #include "language/colLanguage.h"
 #include "mainwindow/ChannelNodes.h"
+#include "mainwindow/RowThumbnails.h"
 #include "mainwindow/SiteIcons.h"
 #include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
@@ -82,9 +83,10 @@ class WindowFixture {
   frmMain& start() {
     window = std::make_unique<frmMain>();
     window->setMenusPopUp(false);
-    // Feeds of tests name sites that are not the test's server: no icon is
-    // looked for unless the test asks.
+    // Feeds of tests name sites that are not the test's server: no icon nor
+    // news picture is looked for unless the test asks.
     window->siteIcons()->setEnabled(siteIcons);
+    window->rowThumbnails()->setEnabled(thumbnails);
     window->setAddressChecks(addressChecks);
     if (readOnly) window->setReadOnly();
     window->setMessageBox([this](const QString& text, bool yesNo) {
@@ -151,6 +153,7 @@ class WindowFixture {
 
   TempDir dir;
   bool siteIcons = false;
+  bool thumbnails = false;
   bool addressChecks = false;
   bool readOnly = false;  // as a start on a folder it cannot write
   std::unique_ptr<frmMain> window;
