@@ -18,9 +18,9 @@
 #include <memory>
 #include <string>
 
+#include "BenchFolder.h"
 #include "FeedGenerator.h"
 #include "PairedRuns.h"
-#include "base/DataLocations.h"
 #include "base/FileHelpers.h"
 #include "feed/FeedReader.h"
 #include "feed/clsRSS.h"
@@ -115,23 +115,12 @@ double libxml2ReadFile(const std::string& path) {
   });
 }
 
-// A program folder of its own below the temporary folder, removed at the end.
-struct BenchFolder {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("zp-parse-bench-" + std::to_string(::getpid()));
-  BenchFolder() {
-    std::filesystem::create_directories(dir / "RSS");
-    zp::setProgramFolder(dir.string());
-  }
-  ~BenchFolder() { std::filesystem::remove_all(dir); }
-};
-
 // range(0): items; range(1): 0 the feed file fetched and read leniently, 1 the
 // channel's cache file loaded.
 void BM_LoadPath(benchmark::State& state) {
   const int itemCount = static_cast<int>(state.range(0));
   const bool cache = state.range(1) == 1;
-  BenchFolder folder;
+  zpbench::BenchFolder folder{"parse-bench"};
   zpbench::FeedGenerator gen;
   const std::string feedPath = (folder.dir / "feed.xml").string();
   if (!zp::writeFileAtomically(feedPath, gen.rss(gen.items(0, itemCount)))) std::abort();

@@ -137,9 +137,9 @@ TEST_F(CacheFileNames, CollidingAddressesKeepTheirOwnNews) {
     EXPECT_EQ(cachedTitle(second), "Nested");
     // Its side files follow the name it was given.
     EXPECT_EQ(second.statePath(), second.localPath() + ".state");
-    EXPECT_EQ(
-        second.storedFiles(),
-        (std::vector<std::string>{second.localPath(), second.statePath(), second.iconPath()}));
+    EXPECT_EQ(second.storedFiles(),
+              (std::vector<std::string>{second.localPath(), second.statePath(), second.iconPath(),
+                                        second.rowsPath()}));
     EXPECT_NE(second.localPath(), first.localPath());
   }
 }

@@ -141,12 +141,14 @@ class FolderEvents {
   int fd_;
 };
 
-// The files of the cache folder that are neither a cache file nor a side file.
+// The files of the cache folder that are neither a cache file nor a side file
+// nor a row cache.
 std::vector<std::string> temporaries(const fs::path& folder) {
   std::vector<std::string> found;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    if (!name.ends_with(".RSS") && !name.ends_with(".RSS.state")) found.push_back(name);
+    if (!name.ends_with(".RSS") && !name.ends_with(".RSS.state") && !name.ends_with(".RSS.rows"))
+      found.push_back(name);
   }
   return found;
 }

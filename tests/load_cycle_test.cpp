@@ -142,10 +142,11 @@ TEST_F(LoadCycle, RefreshKeepsReadStatesAndAddsNews) {
   EXPECT_FALSE(channel.Merge());
   EXPECT_EQ(channel.LastFetchError(), 1);
   EXPECT_EQ(cached(), "a/1,b/0,c/0");
-  // The fresh fetch never leaves a file of its own behind: the cache file and
-  // its side file are all there is.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "RSS"), {}), 2);
+  // The fresh fetch never leaves a file of its own behind: the cache file,
+  // its side file and its row cache are all there is.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "RSS"), {}), 3);
   EXPECT_TRUE(fileExists(channel.statePath()));
+  EXPECT_TRUE(fileExists(channel.rowsPath()));
 }
 
 // An element nested past the reader's limit stops the reading: the news
@@ -289,7 +290,7 @@ TEST_F(LoadCycle, OrphanedTemporaryFilesOfTheChannelGoBeforeItsRefresh) {
   EXPECT_FALSE(channel.Merge());
   const std::string cache = channel.localPath();
   for (const std::string& leftover :
-       {cache + ".a1B2c3", cache + ".state.Zz9900", cache + ".refresh"})
+       {cache + ".a1B2c3", cache + ".state.Zz9900", cache + ".rows.Q1w2E3", cache + ".refresh"})
     writeFile(leftover, "left by a killed run");
   const std::string other = (dir / "RSS" / "other.RSS.a1B2c3").string();
   writeFile(other, "another channel's");
@@ -298,8 +299,8 @@ TEST_F(LoadCycle, OrphanedTemporaryFilesOfTheChannelGoBeforeItsRefresh) {
   for (const auto& e : std::filesystem::directory_iterator(dir / "RSS"))
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{channel.LocalFile(), channel.LocalFile() + ".state",
-                                             "other.RSS.a1B2c3"}));
+  EXPECT_EQ(names, (std::vector<std::string>{channel.LocalFile(), channel.LocalFile() + ".rows",
+                                             channel.LocalFile() + ".state", "other.RSS.a1B2c3"}));
 }
 
 TEST_F(LoadCycle, ReadStatesWrittenOverARefreshedFileKeepItsNews) {

@@ -14,10 +14,24 @@ std::optional<std::int64_t> firstSeenOf(const clsRSSItem& it) {
 
 }  // namespace
 
+void fillNewsRow(NewsListRow& row, const clsRSSItem& it, std::string_view untitled) {
+  // Some feeds put the whole text in content and leave the description empty.
+  NewsRowTexts texts = newsRowTexts(
+      it.strTitle, it.strDescription.empty() ? it.strContent : it.strDescription, untitled);
+  row.caption = std::move(texts.caption);
+  row.text = std::move(texts.text);
+  // A date that does not read says nothing in a row; the page shows its text.
+  const std::optional<std::int64_t> dated = parseNewsDate(it.strPubDate);
+  if (dated) row.date = it.strPubDate;
+  row.instant = dated ? dated : firstSeenOf(it);  // an unread date sorts by first sight
+  row.link = it.strLink;
+  row.starred = it.starred;
+  row.thumbnail = it.thumbnail;
+}
+
 std::vector<NewsListRow> clsRSS::listRows(
     std::string_view strKeyItem, int imgNew, int imgRead, std::string_view untitled,
     const std::function<bool(const clsRSSItem&)>& keep) const {
-  constexpr uint32_t kRed = 0x0000FF;  // 0x00BBGGRR
   std::size_t listed = 0;
   for (const clsRSSChannel& ch : objColChannels)
     for (const clsRSSItem& it : ch.objColItems)
@@ -27,26 +41,19 @@ std::vector<NewsListRow> clsRSS::listRows(
   for (const clsRSSChannel& ch : objColChannels) {
     for (const clsRSSItem& it : ch.objColItems) {
       if (it.intStatus == Deleted || (keep && !keep(it))) continue;
-      const bool isNew = it.intStatus == New;
       NewsListRow& row = rows.emplace_back();
-      // Some feeds put the whole text in content and leave the description empty.
-      NewsRowTexts texts = newsRowTexts(
-          it.strTitle, it.strDescription.empty() ? it.strContent : it.strDescription, untitled);
-      row.caption = std::move(texts.caption);
-      row.text = std::move(texts.text);
-      // A date that does not read says nothing in a row; the page shows its text.
-      const std::optional<std::int64_t> dated = parseNewsDate(it.strPubDate);
-      if (dated) row.date = it.strPubDate;
-      row.instant = dated ? dated : firstSeenOf(it);  // an unread date sorts by first sight
-      row.link = it.strLink;
+      fillNewsRow(row, it, untitled);
       row.key = makeNewsKey(strKeyItem, ch.strKey, it.strKey);
-      row.picture = isNew ? imgNew : imgRead;
-      if (isNew) row.captionColor = kRed;
-      row.starred = it.starred;
-      row.thumbnail = it.thumbnail;
+      markNewsRow(row, it.intStatus == New, imgNew, imgRead);
     }
   }
   return rows;
+}
+
+void markNewsRow(NewsListRow& row, bool isNew, int imgNew, int imgRead) {
+  constexpr uint32_t kRed = 0x0000FF;  // 0x00BBGGRR
+  row.picture = isNew ? imgNew : imgRead;
+  if (isNew) row.captionColor = kRed;
 }
 
 namespace {

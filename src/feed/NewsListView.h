@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zp {
+
+class clsRSSItem;
 
 // One news row as the list shows it. Made where the document is (a worker
 // may make a channel's rows), then moved into the list.
@@ -22,6 +25,13 @@ struct NewsListRow {
   // seen; none when neither is known.
   std::optional<std::int64_t> instant;
 };
+
+// A news's row as every list shows it: its texts, date, link, thumbnail,
+// star and the instant it sorts by; untitled is the caption of a news with
+// neither title nor text. Its key, picture and colour are the list's.
+void fillNewsRow(NewsListRow& row, const clsRSSItem& news, std::string_view untitled);
+// The picture and caption colour of a row of a new or a read news.
+void markNewsRow(NewsListRow& row, bool isNew, int imgNew, int imgRead);
 
 class NewsListView {
  public:

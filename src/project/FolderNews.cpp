@@ -4,6 +4,8 @@
 #include <set>
 
 #include "base/FileHelpers.h"
+#include "feed/NewsKey.h"
+#include "project/RowCache.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
 
@@ -25,21 +27,28 @@ std::vector<ChannelParticulars> channelsOfList(const clsProject& project, std::s
 
 std::vector<NewsListRow> readFolderNews(const FolderNewsJob& job) {
   std::vector<NewsListRow> rows;
+  auto keep = [&job](const CachedNews& news) {
+    return news.status != Deleted &&
+           (!job.only || smartFolderHolds(*job.only, news.status, news.row.starred, news.latest(),
+                                          job.todayStart));
+  };
   for (const ChannelParticulars& channel : job.channels) {
     clsItem item;
     channelItemOf(channel, item);
-    if (!fileExists(item.localPath()) || !item.Load(false)) continue;
-    std::function<bool(const clsRSSItem&)> keep;
-    if (job.only)
-      keep = [&job](const clsRSSItem& news) {
-        return smartFolderHolds(*job.only, news, job.todayStart);
-      };
-    std::vector<NewsListRow> more =
-        item.objRSS.listRows(channel.key, job.newPicture, job.readPicture, job.untitled, keep);
+    std::optional<std::vector<CachedNews>> news =
+        readRowCache(item.rowsPath(), item.localPath(), keep);
+    if (!news) {
+      if (!fileExists(item.localPath()) || !item.Load(false)) continue;
+      news = item.storeRowCache();  // the next list reads that instead
+      std::erase_if(*news, [&](const CachedNews& n) { return !keep(n); });
+    }
     const std::string& name = channel.title.empty() ? channel.url : channel.title;
-    for (NewsListRow& row : more) {
+    for (CachedNews& n : *news) {
+      NewsListRow& row = rows.emplace_back(std::move(n.row));
+      if (row.caption.empty()) row.caption = job.untitled;
+      row.key = makeNewsKey(channel.key, n.channelKey, n.itemKey);
+      markNewsRow(row, n.status == New, job.newPicture, job.readPicture);
       row.source = name;
-      rows.push_back(std::move(row));
     }
   }
   std::stable_sort(rows.begin(), rows.end(), [](const NewsListRow& a, const NewsListRow& b) {

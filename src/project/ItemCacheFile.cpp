@@ -27,7 +27,9 @@ void takeReadStates(const clsRSS& from, clsRSS& to) {
 
 }  // namespace
 
-Status clsItem::writeXML() const {
+Status clsItem::writeXML() const { return writeDocument(nullptr); }
+
+Status clsItem::writeDocument(const FileStamp* sameNewsAs) const {
   // One text, converted where it stands: a large channel's file is not
   // held two or three times over while it is written.
   std::string text = "<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n";
@@ -37,24 +39,32 @@ Status clsItem::writeXML() const {
   utf8ToLatin1InPlace(text);
   if (Status written = writeFileAtomically(localPath(), text); !written) return written;
   loadedStamp_ = FileStamp::of(localPath());
-  saveState(nullptr, nullptr, true);  // the counts follow the file
+  saveState(nullptr, nullptr, true, true, sameNewsAs);  // the counts follow the file
   return Status::ok();
 }
 
 Status clsItem::saveReadState() {
   const std::string path = localPath();
   CacheFileLock lock(path);
-  if (intType == kChannel && fileExists(path) && loadedStamp_.size >= 0 &&
-      !(FileStamp::of(path) == loadedStamp_)) {
-    // A merge only appends news and never moves one: what stands at a place
-    // in this document stands there in the file too.
-    clsRSS current;
-    if (readFeedFile(path, current)) {
-      takeReadStates(objRSS, current);
-      objRSS = std::move(current);
+  // The file whose news the document holds, when it holds those of the file
+  // as it is now: then only read states and stars changed.
+  std::optional<FileStamp> sameNews;
+  if (intType == kChannel && fileExists(path) && loadedStamp_.size >= 0) {
+    const FileStamp now = FileStamp::of(path);
+    if (now == loadedStamp_) {
+      sameNews = now;
+    } else {
+      // A merge only appends news and never moves one: what stands at a place
+      // in this document stands there in the file too.
+      clsRSS current;
+      if (readFeedFile(path, current)) {
+        takeReadStates(objRSS, current);
+        objRSS = std::move(current);
+        sameNews = now;
+      }
     }
   }
-  Status written = writeXML();
+  Status written = writeDocument(sameNews ? &*sameNews : nullptr);
   if (!written && intType == kChannel) {
     // Not stored: the document takes the stored read states back, so that the
     // list and the counts show what the next start will show.
@@ -69,7 +79,7 @@ Status clsItem::saveReadState() {
 
 std::vector<std::string> clsItem::storedFiles() const {
   if (intType != kChannel) return {};
-  return {localPath(), statePath(), iconPath()};
+  return {localPath(), statePath(), iconPath(), rowsPath()};
 }
 
 }  // namespace zp

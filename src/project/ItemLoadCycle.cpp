@@ -70,10 +70,12 @@ std::string clsItem::statePath() const { return localPath() + ".state"; }
 
 std::string clsItem::iconPath() const { return localPath() + ".icon"; }
 
+std::string clsItem::rowsPath() const { return localPath() + ".rows"; }
+
 std::optional<ChannelState> clsItem::readState() const { return ChannelState::read(statePath()); }
 
-void clsItem::saveState(const Status* outcome, const Validators* validators,
-                        bool documentLoaded) const {
+void clsItem::saveState(const Status* outcome, const Validators* validators, bool documentLoaded,
+                        bool written, const FileStamp* sameNewsAs) const {
   if (intType != kChannel) return;
   const std::string cache = localPath();
   // The page is made afresh from a loaded document, else kept while it holds.
@@ -99,6 +101,15 @@ void clsItem::saveState(const Status* outcome, const Validators* validators,
     state.starred = countStarred(objRSS);
     state.recent = recentNewsOf(objRSS, std::time(nullptr));
     state.page = excerptOf(objRSS);
+    // Only a document read from or written to the file as it is now is what
+    // the row cache describes (a fetch that was not stored is not).
+    if (loadedStamp_ == state.cache) {
+      const std::string rows = rowsPath();
+      // A read mark of a large channel costs its marks, not its rows' texts.
+      if (!(sameNewsAs && rewriteRowCacheMarks(rows, objRSS, *sameNewsAs, state.cache)) &&
+          (written || !rowCacheDescribes(rows, state.cache)))
+        static_cast<void>(updateRowCache(rows, objRSS, state.cache));
+    }
   }
   if (outcome) state.last = *outcome;
   if (validators && state.cache.size >= 0) {
@@ -169,6 +180,14 @@ bool clsItem::documentIsCurrent() const {
 
 void clsItem::storeCounts() const {
   if (documentIsCurrent()) saveState(nullptr, nullptr, true);
+}
+
+std::vector<CachedNews> clsItem::storeRowCache() const {
+  std::vector<CachedNews> news = cachedNewsOf(objRSS);
+  // Like the side file, it only saves work: one not written is made again.
+  if (intType == kChannel && documentIsCurrent())
+    static_cast<void>(writeRowCache(rowsPath(), news, loadedStamp_));
+  return news;
 }
 
 bool clsItem::Merge() {

@@ -58,17 +58,24 @@ bool isNewsOfToday(const clsRSSItem& news, std::int64_t todayStart) {
   return latestInstant(news) >= todayStart;
 }
 
-bool smartFolderHolds(SmartFolder folder, const clsRSSItem& news, std::int64_t todayStart) {
-  if (news.intStatus == Deleted) return false;
+bool smartFolderHolds(SmartFolder folder, int status, bool starred, std::int64_t latest,
+                      std::int64_t todayStart) {
+  if (status == Deleted) return false;
   switch (folder) {
     case SmartFolder::unread:
-      return news.intStatus == New;
+      return status == New;
     case SmartFolder::starred:
-      return news.starred;
+      return starred;
     case SmartFolder::today:
-      return isNewsOfToday(news, todayStart);
+      return latest >= todayStart;
   }
   return false;
+}
+
+bool smartFolderHolds(SmartFolder folder, const clsRSSItem& news, std::int64_t todayStart) {
+  // Only today's list needs the date read.
+  const std::int64_t latest = folder == SmartFolder::today ? latestInstant(news) : 0;
+  return smartFolderHolds(folder, news.intStatus, news.starred, latest, todayStart);
 }
 
 std::vector<RecentNews> recentNewsOf(const clsRSS& document, std::int64_t now) {

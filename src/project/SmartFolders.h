@@ -33,6 +33,10 @@ std::int64_t startOfLocalDay(std::int64_t now);
 bool isNewsOfToday(const clsRSSItem& news, std::int64_t todayStart);
 // Whether the smart folder lists the news.
 bool smartFolderHolds(SmartFolder folder, const clsRSSItem& news, std::int64_t todayStart);
+// The same for a news known by its status, its star and latest, the later of
+// its date and its first sight (0 when neither is known).
+bool smartFolderHolds(SmartFolder folder, int status, bool starred, std::int64_t latest,
+                      std::int64_t todayStart);
 
 // What a side file keeps of a news that may be today's, at any later time:
 // the later of its date and its first sight, and whether it is unread.

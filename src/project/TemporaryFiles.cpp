@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kCacheSuffix = ".RSS";
 constexpr std::string_view kStateSuffix = ".state";
+constexpr std::string_view kRowsSuffix = ".rows";
 constexpr std::string_view kRefreshSuffix = ".refresh";
 
 bool isAlnum(char c) {
@@ -31,6 +32,8 @@ std::string_view cacheFileOfLeftover(std::string_view name) {
     name.remove_suffix(kRefreshSuffix.size());
   } else if (name.ends_with(kStateSuffix) && temporary) {
     name.remove_suffix(kStateSuffix.size());
+  } else if (name.ends_with(kRowsSuffix) && temporary) {
+    name.remove_suffix(kRowsSuffix.size());
   } else if (!temporary) {
     return {};
   }

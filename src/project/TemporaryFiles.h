@@ -11,7 +11,7 @@ namespace zp {
 bool isTemporaryFileOf(std::string_view name, std::string_view base);
 
 // In the cache folder: the leftovers of every channel, or only those of the
-// cache file localFile (its side file's included) when it is given.
+// cache file localFile (its side file's and row cache's included) when it is given.
 void removeOrphanedCacheFiles(const std::string& cacheFolder, std::string_view localFile = {});
 
 // Everywhere the program writes: the cache folder, the project file's and

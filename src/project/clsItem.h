@@ -9,6 +9,7 @@
 #include "feed/clsRSS.h"
 #include "project/ChannelState.h"
 #include "project/ItemType.h"
+#include "project/RowCache.h"
 #include "project/colItems.h"
 #include "retrieval/Download.h"
 #include "retrieval/TransferRequest.h"
@@ -67,6 +68,8 @@ class clsItem {
   // The side file, when there is one; its counts and validators hold only
   // while ChannelState::describes(localPath()).
   std::optional<ChannelState> readState() const;
+  // The row cache's path (project/RowCache.h): localPath() + ".rows".
+  std::string rowsPath() const;
   // The site's icon kept for the channel (project/ChannelIcon.h):
   // localPath() + ".icon".
   std::string iconPath() const;
@@ -108,6 +111,9 @@ class clsItem {
   bool takeDocument(clsItem& reader);
   // Writes the counts of the document into the side file, when it is current.
   void storeCounts() const;
+  // Every news of the document as the row cache keeps it, written as the row
+  // cache when the document is current.
+  std::vector<CachedNews> storeRowCache() const;
   // Replaces the cache file with text + CR LF in ISO-8859-1; on failure the
   // old file is unchanged.
   Status writeLocalFile(const std::string& text) const;
@@ -121,7 +127,7 @@ class clsItem {
   // and keeps its own read states.
   Status saveReadState();
   // The files the program keeps for this channel below the program folder
-  // (cache file, side file and icon); deleting the channel deletes them unless
+  // (cache file, side file, icon and row cache); deleting the channel deletes them unless
   // another channel shares them.
   std::vector<std::string> storedFiles() const;
 
@@ -139,7 +145,14 @@ class clsItem {
   // Rewrites the side file for the cache file as it is now: the counts of
   // objRSS when it holds the cache file's document, the outcome and the
   // validators when given; what is not given is kept while it still holds.
-  void saveState(const Status* outcome, const Validators* validators, bool documentLoaded) const;
+  // With the document current, the row cache follows: written again when
+  // the file was just written or it does not describe the file; when the
+  // document holds the news of the file at sameNewsAs, differing at most in
+  // read states and stars, only its marks are rewritten.
+  void saveState(const Status* outcome, const Validators* validators, bool documentLoaded,
+                 bool written = false, const FileStamp* sameNewsAs = nullptr) const;
+  // writeXML, telling the row cache what changed (see saveState).
+  Status writeDocument(const FileStamp* sameNewsAs) const;
   // Reads the cache file into objRSS; a damaged one is deleted.
   Status loadCacheFile();
 
