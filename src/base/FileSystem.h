@@ -4,10 +4,12 @@
 // fail as a full disk, a read-only folder or a failing disk would. The file
 // helpers (base/FileHelpers.h), the cache files' stamps and the clean-up of
 // the program folder are written on it; each operation gives the system's
-// error, or none. Three go around it with calls of their own: the password
+// error, or none. Four go around it with calls of their own: the password
 // key (outside the program folder, kept by project/PasswordVault), the
-// program's lock file (a lock needs a real descriptor) and the peek at the
-// head of a cache file for its site's address (a read of a few kilobytes).
+// program's lock file (a lock needs a real descriptor), the peek at the
+// head of a cache file for its site's address (a read of a few kilobytes)
+// and the row cache's read marks rewritten in place (project/RowCache: a
+// failure there leaves a row cache that is ignored, never wrong rows).
 #include <memory>
 #include <string>
 #include <string_view>
