@@ -1,12 +1,22 @@
 #pragma once
 // A program folder of the bench's own below the temporary folder, with its
-// cache folder, made the program's folder; removed at the end.
+// cache folder, made the program's folder; removed at the end. And a folder
+// of 200 channels of 500 news each, their cache files, side files and row
+// caches written as the program writes them into the program folder.
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "FeedGenerator.h"
 #include "base/DataLocations.h"
+#include "project/ChannelRefresh.h"
+#include "project/clsItem.h"
 
 namespace zpbench {
 
@@ -22,5 +32,60 @@ struct BenchFolder {
   BenchFolder(const BenchFolder&) = delete;
   BenchFolder& operator=(const BenchFolder&) = delete;
 };
+
+constexpr int kFolderChannels = 200;
+constexpr int kNewsPerFolderChannel = 500;
+
+// Channel c's address when the caller names none: its cache file's name
+// derives from it.
+inline std::string folderChannelUrl(int c) {
+  return "https://news" + std::to_string(c) + ".example.org/rss";
+}
+
+// Channel c's news as a channel in use holds them: every other one unread,
+// one in twenty deleted, one in twenty-five starred, one in four with a
+// thumbnail, each first seen an hour after its date.
+inline zp::ChannelParticulars writeFolderChannel(int c, std::int64_t firstSeen,
+                                                 const std::string& url) {
+  zp::clsItem item;
+  item.intType = zp::kChannel;
+  item.strKey = "RSS" + std::to_string(c + 1);
+  item.strTitle = "Channel " + std::to_string(c + 1);
+  item.strURL = url;
+  FeedGenerator gen;
+  FeedGenerator::fill(item.objRSS, gen.items(c * kNewsPerFolderChannel, kNewsPerFolderChannel),
+                      false);
+  int i = 0;
+  for (zp::clsRSSItem& it : item.objRSS.objColChannels.Item(1)->objColItems) {
+    it.intStatus = i % 20 == 7 ? zp::Deleted : i % 2 ? zp::Read : zp::New;
+    it.starred = i % 25 == 3;
+    it.firstSeen = firstSeen - i * 60;
+    if (i % 4 == 1) it.thumbnail = "https://img.example.org/t/" + std::to_string(i) + ".jpg";
+    ++i;
+  }
+  if (!item.writeXML()) std::abort();
+  return zp::particularsOf(item);
+}
+
+// The folder's channels, written afresh into the program folder.
+inline std::vector<zp::ChannelParticulars> writeBenchFolder(
+    const std::function<std::string(int)>& urlOf = folderChannelUrl) {
+  const std::int64_t now = std::time(nullptr);
+  std::vector<zp::ChannelParticulars> channels;
+  for (int c = 0; c < kFolderChannels; ++c)
+    channels.push_back(writeFolderChannel(c, now, urlOf(c)));
+  return channels;
+}
+
+// The channels' cache files.
+inline std::vector<std::string> cacheFilesOf(const std::vector<zp::ChannelParticulars>& channels) {
+  std::vector<std::string> paths;
+  for (const zp::ChannelParticulars& c : channels) {
+    zp::clsItem item;
+    zp::channelItemOf(c, item);
+    paths.push_back(item.localPath());
+  }
+  return paths;
+}
 
 }  // namespace zpbench

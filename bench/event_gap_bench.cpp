@@ -13,15 +13,28 @@
 // time of the window's thread while one transfer waits 10 s for its answer
 // (goal: under 2% of that time).
 //
-//   build-bench/bench/event_gap_bench [repetitions [page]]
+// Then, on another window, a folder of 200 channels of 500 news each (cache
+// files, side files and row caches as the program writes them): a click on
+// the folder until its list is filled, a click on "All unread" until its
+// list is, and "mark all read" on the folder until its files are written;
+// for the mark also the time until the window's total count reads 0 (goal:
+// 100 ms), and for the folder's click the time until its rows are listed
+// against libxml2 reading the same 200 cache files (for information).
+//
+//   build-bench/bench/event_gap_bench [repetitions [page | folder]]
 // (3 repetitions by default; with "page" the window shows a web page rather
-// than the channel while the channel refreshes.)
+// than the channel while the channel refreshes; "folder" runs only the
+// folder's cases.)
+#include <fcntl.h>
+#include <libxml/parser.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -33,12 +46,18 @@
 #include <utility>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "FeedGenerator.h"
 #include "base/DataLocations.h"
+#include "controls/newslist/ListMultiple.h"
 #include "controls/popup/frmAlert.h"
 #include "mainwindow/ChannelNodes.h"
+#include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/NewsPageScheme.h"
+#include "mainwindow/ProjectTree.h"
 #include "mainwindow/ReadingPane.h"
+#include "mainwindow/RowThumbnails.h"
+#include "mainwindow/SiteIcons.h"
 #include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
 #include "project/clsItem.h"
@@ -61,7 +80,11 @@ class GapMeter {
     timer_.setInterval(1);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       const Clock::time_point now = Clock::now();
-      worst_ = std::max(worst_, std::chrono::duration<double, std::milli>(now - last_).count());
+      const double gap = std::chrono::duration<double, std::milli>(now - last_).count();
+      if (gap > worst_) {
+        worst_ = gap;
+        worstEnd_ = now;
+      }
       last_ = now;
     });
   }
@@ -74,10 +97,13 @@ class GapMeter {
     timer_.stop();
     return worst_;
   }
+  // When the longest gap ended.
+  Clock::time_point worstEnd() const { return worstEnd_; }
 
  private:
   QTimer timer_;
   Clock::time_point last_;
+  Clock::time_point worstEnd_;
   double worst_ = 0;
 };
 
@@ -97,22 +123,31 @@ struct Figures {
   }
 };
 
+// The bench's program folder, made the program's, with its own settings.
+void makeProgramFolder(const zp::test::TempDir& dir) {
+  zp::test::bypassProxies();
+  std::filesystem::create_directories(dir / "Data");
+  std::filesystem::create_directories(dir / "RSS");
+  // The news page's pictures, as a program folder has them.
+  std::filesystem::copy(std::filesystem::path(ZP_SOURCE_DIR) / "assets/Images", dir / "Images");
+  zp::setProgramFolder(dir.str());
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+}
+// The project: a web page that fails at once (the item shown at start-up),
+// then items.
+void writeProject(const zp::test::TempDir& dir, const std::string& items) {
+  zp::test::writeFile(dir / "Data/Velmora.xml",
+                      "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject><webPage>"
+                      "<title>Page</title><url>http://127.0.0.1:9/</url></webPage>" +
+                          items + "</NewsProject>");
+}
+
 class Bench {
  public:
   Bench() {
-    zp::test::bypassProxies();
-    std::filesystem::create_directories(dir / "Data");
-    std::filesystem::create_directories(dir / "RSS");
-    // The news page's pictures, as a program folder has them.
-    std::filesystem::copy(std::filesystem::path(ZP_SOURCE_DIR) / "assets/Images", dir / "Images");
-    zp::setProgramFolder(dir.str());
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    makeProgramFolder(dir);
     serveNews(0);
-    zp::test::writeFile(dir / "Data/Velmora.xml",
-                        "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject><webPage>"
-                        "<title>Page</title><url>http://127.0.0.1:9/</url></webPage><rss><title>"
-                        "Big</title><url>" +
-                            server.url("/feed") + "</url></rss></NewsProject>");
+    writeProject(dir, "<rss><title>Big</title><url>" + server.url("/feed") + "</url></rss>");
     window = std::make_unique<zp::frmMain>();
     window->setMenusPopUp(false);
     window->setMessageBox([](const QString&, bool) { return true; });
@@ -290,6 +325,236 @@ class Bench {
   bool paneLoading = false;
 };
 
+// The window on a project of one folder of 200 channels of 500 news each,
+// on a program folder of its own. The channels' addresses are on the local
+// server, which serves none of them: their cache files are there, so the
+// window never fetches them, and the 45-second walk is stopped.
+class FolderBench {
+ public:
+  // Lets events run until done() holds, for at most two minutes.
+  template <class Condition>
+  static void runUntil(Condition done, const char* what = "the window's work") {
+    QDeadlineTimer deadline(120'000);
+    while (!done()) {
+      if (deadline.hasExpired()) {
+        std::fprintf(stderr, "Gave up waiting for %s.\n", what);
+        std::exit(2);
+      }
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+  }
+  // Of every 20 news one (a read one) is deleted and 10 are unread.
+  static constexpr int kRows = zpbench::kFolderChannels * zpbench::kNewsPerFolderChannel / 20 * 19;
+  static constexpr int kUnreadRows =
+      zpbench::kFolderChannels * zpbench::kNewsPerFolderChannel / 20 * 10;
+
+  FolderBench() {
+    makeProgramFolder(dir);
+    writeChannels();
+    cacheFiles = zpbench::cacheFilesOf(channels);
+    std::string items;
+    for (const zp::ChannelParticulars& c : channels)
+      items += "<rss><title>" + c.title + "</title><url>" + c.url + "</url></rss>";
+    writeProject(dir, "<folder><title>Folder</title><items>" + items + "</items></folder>");
+    window = std::make_unique<zp::frmMain>();
+    window->setMenusPopUp(false);
+    window->setMessageBox([](const QString&, bool) { return true; });
+    // The news name hosts of no network: neither icons nor pictures are
+    // looked for.
+    window->siteIcons()->setEnabled(false);
+    window->rowThumbnails()->setEnabled(false);
+    window->show();
+    window->initApplication();
+    window->refreshTimer()->stop();
+    runUntil([this] { return idle(); });
+    folderKey = window->project()->objColItems.Item(2)->strKey;
+  }
+  ~FolderBench() {
+    window->closeApplication();
+    window.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  void writeChannels() {
+    channels = zpbench::writeBenchFolder(
+        [this](int c) { return server.url("/channel" + std::to_string(c + 1)); });
+  }
+  // The folder's files as they were before it was marked read, and the
+  // window's counts read from them again.
+  void restore() {
+    showPage();
+    writeChannels();
+    window->channelNodes()->recount();
+    runUntil([this] { return idle(); });
+  }
+  bool idle() const {
+    return !window->refresh()->busy() && !window->channelNodes()->counting() &&
+           !window->reading()->readingShownChannel() && !window->reading()->writingFolderPage() &&
+           !window->filterBar()->pending() && !window->markingInBulk();
+  }
+  // The web page, selected in the tree as the user would: the next click on
+  // a node then always changes the tree's current node.
+  void showPage() {
+    const zp::clsItem& page = *window->project()->objColItems.Item(1);
+    window->tree()->setCurrentItem(window->tree()->nodeByKey(page.strKey));
+    // The tree's selection shows its item on the next turn of the loop.
+    runUntil([&] { return window->reading()->shownKey() == page.strKey && idle(); }, "the page");
+  }
+  double since(Clock::time_point start) const {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  }
+
+  struct Outcome {
+    double worst = 0;       // the longest gap, ms
+    double doneMs = 0;      // until the list was filled or the count read 0
+    double worstEndMs = 0;  // when the longest gap ended, after the action
+  };
+  // The gaps from action until reached() holds and the window's work after
+  // it is done; doneMs when reached() first held.
+  template <class Action, class Reached>
+  Outcome measure(Action action, Reached reached, const char* what) {
+    Outcome outcome;
+    Clock::time_point start;
+    bool started = false, done = false;
+    meter.start();
+    QTimer::singleShot(0, window.get(), [&] {
+      start = Clock::now();
+      started = true;
+      action();
+    });
+    runUntil(
+        [&] {
+          if (started && !done && reached()) {
+            done = true;
+            outcome.doneMs = since(start);
+          }
+          return done && idle();
+        },
+        what);
+    outcome.worst = meter.stop();
+    outcome.worstEndMs =
+        std::chrono::duration<double, std::milli>(meter.worstEnd() - start).count();
+    return outcome;
+  }
+  // A click on the node under key, from the web page, until its list shows
+  // rows rows.
+  Outcome click(const std::string& key, int rows) {
+    showPage();
+    QTreeWidgetItem* node = window->tree()->nodeByKey(key);
+    if (!node || window->newsList()->Count() > 0) std::abort();  // the page: one row
+    return measure([&] { window->tree()->setCurrentItem(node); },
+                   [&] {
+                     return window->reading()->shownKey() == key &&
+                            window->newsList()->Count() == rows - 1;
+                   },
+                   "the list to fill");
+  }
+  // "Mark all read" from the menu, the tree focused on the folder shown,
+  // until the files are written; doneMs until the window's title holds no
+  // count.
+  Outcome markFolderRead() {
+    window->tree()->setCurrentItem(window->tree()->nodeByKey(folderKey));
+    runUntil([&] {
+      return window->reading()->shownKey() == folderKey &&
+             window->newsList()->Count() == kRows - 1 && idle();
+    });
+    window->setFocusState(0);
+    if (window->windowTitle() == "Zorvik Pelrin") std::abort();  // nothing to mark
+    return measure([&] { window->projectMenuEntry("mnuMarkAllRead")->trigger(); },
+                   [&] { return window->windowTitle() == "Zorvik Pelrin"; },
+                   "the count to reach 0");
+  }
+  // libxml2 alone building its tree from the same 200 cache files.
+  double libxml2ReadMs() const {
+    const Clock::time_point start = Clock::now();
+    for (const std::string& path : cacheFiles) {
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      xmlDocPtr doc = fd < 0 ? nullptr
+                             : xmlReadFd(fd, nullptr, nullptr,
+                                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+      if (fd >= 0) ::close(fd);
+      if (!doc) std::abort();
+      xmlFreeDoc(doc);
+    }
+    return since(start);
+  }
+
+  zp::test::TempDir dir;
+  zp::test::FeedServer server;
+  std::vector<zp::ChannelParticulars> channels;
+  std::vector<std::string> cacheFiles;
+  std::unique_ptr<zp::frmMain> window;
+  std::string folderKey;
+  GapMeter meter;
+};
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The folder's cases, each repetition on the folder as written.
+bool runFolderCases(int repetitions) {
+  FolderBench bench;
+  std::printf("A folder of %d channels x %d news (%d rows listed, %d unread).\n",
+              zpbench::kFolderChannels, zpbench::kNewsPerFolderChannel, FolderBench::kRows,
+              FolderBench::kUnreadRows);
+  Figures folderGaps, unreadGaps, markGaps;
+  std::vector<double> filledMs, libxml2Ms, ratios, unreadMs, zeroMs;
+  for (int r = 0; r < repetitions; ++r) {
+    if (r > 0) bench.restore();
+    // The baseline first, while the window idles on the web page: after the
+    // click the web engine goes on painting the folder's page.
+    libxml2Ms.push_back(bench.libxml2ReadMs());
+    const FolderBench::Outcome folder = bench.click(bench.folderKey, FolderBench::kRows);
+    folderGaps.worst.push_back(folder.worst);
+    filledMs.push_back(folder.doneMs);
+    ratios.push_back(folder.doneMs / libxml2Ms.back());
+    std::printf(
+        "%-40s run %d: longest gap %.1f ms (ending %.0f ms after the click); filled in %.0f ms "
+        "(xmlReadFd %.0f ms)\n",
+        "click on the folder", r + 1, folder.worst, folder.worstEndMs, folder.doneMs,
+        libxml2Ms.back());
+    const FolderBench::Outcome unread = bench.click("smart:unread", FolderBench::kUnreadRows);
+    unreadGaps.worst.push_back(unread.worst);
+    unreadMs.push_back(unread.doneMs);
+    std::printf("%-40s run %d: longest gap %.1f ms (ending %.0f ms after); filled in %.0f ms\n",
+                "click on All unread", r + 1, unread.worst, unread.worstEndMs, unread.doneMs);
+    const FolderBench::Outcome mark = bench.markFolderRead();
+    markGaps.worst.push_back(mark.worst);
+    zeroMs.push_back(mark.doneMs);
+    std::printf("%-40s run %d: longest gap %.1f ms (ending %.0f ms after); count 0 in %.1f ms\n",
+                "mark all read on the folder", r + 1, mark.worst, mark.worstEndMs, mark.doneMs);
+    std::fflush(stdout);
+  }
+  bool met = true;
+  std::printf("\nGoals, the folder (longest event-loop gap < %.0f ms)\n", kBudgetMs);
+  const std::pair<const char*, const Figures*> gaps[] = {
+      {"click on the folder", &folderGaps},
+      {"click on All unread", &unreadGaps},
+      {"mark all read on the folder", &markGaps}};
+  for (const auto& [name, figures] : gaps) {
+    const bool ok = figures->max() < kBudgetMs;
+    met = met && ok;
+    std::printf("  %-40s median %.1f ms, worst %.1f ms: %s\n", name, figures->median(),
+                figures->max(), ok ? "met" : "NOT met");
+  }
+  const double worstZero = *std::max_element(zeroMs.begin(), zeroMs.end());
+  const bool zeroMet = worstZero <= kBudgetMs;
+  met = met && zeroMet;
+  std::printf("  %-40s median %.1f ms, worst %.1f ms (goal <= %.0f ms): %s\n",
+              "mark all read: total count 0 after", median(zeroMs), worstZero, kBudgetMs,
+              zeroMet ? "met" : "NOT met");
+  std::printf(
+      "  %-40s median %.0f ms vs xmlReadFd %.0f ms, ratio %.2f (goal <= 1.3; for "
+      "information)\n",
+      "folder's rows listed after the click", median(filledMs), median(libxml2Ms), median(ratios));
+  std::printf("  %-40s median %.0f ms (for information)\n", "All unread's rows listed after",
+              median(unreadMs));
+  return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -300,74 +565,82 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // 0 repetitions: only the processor times of the idle window and of a wait.
   const int repetitions = argc > 1 ? std::max(0, std::atoi(argv[1])) : 3;
-  const bool channelShown = !(argc > 2 && std::string(argv[2]) == "page");
-  Bench bench;
-  bench.show(channelShown);
-  std::printf("The window shows %s.\n", channelShown ? "the channel" : "a web page");
-  enum Path { kTick, kNow, kAll, kFirst, kClick };
-  struct Case {
-    const char* name;
-    bool drip;
-    Path path;
-    Figures figures;
-  } cases[] = {{"45 s tick, feed dripping 1 byte/s", true, kTick, {}},
-               {"45 s tick, 10 MB feed merged", false, kTick, {}},
-               {"F5, feed dripping 1 byte/s", true, kNow, {}},
-               {"F5, 10 MB feed merged", false, kNow, {}},
-               {"Ctrl+F5, feed dripping 1 byte/s", true, kAll, {}},
-               {"Ctrl+F5, 10 MB feed merged", false, kAll, {}},
-               {"never-fetched click, dripping", true, kFirst, {}},
-               {"never-fetched click, 10 MB stored", false, kFirst, {}},
-               {"click on the channel (cache file read)", false, kClick, {}}};
-  for (int r = 0; r < repetitions; ++r) {
-    for (Case& c : cases) {
-      if (c.path == kClick) {
-        c.figures.worst.push_back(bench.click());
-        std::printf("%-40s run %d: longest gap %.1f ms\n", c.name, r + 1, c.figures.worst.back());
-        bench.show(channelShown);
-        runUntil([&] { return bench.idle(); });
-        continue;
-      }
-      bench.resetCache(++bench.round);
-      ++bench.round;
-      if (c.drip)
-        bench.serveDripping(bench.round);
-      else
-        bench.serveNews(bench.round);
-      const double worst = c.path == kAll     ? bench.refreshAll()
-                           : c.path == kNow   ? bench.refreshNow()
-                           : c.path == kFirst ? bench.clickNeverFetched()
-                                              : bench.tick();
-      if (c.path == kNow || c.path == kFirst) {
-        bench.show(channelShown);
-        runUntil([&] { return bench.idle(); });
-      }
-      c.figures.worst.push_back(worst);
-      std::printf("%-40s run %d: longest gap %.1f ms\n", c.name, r + 1, worst);
-      std::fflush(stdout);
-    }
-  }
+  const std::string mode = argc > 2 ? argv[2] : "";
+  if (mode == "folder") return runFolderCases(std::max(1, repetitions)) ? 0 : 1;
+  const bool channelShown = mode != "page";
   bool met = true;
-  std::printf("\nGoals (longest event-loop gap of the window's thread < %.0f ms)\n", kBudgetMs);
-  for (const Case& c : cases) {
-    if (c.figures.worst.empty()) continue;
-    const bool ok = c.figures.max() < kBudgetMs;
-    met = met && ok;
-    std::printf("  %-40s median %.1f ms, worst %.1f ms: %s\n", c.name, c.figures.median(),
-                c.figures.max(), ok ? "met" : "NOT met");
+  {
+    Bench bench;
+    bench.show(channelShown);
+    std::printf("The window shows %s.\n", channelShown ? "the channel" : "a web page");
+    enum Path { kTick, kNow, kAll, kFirst, kClick };
+    struct Case {
+      const char* name;
+      bool drip;
+      Path path;
+      Figures figures;
+    } cases[] = {{"45 s tick, feed dripping 1 byte/s", true, kTick, {}},
+                 {"45 s tick, 10 MB feed merged", false, kTick, {}},
+                 {"F5, feed dripping 1 byte/s", true, kNow, {}},
+                 {"F5, 10 MB feed merged", false, kNow, {}},
+                 {"Ctrl+F5, feed dripping 1 byte/s", true, kAll, {}},
+                 {"Ctrl+F5, 10 MB feed merged", false, kAll, {}},
+                 {"never-fetched click, dripping", true, kFirst, {}},
+                 {"never-fetched click, 10 MB stored", false, kFirst, {}},
+                 {"click on the channel (cache file read)", false, kClick, {}}};
+    for (int r = 0; r < repetitions; ++r) {
+      for (Case& c : cases) {
+        if (c.path == kClick) {
+          c.figures.worst.push_back(bench.click());
+          std::printf("%-40s run %d: longest gap %.1f ms\n", c.name, r + 1, c.figures.worst.back());
+          bench.show(channelShown);
+          runUntil([&] { return bench.idle(); });
+          continue;
+        }
+        bench.resetCache(++bench.round);
+        ++bench.round;
+        if (c.drip)
+          bench.serveDripping(bench.round);
+        else
+          bench.serveNews(bench.round);
+        const double worst = c.path == kAll     ? bench.refreshAll()
+                             : c.path == kNow   ? bench.refreshNow()
+                             : c.path == kFirst ? bench.clickNeverFetched()
+                                                : bench.tick();
+        if (c.path == kNow || c.path == kFirst) {
+          bench.show(channelShown);
+          runUntil([&] { return bench.idle(); });
+        }
+        c.figures.worst.push_back(worst);
+        std::printf("%-40s run %d: longest gap %.1f ms\n", c.name, r + 1, worst);
+        std::fflush(stdout);
+      }
+    }
+    std::printf("\nGoals (longest event-loop gap of the window's thread < %.0f ms)\n", kBudgetMs);
+    for (const Case& c : cases) {
+      if (c.figures.worst.empty()) continue;
+      const bool ok = c.figures.max() < kBudgetMs;
+      met = met && ok;
+      std::printf("  %-40s median %.1f ms, worst %.1f ms: %s\n", c.name, c.figures.median(),
+                  c.figures.max(), ok ? "met" : "NOT met");
+    }
+    constexpr int kWaitSeconds = 10;
+    const auto shares = bench.processorShareWhileWaiting(kWaitSeconds);
+    const double share = shares.waiting;
+    const bool quiet = share < 0.02;
+    met = met && quiet;
+    std::printf(
+        "  window thread's processor time, window idle (baseline): %.2f%% after %.0f s of "
+        "settling\n",
+        shares.baseline * 100, shares.settling);
+    std::printf(
+        "  window thread's processor time while a transfer waits %d s: %.2f%% (goal < 2%%): %s\n",
+        kWaitSeconds, share * 100, quiet ? "met" : "NOT met");
+    bench.window->closeApplication();
+    bench.window.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  constexpr int kWaitSeconds = 10;
-  const auto shares = bench.processorShareWhileWaiting(kWaitSeconds);
-  const double share = shares.waiting;
-  const bool quiet = share < 0.02;
-  met = met && quiet;
-  std::printf(
-      "  window thread's processor time, window idle (baseline): %.2f%% after %.0f s of "
-      "settling\n",
-      shares.baseline * 100, shares.settling);
-  std::printf(
-      "  window thread's processor time while a transfer waits %d s: %.2f%% (goal < 2%%): %s\n",
-      kWaitSeconds, share * 100, quiet ? "met" : "NOT met");
-  bench.window->closeApplication();
+  if (repetitions > 0) met = runFolderCases(repetitions) && met;
   return met ? 0 : 1;
 }

@@ -31,52 +31,13 @@ namespace {
 
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 constexpr double kGoalRatio = 1.3;
-constexpr int kChannels = 200;
-constexpr int kNewsPerChannel = 500;
-
-// Channel c's news as a channel in use holds them: every other one unread,
-// one in twenty deleted, one in twenty-five starred, one in four with a
-// thumbnail, each first seen an hour after its date.
-zp::ChannelParticulars writeChannel(int c, std::int64_t firstSeen) {
-  zp::clsItem item;
-  item.intType = zp::kChannel;
-  item.strKey = "RSS" + std::to_string(c + 1);
-  item.strTitle = "Channel " + std::to_string(c + 1);
-  item.strURL = "https://news" + std::to_string(c) + ".example.org/rss";
-  zpbench::FeedGenerator gen;
-  zpbench::FeedGenerator::fill(item.objRSS, gen.items(c * kNewsPerChannel, kNewsPerChannel), false);
-  int i = 0;
-  for (zp::clsRSSItem& it : item.objRSS.objColChannels.Item(1)->objColItems) {
-    it.intStatus = i % 20 == 7 ? zp::Deleted : i % 2 ? zp::Read : zp::New;
-    it.starred = i % 25 == 3;
-    it.firstSeen = firstSeen - i * 60;
-    if (i % 4 == 1) it.thumbnail = "https://img.example.org/t/" + std::to_string(i) + ".jpg";
-    ++i;
-  }
-  if (!item.writeXML()) std::abort();
-  return zp::particularsOf(item);
-}
-
-// The folder's channels, written afresh.
-std::vector<zp::ChannelParticulars> writeFolder() {
-  const std::int64_t now = std::time(nullptr);
-  std::vector<zp::ChannelParticulars> channels;
-  for (int c = 0; c < kChannels; ++c) channels.push_back(writeChannel(c, now));
-  return channels;
-}
+constexpr int kChannels = zpbench::kFolderChannels;
+constexpr int kNewsPerChannel = zpbench::kNewsPerFolderChannel;
 
 struct Folder {
   zpbench::BenchFolder folder{"folder-bench"};
-  std::vector<zp::ChannelParticulars> channels = writeFolder();
-  std::vector<std::string> cacheFiles = [this] {
-    std::vector<std::string> paths;
-    for (const zp::ChannelParticulars& c : channels) {
-      zp::clsItem item;
-      zp::channelItemOf(c, item);
-      paths.push_back(item.localPath());
-    }
-    return paths;
-  }();
+  std::vector<zp::ChannelParticulars> channels = zpbench::writeBenchFolder();
+  std::vector<std::string> cacheFiles = zpbench::cacheFilesOf(channels);
 };
 
 Folder& folder() {
@@ -212,7 +173,7 @@ void BM_MarkFolderRead(benchmark::State& state) {
   int rewritten = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    f.channels = writeFolder();
+    f.channels = zpbench::writeBenchFolder();
     ::sync();  // the disk as quiet as for files written long ago
     state.ResumeTiming();
     zp::ChannelsMarkedRead outcome;
