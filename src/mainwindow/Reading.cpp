@@ -2,7 +2,9 @@
 
 #include <QFutureWatcher>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QtConcurrent>
+#include <algorithm>
 #include <ctime>
 #include <exception>
 #include <functional>
@@ -148,21 +150,45 @@ void Reading::readManyChannels(const std::string& selectedKey) {
   connect(job, &QFutureWatcher<std::vector<NewsListRow>>::finished, this,
           [this, job, key = shownKey_, display = displayGeneration_, selectedKey] {
             job->deleteLater();
-            --channelReadsPending_;
-            std::vector<NewsListRow> rows = job->future().takeResult();
-            if (!host_.readProject() || display != displayGeneration_ || key != shownKey_) {
-              (void)QtConcurrent::run([gone = std::move(rows)] {});  // another item is shown
-              return;
-            }
-            fillNewsList(*list_, std::move(rows));
-            filterBar_->listFilled(key);
-            const int again = selectedKey.empty() ? -1 : list_->model().indexOfKey(selectedKey);
-            list_->setSelectedIndex(again);
-            if (again >= 0) list_->model().ensureVisible(again);
-            updateNavigation();
+            auto rows = std::make_shared<std::vector<NewsListRow>>(job->future().takeResult());
+            // The latest reading of the list is the one that fills it.
+            fillManyRows(std::move(rows), 0, key, display, ++manyFill_, selectedKey);
           });
   // Every cache file below is read: seconds for a large folder.
   job->setFuture(QtConcurrent::run([read = std::move(read)] { return readFolderNews(read); }));
+}
+
+void Reading::fillManyRows(std::shared_ptr<std::vector<NewsListRow>> rows, std::size_t from,
+                           const std::string& key, int display, int fill,
+                           const std::string& selectedKey) {
+  if (!host_.readProject() || display != displayGeneration_ || fill != manyFill_ ||
+      key != shownKey_) {
+    --channelReadsPending_;
+    (void)QtConcurrent::run([gone = std::move(rows)] {});  // another item or list is shown
+    return;
+  }
+  // A slice per turn of the event loop: a hundred thousand rows taken at
+  // once would hold the window past its budget.
+  constexpr std::size_t kRowsPerTurn = 20000;
+  if (from == 0) list_->Clear();
+  const std::size_t end = std::min(rows->size(), from + kRowsPerTurn);
+  list_->beginFill(end - from);
+  for (std::size_t i = from; i < end; ++i) list_->addRow(std::move((*rows)[i]));
+  list_->endFill();
+  if (end < rows->size()) {
+    QTimer::singleShot(
+        0, this, [this, rows = std::move(rows), end, key, display, fill, selectedKey]() mutable {
+          fillManyRows(std::move(rows), end, key, display, fill, selectedKey);
+        });
+    return;
+  }
+  --channelReadsPending_;
+  (void)QtConcurrent::run([gone = std::move(rows)] {});  // what the rows left behind
+  filterBar_->listFilled(key);
+  const int again = selectedKey.empty() ? -1 : list_->model().indexOfKey(selectedKey);
+  list_->setSelectedIndex(again);
+  if (again >= 0) list_->model().ensureVisible(again);
+  updateNavigation();
 }
 
 void Reading::reloadManyChannels() {

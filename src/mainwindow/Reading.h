@@ -113,6 +113,10 @@ class Reading : public QObject {
   // worker; a folder's page, and for a smart folder an empty pane.
   void showManyChannels(const std::string& key, const QString& caption);
   void readManyChannels(const std::string& selectedKey);
+  // Hands the rows from from on to the list, a slice per turn of the event
+  // loop, while the list they were read for is still the one asked for.
+  void fillManyRows(std::shared_ptr<std::vector<NewsListRow>> rows, std::size_t from,
+                    const std::string& key, int display, int fill, const std::string& selectedKey);
   // Runs then once the channel of the news holds its document: at once when
   // it does, else read here when small or on a worker (then only when no
   // other page was asked for meanwhile).
@@ -137,6 +141,7 @@ class Reading : public QObject {
   int pageGeneration_ = 0;       // the latest page asked for is the one shown
   int pagesPending_ = 0;         // folder pages being written off this thread
   int channelReadsPending_ = 0;  // the shown channel being read off this thread
+  int manyFill_ = 0;             // the latest reading of a folder's list
 };
 
 }  // namespace zp
