@@ -115,15 +115,14 @@ void SmartFolderNodes::showCaption(SmartFolder folder) {
 }
 
 void SmartFolderNodes::addNodes() {
-  int at = 0;
+  int at = 0;  // the place of the next one shown, after those above it
   for (SmartFolder folder : kSmartFolders) {
-    if (!shown_[index(folder)] || tree_->nodeByKey(smartFolderKey(folder))) {
-      at += tree_->nodeByKey(smartFolderKey(folder)) != nullptr;
-      continue;
+    if (!shown_[index(folder)]) continue;
+    if (!tree_->nodeByKey(smartFolderKey(folder))) {
+      tree_->addFixedNode(at, smartFolderKey(folder), QString(), 0)->setIcon(0, iconOf(folder));
+      showCaption(folder);
     }
-    QTreeWidgetItem* node = tree_->addFixedNode(at++, smartFolderKey(folder), QString(), 0);
-    node->setIcon(0, iconOf(folder));
-    showCaption(folder);
+    ++at;
   }
 }
 

@@ -98,24 +98,16 @@ void frmMain::markAllReadHere() {
 }
 
 // Every row of those channels shows read, the rows the filter hides included.
-static void showRowsRead(ListMultipleModel& model, const std::set<std::string>& channelKeys) {
+// Without channels, every row of the list (one that holds only what was marked).
+static void showRowsRead(ListMultipleModel& model, const std::set<std::string>* channelKeys) {
   if (model.isEmpty()) return;
   for (std::size_t id = 0; id < model.rowIdCount(); ++id) {
     ItemList row(model, id);
     if (row.IconMain() != picture::kNewNews) continue;
     const std::string key = row.Key();
     const std::vector<std::string_view> parts = splitNewsKey(key);
-    if (parts.size() == 3 && channelKeys.count(std::string(parts[0])))
+    if (!channelKeys || (parts.size() == 3 && channelKeys->count(std::string(parts[0]))))
       row.setIconMain(picture::kReadNews);
-  }
-}
-
-// Every row of the list shows read, the rows the filter hides included.
-static void showListedRowsRead(ListMultipleModel& model) {
-  if (model.isEmpty()) return;
-  for (std::size_t id = 0; id < model.rowIdCount(); ++id) {
-    ItemList row(model, id);
-    if (row.IconMain() == picture::kNewNews) row.setIconMain(picture::kReadNews);
   }
 }
 
@@ -145,9 +137,9 @@ void frmMain::markAllRead(const std::string& key) {
   }
   if (only) {
     // That list holds only what was marked.
-    if (key == reading_->shownKey()) showListedRowsRead(lsmRSS_->model());
+    if (key == reading_->shownKey()) showRowsRead(lsmRSS_->model(), nullptr);
   } else {
-    showRowsRead(lsmRSS_->model(), keys);
+    showRowsRead(lsmRSS_->model(), &keys);
   }
   if (filterBar_->onlyNew()) filterBar_->apply();
   // Reading and writing every cache file may take seconds for a large folder.
@@ -197,7 +189,7 @@ void frmMain::onBulkMarkDone(const std::set<std::string>& keys, const ChannelsMa
   if (unstored.count(reading_->shownKey())) {
     reading_->refillShownChannel();  // its rows as its file has them
   } else if (!only) {
-    showRowsRead(lsmRSS_->model(), stored);
+    showRowsRead(lsmRSS_->model(), &stored);
     if (filterBar_->onlyNew()) filterBar_->apply();
   }
   if (!failure)
