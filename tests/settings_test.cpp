@@ -44,5 +44,34 @@ TEST(Settings, ASaveKeepsValuesItDoesNotKnow) {
   EXPECT_NE(test::readFile(path).find("\"fromANewerBuild\""), std::string::npos);
 }
 
+// Every value comes back as written; numbers out of range and unknown words
+// take their defaults, leaving the values beside them alone.
+TEST(Settings, RoundTripAndValuesOutOfRange) {
+  test::TempDir dir;
+  const std::string path = (dir / "settings.json").string();
+  Settings changed;
+  changed.refreshMinutes = 90;
+  changed.announce = Announce::desktop;
+  changed.popupSeconds = 20;
+  changed.keepNews = 500;
+  changed.keepDays = 30;
+  changed.removeUnread = true;
+  changed.browserCommand = "firefox --new-tab %1";
+  changed.pageZoomPercent = 150;
+  changed.startHidden = true;
+  changed.language = "-";
+  changed.showToday = false;
+  ASSERT_TRUE(writeSettings(path, changed));
+  EXPECT_EQ(readSettings(path).settings, changed);
+
+  test::writeFile(path, R"({"refreshMinutes": 0, "popupSeconds": 1e9, "keepNews": -3,
+      "announce": "loud", "pageZoomPercent": 2.5, "keepDays": 7})");
+  const SettingsRead read = readSettings(path);
+  Settings expected;
+  expected.keepDays = 7;
+  EXPECT_EQ(read.settings, expected);
+  EXPECT_TRUE(read.problem.isOk());
+}
+
 }  // namespace
 }  // namespace zp
