@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/DataLocations.h"
 #include "support/TestSupport.h"
 
 namespace zp {
@@ -71,6 +72,24 @@ TEST(Settings, RoundTripAndValuesOutOfRange) {
   expected.keepDays = 7;
   EXPECT_EQ(read.settings, expected);
   EXPECT_TRUE(read.problem.isOk());
+}
+
+// The language chosen by name: only a plain file name in Data/ is taken.
+TEST(Settings, LanguageFileChosenByName) {
+  setProgramFolder("/opt/zp");
+  struct Case {
+    const char* name;
+    const char* file;
+  } const cases[] = {
+      {"English.lng", "/opt/zp/Data/English.lng"},
+      {"Deutsch.lng", "/opt/zp/Data/Deutsch.lng"},
+      {"-", ""},  // the built-in texts
+      {"../../etc/x.lng", "/opt/zp/Data/English.lng"},
+      {".lng", "/opt/zp/Data/English.lng"},
+      {"notes.txt", "/opt/zp/Data/English.lng"},
+      {"", "/opt/zp/Data/English.lng"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(languageFileOf(c.name), c.file) << c.name;
 }
 
 }  // namespace

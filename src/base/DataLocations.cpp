@@ -57,6 +57,12 @@ void setProgramFolder(const std::string& folder) {
 }
 
 std::string languageFilePath() { return programFolder() + "/Data/English.lng"; }
+std::string languageFileOf(const std::string& name) {
+  if (name == "-") return {};
+  const bool plain = name.size() > 4 && name.ends_with(".lng") &&
+                     name.find('/') == std::string::npos && name.front() != '.';
+  return plain ? programFolder() + "/Data/" + name : languageFilePath();
+}
 std::string projectFilePath() { return programFolder() + "/Data/Velmora.xml"; }
 std::string settingsPath() { return programFolder() + "/Data/settings.json"; }
 std::string cacheFolder() { return programFolder() + "/RSS/"; }

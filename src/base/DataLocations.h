@@ -19,11 +19,15 @@ std::string programFolder();
 void setProgramFolder(const std::string& folder);
 
 std::string languageFilePath();  // programFolder() + "/Data/English.lng"
-std::string projectFilePath();   // programFolder() + "/Data/Velmora.xml"
-std::string settingsPath();      // programFolder() + "/Data/settings.json"
-std::string cacheFolder();       // programFolder() + "/RSS/"
-std::string thumbnailFolder();   // programFolder() + "/Images/thumbnails/"
-std::string newsPagePath();      // programFolder() + "/tempRSS.html", see below
+// The language file the user chose by its name in Data/ ("English.lng"); ""
+// for "-", the built-in texts. A name that is no plain ".lng" file name in
+// Data/ gives languageFilePath().
+std::string languageFileOf(const std::string& name);
+std::string projectFilePath();  // programFolder() + "/Data/Velmora.xml"
+std::string settingsPath();     // programFolder() + "/Data/settings.json"
+std::string cacheFolder();      // programFolder() + "/RSS/"
+std::string thumbnailFolder();  // programFolder() + "/Images/thumbnails/"
+std::string newsPagePath();     // programFolder() + "/tempRSS.html", see below
 
 // Whether the program folder, its Data/ and its RSS/ take new files: found by
 // making and removing one in each, as permissions say nothing for root or a

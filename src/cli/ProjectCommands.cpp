@@ -13,6 +13,7 @@
 #include "project/FailureText.h"
 #include "project/Opml.h"
 #include "project/RefreshEngine.h"
+#include "project/Settings.h"
 #include "project/TemporaryFiles.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
@@ -93,7 +94,10 @@ bool loadProject(clsProject& project, std::ostream& err) {
   return false;
 }
 
-void openCatalogue() { objLanguage().initLanguage(languageFilePath(), "Velmora", "1.0.0"); }
+void openCatalogue() {
+  const std::string file = languageFileOf(readSettings(settingsPath()).settings.language);
+  objLanguage().initLanguage(file, "Velmora", "1.0.0");
+}
 
 std::unique_ptr<ProgramLock> lockProgramFolder(std::ostream& err) {
   LockAttempt attempt = ProgramLock::take();

@@ -202,6 +202,16 @@ void ChannelNodes::recount() {
   }
 }
 
+void ChannelNodes::recountHeld() {
+  clsProject* project = project_();
+  if (!project) return;
+  for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+    clsItem* item = project->objColItems.Search(ProjectTree::keyOf(*it));
+    if (item && item->intType == kChannel && item->objRSS.objColChannels.Count() > 0)
+      if (const int n = count(*item); n >= 0) show(*it, *item, n, true);
+  }
+}
+
 QIcon ChannelNodes::pictureOf(const std::string& key, int index) const {
   const bool failed = !outcome(key);
   const QImage* site = icons_->iconOf(key);

@@ -63,6 +63,9 @@ class ChannelNodes : public QObject {
   void countInBackground(std::vector<ChannelParticulars> channels);
   // Every channel node's count again.
   void recount();
+  // The counts of the channels whose documents are held here: a news marked
+  // read changes only those, and the others' side files need not be read.
+  void recountHeld();
   // Whether counts are still being read from cache files off this thread.
   bool counting() const { return countsPending_ > 0; }
   // The new news of every channel shown, each address once.

@@ -19,6 +19,7 @@
 #include "base/TextEncoding.h"
 #include "feed/NewsKey.h"
 #include "language/colLanguage.h"
+#include "mainwindow/BrowserCommand.h"
 #include "mainwindow/ReadingPane.h"
 #include "project/FailureText.h"
 #include "project/clsItem.h"
@@ -357,7 +358,8 @@ std::string Organiser::linkOf(const std::string& key) const {
 bool Organiser::openInBrowser(const QString& address) {
   const QUrl url(address.trimmed(), QUrl::StrictMode);
   if (!isWebAddress(url)) return false;
-  if (externalBrowser_(url)) return true;
+  if (browserCommand_.isEmpty() ? externalBrowser_(url) : runBrowserCommand(browserCommand_, url))
+    return true;
   host_.showStatus(QString::fromStdString(objLanguage().searchItemValue(
       "frmMain", 60, "No se puede abrir %1 en el navegador", {address.toStdString()})));
   return false;

@@ -98,6 +98,8 @@ class Organiser : public QObject {
 
   void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
   void setExternalBrowser(ExternalBrowser browser) { externalBrowser_ = std::move(browser); }
+  // The user's browser command; empty: the desktop's default browser.
+  void setBrowserCommand(const QString& command) { browserCommand_ = command; }
   // Whether the pane's menu would be shown; tests read what it offers.
   void setMenusPopUp(bool popUp) { menusPopUp_ = popUp; }
 
@@ -110,6 +112,7 @@ class Organiser : public QObject {
   ReadingPane* pane_;
   FileChooser fileChooser_;
   ExternalBrowser externalBrowser_;
+  QString browserCommand_;
   bool importing_ = false;
   bool exporting_ = false;
   bool menusPopUp_ = true;

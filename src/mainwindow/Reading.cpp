@@ -172,7 +172,9 @@ void Reading::fillManyRows(std::shared_ptr<std::vector<NewsListRow>> rows, std::
   constexpr std::size_t kRowsPerTurn = 20000;
   if (from == 0) list_->Clear();
   const std::size_t end = std::min(rows->size(), from + kRowsPerTurn);
-  list_->beginFill(end - from);
+  // Room for every row at the first slice: growing by a slice at a time
+  // would move all rows taken so far at every slice.
+  list_->beginFill(rows->size() - from);
   for (std::size_t i = from; i < end; ++i) list_->addRow(std::move((*rows)[i]));
   list_->endFill();
   if (end < rows->size()) {

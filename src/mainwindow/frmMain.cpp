@@ -165,7 +165,8 @@ void frmMain::initApplication() {
           [this](int button, int, float, float) { onTrayMouseDown(button); });
   connect(objSysTray_.get(), &clsSysTray::MouseUp, this,
           [this](int button, int, float, float) { onTrayMouseUp(button); });
-  loadLanguage(languageFilePath());
+  const SettingsRead settings = readSettings(settingsPath());
+  loadLanguage(languageFileOf(settings.settings.language));
   loadTexts();
   setStatusText("");  // in the catalogue's language before any question at start-up
   loadImages();
@@ -174,7 +175,7 @@ void frmMain::initApplication() {
   loadButtons();
   lblHeader_->setPicture(windowIcon().pixmap(16, 16));
   removeOrphanedTemporaryFiles();  // what a killed run left behind
-  loadSettings();
+  loadSettings(settings);
   loadProject();
   fetchNeverFetchedChannels();  // a new project fills itself without clicks
   enableRefresh(!readOnly_);
@@ -274,19 +275,6 @@ void frmMain::chooseAfterFailedLoad(const Status& why) {
   projectHeld_ = false;
   message(QString::fromStdString(lang.searchItemValue(
       "ProjectFile", 5, "El archivo ilegible se ha guardado como %1.", {movedTo})));
-}
-
-void frmMain::loadSettings() {
-  const SettingsRead read = readSettings(settingsPath());
-  settings_ = read.settings;
-  reading_->setOpenArticleOnSelect(read.settings.openArticleOnSelect);
-  smartNodes_->setShown(SmartFolder::unread, read.settings.showAllUnread);
-  smartNodes_->setShown(SmartFolder::starred, read.settings.showStarred);
-  smartNodes_->setShown(SmartFolder::today, read.settings.showToday);
-  if (!read.problem)
-    notice(QString::fromStdString(objLanguage().searchItemValue(
-        "frmMain", 63, "Los ajustes de %1 no se pueden leer: se usan los de siempre.",
-        {settingsPath()})));
 }
 
 void frmMain::setReadOnly() {

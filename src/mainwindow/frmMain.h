@@ -7,6 +7,7 @@
 // concern over the frmMain*.cpp files.
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -46,6 +47,7 @@ class SpliterVertical;
 class clsSysTray;
 class ChannelNodes;
 class SmartFolderNodes;
+class SettingsDialog;
 class RowThumbnails;
 class SiteIcons;
 class WindowRecall;
@@ -84,7 +86,13 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   void loadProject();
   // Data/settings.json: read at start; an unreadable file gives the defaults
   // and says so.
-  void loadSettings();
+  void loadSettings(const SettingsRead& read);
+  // Whether the settings ask the window to start in the tray.
+  bool startsHidden() const;
+  // The settings dialog, or the open one brought forward.
+  void openSettings();
+  // Stores the settings and puts them into effect at once.
+  void changeSettings(const Settings& chosen);
   // A message that waits for nothing: shown over the window until closed.
   void notice(const QString& text);
   void saveProject() override;
@@ -227,6 +235,8 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   void buildMenus();
   void connectEvents();
   bool message(const QString& text, bool yesNo = false);
+  // Puts the settings held into effect in every part.
+  void applySettings();
   // The project file exists but did not load: the user chooses between the
   // last good copy, an empty project (the file moved aside) and quitting.
   void chooseAfterFailedLoad(const Status& why);
@@ -343,6 +353,7 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   ChannelNodes* channelNodes_ = nullptr;
   SmartFolderNodes* smartNodes_ = nullptr;
   Settings settings_;  // as read at start, and as changed since
+  QPointer<SettingsDialog> settingsDialog_;
   SiteIcons* siteIcons_ = nullptr;
   RowThumbnails* rowThumbnails_ = nullptr;
   // Reading.

@@ -229,7 +229,7 @@ void frmMain::navigationChanged(int selected, int last) {
   buttons_[8]->setEnabled(selected < last);
 }
 
-void frmMain::newsMarkedRead() { channelNodes_->recount(); }
+void frmMain::newsMarkedRead() { channelNodes_->recountHeld(); }
 
 void frmMain::newsStarred() { smartNodes_->recount(); }
 

@@ -70,7 +70,11 @@ int main(int argc, char** argv) {
     QObject::connect(window.get(), &zp::frmMain::applicationClosed, &app, &QCoreApplication::quit);
     if (outcome == Outcome::readOnly) window->setReadOnly();
     window->restoreWindowPlacement();  // before it shows, so it does not jump
-    window->show();
+    // Started hidden, the window goes to the tray as a minimised one does.
+    if (window->startsHidden())
+      window->showMinimized();
+    else
+      window->show();
     window->initApplication();
   };
   // From the event loop, so that every outcome may end it.
