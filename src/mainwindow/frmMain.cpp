@@ -177,6 +177,7 @@ void frmMain::initApplication() {
   loadSettings();
   loadProject();
   fetchNeverFetchedChannels();  // a new project fills itself without clicks
+  trimChannelsAtStart();
   enableRefresh(!readOnly_);
   showStatus("");
   if (readOnly_) notice(readOnlyText());  // the status line keeps saying it
@@ -279,6 +280,7 @@ void frmMain::chooseAfterFailedLoad(const Status& why) {
 void frmMain::loadSettings() {
   const SettingsRead read = readSettings(settingsPath());
   settings_ = read.settings;
+  applyRetentionSettings(read.settings);
   reading_->setOpenArticleOnSelect(read.settings.openArticleOnSelect);
   smartNodes_->setShown(SmartFolder::unread, read.settings.showAllUnread);
   smartNodes_->setShown(SmartFolder::starred, read.settings.showStarred);
