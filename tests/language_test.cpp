@@ -454,6 +454,12 @@ const ShippedText kShippedTexts[] = {
     {"ProjectFile", 8, "The project is not saved while its file cannot be read."},
     {"ProjectFile", 9,
      "Read-only: the folder %1 cannot be written, so changes and new news cannot be kept."},
+    {"Retention", 1, "News kept"},
+    {"Retention", 2, "As in the general settings"},
+    {"Retention", 3, "At most"},
+    {"Retention", 4, "news (0: all)"},
+    {"Retention", 5, "Those of the last"},
+    {"Retention", 6, "days (0: no limit)"},
 };
 
 TEST(ShippedLanguageFile, GivesEnglishForEveryText) {

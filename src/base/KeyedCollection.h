@@ -99,10 +99,34 @@ class KeyedCollection {
     auto it = index_.find(fold(key));
     return it == index_.end() ? 0 : static_cast<int>(it->second) + 1;
   }
+  // Removes and destroys, in order, every element that remove(element,
+  // 1-based position) accepts; one pass, so that thinning a large store
+  // costs about its size. The number removed.
+  template <class Pred>
+  int removeIf(Pred remove) {
+    const size_t before = elements_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < before; ++i) {
+      if (remove(static_cast<const T&>(*elements_[i]), static_cast<int>(i) + 1)) continue;
+      if (kept != i) elements_[kept] = std::move(elements_[i]);
+      ++kept;
+    }
+    elements_.resize(kept);
+    if (kept != before) reindex();
+    return static_cast<int>(before - kept);
+  }
   // Destroys the elements from the last to the first.
   void Clear() {
     while (!elements_.empty()) elements_.pop_back();
     index_.clear();
+  }
+  // Gives the element at each 1-based position the key keyAt(position);
+  // the new keys must differ without regard to letter case.
+  template <class KeyAt>
+  void rekey(KeyAt keyAt) {
+    for (size_t i = 0; i < elements_.size(); ++i)
+      elements_[i]->strKey = keyAt(static_cast<int>(i) + 1);
+    reindex();
   }
   // prefix + n for the smallest n from Count() + 1 upwards that is free.
   std::string nextFreeKey(std::string_view prefix) const {
@@ -149,6 +173,11 @@ class PrefixedCollection : public KeyedCollection<T> {
   // is present already.
   T& Add(const std::string& strKey = "") {
     return this->addUnder(isBlankKey(strKey) ? this->nextFreeKey(Prefix) : strKey);
+  }
+  // Gives every element the key Prefix + its 1-based position, as a
+  // collection filled afresh in this order would have them.
+  void renumber() {
+    this->rekey([](int position) { return Prefix + std::to_string(position); });
   }
 };
 

@@ -55,6 +55,9 @@ class Outcomes : public RefreshListener {
 // soon as it and those above it are done.
 void mergeAll(const colItems& items, std::ostream& out) {
   const std::vector<ChannelParticulars> channels = channelsBelow(items);
+  // Retention as the settings have it; a settings file that does not read
+  // gives the usual settings, which keep everything.
+  setRetentionSettings(readSettings(settingsPath()).settings);
   Outcomes outcomes;
   RefreshEngine engine(outcomes);
   for (const ChannelParticulars& channel : channels) engine.enqueue(channel);

@@ -18,12 +18,14 @@
 //       <zp:starred>1</zp:starred>                   only when starred
 //       <zp:firstSeen>seconds</zp:firstSeen>         only when known
 //   </item>
+//   <zp:removed link='' guid='' title=''/>            one per news retention removed
 //   </channel>
 //   </rss>                                           (no line end: the file writer adds it)
 // Every text is a CDATA section (see cdata() for how any text stays
 // well-formed), every attribute value written by appendAttributeValue.
-// Enclosures, thumbnail, star and first-seen time are optional elements: a
-// reader that knows none of them reads the rest as before (FeedFields.h).
+// Enclosures, thumbnail, star, first-seen time and removed news are optional
+// elements: a reader that knows none of them reads the rest as before
+// (FeedFields.h).
 #include "base/TextEncoding.h"
 #include "feed/FeedFields.h"
 #include "feed/clsRSS.h"
@@ -100,6 +102,16 @@ void item(std::string& out, const clsRSSItem& it) {
   out += "</item>\r\n";
 }
 
+// Only the parts it has: most removed news are known by link and guid.
+void removed(std::string& out, const RememberedNews& news) {
+  out.append("  <").append(fields::kOwnPrefix).append(":").append(fields::kRemoved);
+  for (auto [name, value] : {std::pair<std::string_view, const std::string&>{"link", news.link},
+                             {"guid", news.guid},
+                             {"title", news.title}})
+    if (!value.empty()) attribute(out, {}, name, value);
+  out += "/>\r\n";
+}
+
 void channel(std::string& out, const clsRSSChannel& ch) {
   out += "<channel>\r\n";
   fieldsOf(out, "  ", ch, fields::kChannel);
@@ -107,6 +119,7 @@ void channel(std::string& out, const clsRSSChannel& ch) {
   fieldsOf(out, "    ", ch.objImage, fields::kImage);
   out += "  </image>\r\n";
   ch.objColItems.getXML(out);
+  for (const RememberedNews& news : ch.removedNews) removed(out, news);
   out += "</channel>\r\n";
 }
 
@@ -144,6 +157,8 @@ void clsRSS::appendXML(std::string& out) const {
   std::size_t size = out.size() + 1024;
   for (const clsRSSChannel& ch : objColChannels) {
     size += 1024 + ch.strDescription.size() + ch.strTitle.size();
+    for (const RememberedNews& news : ch.removedNews)
+      size += 64 + news.link.size() + news.guid.size() + news.title.size();
     for (const clsRSSItem& it : ch.objColItems) {
       size += 400 + it.thumbnail.size();
       for (const fields::ItemField& f : fields::kItem) size += (it.*(f.member)).size();

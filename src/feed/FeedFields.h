@@ -79,10 +79,13 @@ inline constexpr std::string_view kGuid = "guid";
 //   <media:thumbnail url=''/>
 //   <zp:starred>1</zp:starred>          only for a starred item
 //   <zp:firstSeen>1700000000</zp:firstSeen>  seconds since 1970 UTC
+// And in a channel, after its items, one per news that retention removed:
+//   <zp:removed link='' guid='' title=''/>   (each attribute only when not empty)
 inline constexpr std::string_view kEnclosure = "enclosure";
 inline constexpr std::string_view kThumbnail = "thumbnail";
 inline constexpr std::string_view kStarred = "starred";
 inline constexpr std::string_view kFirstSeen = "firstSeen";
+inline constexpr std::string_view kRemoved = "removed";
 inline constexpr std::string_view kMediaPrefix = "media";
 inline constexpr std::string_view kOwnPrefix = "zp";
 

@@ -1,4 +1,5 @@
 // Merging a fresh feed into the stored document, counting and marking read.
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -64,8 +65,9 @@ class FreshIndex {
   // The fresh items of a group, in feed order.
   const std::vector<int>& group(int g) const { return groups_[g]; }
   // The group of the fresh items with the stored item's link, or kNone.
-  int groupOf(const clsRSSItem& stored) const {
-    auto it = byLink_.find(stored.strLink);
+  int groupOf(const clsRSSItem& stored) const { return groupOf(stored.strLink); }
+  int groupOf(std::string_view link) const {
+    auto it = byLink_.find(link);
     return it == byLink_.end() ? kNone : it->second;
   }
 
@@ -123,6 +125,44 @@ void addFresh(colRSSItems& items, const clsRSSItem& fresh, std::int64_t seenAt) 
   added.firstSeen = seenAt;
 }
 
+// The news retention removed from the channel and that the fresh feed may
+// still carry, as deleted stored items: paired like any stored item, so that
+// the same rules decide whether the feed still carries one, and none comes
+// back as new.
+class RememberedItems {
+ public:
+  RememberedItems(const clsRSSChannel& stored, const FreshIndex& fresh,
+                  std::vector<std::vector<clsRSSItem*>>& storedOfGroup) {
+    for (const RememberedNews& news : stored.removedNews) {
+      const int group = fresh.groupOf(news.link);
+      if (group == FreshIndex::kNone) continue;  // gone from the feed
+      clsRSSItem& item = items_.emplace_back();
+      item.strLink = news.link;
+      item.strGuid = news.guid;
+      item.strTitle = news.title;
+      item.intStatus = Deleted;
+      storedOfGroup[static_cast<size_t>(group)].push_back(&item);
+      news_.push_back(&news);
+    }
+  }
+  // Those the feed still carries, given the pairs the merge made.
+  std::vector<RememberedNews> stillCarried(const std::vector<clsRSSItem*>& pairs) const {
+    std::unordered_map<const clsRSSItem*, const RememberedNews*> newsOf;
+    size_t i = 0;
+    for (const clsRSSItem& item : items_) newsOf.emplace(&item, news_[i++]);
+    std::vector<RememberedNews> kept;
+    for (const clsRSSItem* paired : pairs) {
+      auto it = paired ? newsOf.find(paired) : newsOf.end();
+      if (it != newsOf.end()) kept.push_back(*it->second);
+    }
+    return kept;
+  }
+
+ private:
+  std::deque<clsRSSItem> items_;  // stays in place as it grows
+  std::vector<const RememberedNews*> news_;
+};
+
 // Brings the fresh channel's items into a stored channel of the same title:
 // each stored item that is not Deleted takes the content of the fresh item it
 // is paired with when the date differs, and keeps its status, star and
@@ -138,11 +178,16 @@ bool mergeItems(clsRSSChannel& stored, const FreshIndex& fresh, std::int64_t see
     const int group = fresh.groupOf(item);
     if (group != FreshIndex::kNone) storedOfGroup[static_cast<size_t>(group)].push_back(&item);
   }
+  // After the channel's own items, so that a news it holds is paired first.
+  const RememberedItems remembered(stored, fresh, storedOfGroup);
   std::vector<clsRSSItem*> pairs(static_cast<size_t>(fresh.count()), nullptr);
   for (int g = 0; g < fresh.groups(); ++g) {
     if (!storedOfGroup[static_cast<size_t>(g)].empty())
       pairGroup(fresh, fresh.group(g), storedOfGroup[static_cast<size_t>(g)], pairs);
   }
+  // A feed that lists nothing for once is taken as a passing fault, not as
+  // having dropped every news.
+  if (fresh.count() > 0) stored.removedNews = remembered.stillCarried(pairs);
   bool changed = false;
   for (int i = 0; i < fresh.count(); ++i) {
     clsRSSItem* match = pairs[static_cast<size_t>(i)];

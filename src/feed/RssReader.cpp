@@ -91,6 +91,11 @@ void RssReader::channelChild(const XmlStartTag& tag, Frame& f) {
     f.level = Level::image;
   } else if (isRssElement(tag, fields::kItemElement)) {
     startItem(tag, f, *f.channel);
+  } else if (tag.uri == ns::kOwn && tag.localName == fields::kRemoved && !lenient_) {
+    // What a feed says in our namespace is not taken as ours.
+    f.channel->removedNews.push_back({std::string(tag.attributeValue("link")),
+                                      std::string(tag.attributeValue("guid")),
+                                      std::string(tag.attributeValue("title"))});
   } else if (tag.uri == ns::kDublinCore) {
     if (tag.localName == "language") startField(f, f.channel->strLanguage);
     if (tag.localName == "date") startField(f, f.deferred->date);

@@ -25,8 +25,10 @@ class clsRSS {
   // Merges a fresh feed document in: matching items take the new content
   // when their date changed and keep their status, star and first-seen time,
   // Deleted items stay untouched, new items and channels are appended as New,
-  // first seen at seenAt (seconds since 1970 UTC). True when anything was
-  // added or updated. Costs about O(stored + fresh).
+  // first seen at seenAt (seconds since 1970 UTC). A news retention removed
+  // (clsRSSChannel::removedNews) is not added again while the feed carries
+  // it; once a merge finds the feed without it, it is forgotten. True when
+  // anything was added or updated. Costs about O(stored + fresh).
   bool Merge(const clsRSS& fresh, std::int64_t seenAt);
   // Gives every item whose first-seen time is unknown seenAt: a document
   // fetched for the first time, stored as it is.

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
 
+#include "feed/RememberedNews.h"
 #include "feed/clsRSSImage.h"
 #include "feed/colRSSItems.h"
 
@@ -21,6 +23,8 @@ class clsRSSChannel {
   std::string strTtl;
   clsRSSImage objImage;  // never absent
   colRSSItems objColItems;
+  // News that retention removed and the feed still carried when last merged.
+  std::vector<RememberedNews> removedNews;
 
   clsRSSImage& RSSImage() { return objImage; }
   // The number of items whose status is New.

@@ -178,6 +178,7 @@ void frmMain::initApplication() {
   loadSettings(settings);
   loadProject();
   fetchNeverFetchedChannels();  // a new project fills itself without clicks
+  trimChannelsAtStart();
   enableRefresh(!readOnly_);
   showStatus("");
   if (readOnly_) notice(readOnlyText());  // the status line keeps saying it

@@ -166,6 +166,13 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   void refreshAll();
   // At start-up: the channels that were never fetched, without a pop-up.
   void fetchNeverFetchedChannels();
+
+  // --- Retention (frmMainRetention.cpp) --------------------------------------
+  // The settings' limits, for every merge from now on (at start and whenever
+  // the settings change).
+  void applyRetentionSettings(const Settings& settings);
+  // At start-up, once: every channel's cache file thinned on a worker.
+  void trimChannelsAtStart();
   // The refresh engine's window side: what runs, its progress.
   WindowRefresh* refresh() const { return refresh_; }
   QAction* refreshAllAction() const { return actRefreshAll_; }

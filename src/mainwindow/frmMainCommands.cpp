@@ -58,6 +58,7 @@ template <class Dialog>
 bool frmMain::editAddressItem(clsItem& item) {
   Dialog dialog(this);
   if constexpr (std::is_same_v<Dialog, frmUpdateRSS>) dialog.setAddressCheck(addressChecks_);
+  if constexpr (std::is_same_v<Dialog, frmUpdateRSS>) dialog.retention = item.retention;
   dialog.strName = item.strTitle;
   dialog.strURL = item.strURL;
   dialog.strUser = item.strUser;
@@ -67,6 +68,7 @@ bool frmMain::editAddressItem(clsItem& item) {
   item.strURL = dialog.strURL;
   item.strUser = dialog.strUser;
   item.strPassword = dialog.strPassword;
+  if constexpr (std::is_same_v<Dialog, frmUpdateRSS>) item.retention = dialog.retention;
   return true;
 }
 

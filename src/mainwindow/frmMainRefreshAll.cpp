@@ -122,7 +122,8 @@ void frmMain::onChannelRefreshed(const RefreshOutcome& outcome) {
   QTreeWidgetItem* node = trvProjects_->nodeByKey(outcome.key);
   if (node) channelNodes_->show(node, *item, outcome.newCount, true);
   if (outcome.count >= 0 && outcome.status) siteIcons_->afterFetched(particularsOf(*item));
-  if (outcome.changed || outcome.firstFetch) {
+  // News removed by retention leave rows of other channels' lists stale too.
+  if (outcome.changed || outcome.firstFetch || outcome.removed > 0) {
     smartNodes_->recount();
     // A list of many channels' news is read again once, when a run of
     // refreshes has ended (onRefreshRunning), or now for a single one.

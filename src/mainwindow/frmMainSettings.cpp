@@ -36,6 +36,7 @@ void frmMain::changeSettings(const Settings& chosen) {
 }
 
 void frmMain::applySettings() {
+  applyRetentionSettings(settings_);
   reading_->setOpenArticleOnSelect(settings_.openArticleOnSelect);
   smartNodes_->setShown(SmartFolder::unread, settings_.showAllUnread);
   smartNodes_->setShown(SmartFolder::starred, settings_.showStarred);

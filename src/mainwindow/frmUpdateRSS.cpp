@@ -8,6 +8,7 @@
 
 #include "mainwindow/AddressCheck.h"
 #include "mainwindow/AddressScheme.h"
+#include "mainwindow/ChannelRetentionBox.h"
 #include "project/ChannelAddress.h"
 #include "project/FailureText.h"
 
@@ -16,7 +17,11 @@ namespace {
 
 constexpr const char* kSection = "AddChannel";
 constexpr int kWidth = 5250;
-constexpr int kHeight = 2070;
+// The channel's retention, between the frame and the buttons.
+constexpr int kRetentionTop = 1620;
+constexpr int kRetentionHeight = 1560;
+constexpr int kHeight = 2070 + kRetentionHeight;
+constexpr int kButtonsTop = 1680 + kRetentionHeight;
 constexpr int kChoiceHeight = 1980;  // what the list of feeds adds
 
 PropertyDialogDesign channelDesign() {
@@ -28,8 +33,8 @@ PropertyDialogDesign channelDesign() {
   design.frame = {150, 90, 4965, 1485};
   design.rows = AddressPropertyDialog::addressRows();
   design.rows[0].missingMessage = -1;  // the feed's own title stands in
-  design.accept = {2580, 1680, 1215, 315};
-  design.cancel = {3915, 1680, 1215, 315};
+  design.accept = {2580, kButtonsTop, 1215, 315};
+  design.cancel = {3915, kButtonsTop, 1215, 315};
   design.messages = {"Introduzca el nombre del canal", "Introduzca la dirección del canal"};
   return design;
 }
@@ -45,18 +50,25 @@ frmUpdateRSS::frmUpdateRSS(QWidget* owner, colLanguage& catalogue)
   lblCheck_->setObjectName(QStringLiteral("lblCheck"));
   lblCheck_->setTextFormat(Qt::PlainText);
   lblCheck_->setWordWrap(true);
-  lblCheck_->setGeometry(toPixels({150, 1650, 2350, 420}));
+  lblCheck_->setGeometry(toPixels({150, kButtonsTop - 30, 2350, 420}));
   lblCheck_->hide();
 
   lstFeeds_ = new QListWidget(this);
   lstFeeds_->setObjectName(QStringLiteral("lstFeeds"));
-  lstFeeds_->setGeometry(toPixels({150, 1950, 4965, 1560}));
+  lstFeeds_->setGeometry(toPixels({150, kButtonsTop + 270, 4965, 1560}));
   lstFeeds_->hide();
   connect(lstFeeds_, &QListWidget::itemDoubleClicked, this, [this] { acceptData(); });
   // Another address typed: the list was for the one before.
   connect(box(1), &QLineEdit::textEdited, this, [this] {
     if (lstFeeds_->isVisible()) hideFeeds();
   });
+  buildRetention();
+}
+
+void frmUpdateRSS::buildRetention() {
+  retentionBox_ = new ChannelRetentionBox(catalogue_, this);
+  retentionBox_->setGeometry(toPixels({150, kRetentionTop, 4965, kRetentionHeight - 90}));
+  connect(this, &QDialog::accepted, this, [this] { retention = retentionBox_->retention(); });
 }
 
 bool frmUpdateRSS::checking() const { return check_->running(); }
@@ -68,6 +80,8 @@ void frmUpdateRSS::showEvent(QShowEvent* event) {
   passAsTyped_.clear();
   hideFeeds();
   box(0)->setPlaceholderText(catalogueText(4, "(el título del canal)"));
+  retentionBox_->loadTexts();
+  retentionBox_->setRetention(retention);
 }
 
 QString frmUpdateRSS::catalogueText(int id, const char* builtIn,
@@ -147,11 +161,11 @@ void frmUpdateRSS::offerFeeds(const std::vector<DiscoveredFeed>& feeds) {
   }
   lstFeeds_->setCurrentRow(0);
   lblCheck_->setText(catalogueText(2, "La página anuncia varios canales; elija uno:"));
-  lblCheck_->setGeometry(toPixels({150, 1680, 4965, 255}));
+  lblCheck_->setGeometry(toPixels({150, kButtonsTop, 4965, 255}));
   lblCheck_->show();
   const int shift = kChoiceHeight;
-  acceptButton()->setGeometry(toPixels({2580, 1680 + shift, 1215, 315}));
-  cancelButton()->setGeometry(toPixels({3915, 1680 + shift, 1215, 315}));
+  acceptButton()->setGeometry(toPixels({2580, kButtonsTop + shift, 1215, 315}));
+  cancelButton()->setGeometry(toPixels({3915, kButtonsTop + shift, 1215, 315}));
   setFixedSize(toPixels({0, 0, kWidth, kHeight + shift}).size());
   lstFeeds_->show();
   lstFeeds_->setFocus();
@@ -162,9 +176,9 @@ void frmUpdateRSS::hideFeeds() {
   lstFeeds_->clear();
   lstFeeds_->hide();
   lblCheck_->hide();
-  lblCheck_->setGeometry(toPixels({150, 1650, 2350, 420}));
-  acceptButton()->setGeometry(toPixels({2580, 1680, 1215, 315}));
-  cancelButton()->setGeometry(toPixels({3915, 1680, 1215, 315}));
+  lblCheck_->setGeometry(toPixels({150, kButtonsTop - 30, 2350, 420}));
+  acceptButton()->setGeometry(toPixels({2580, kButtonsTop, 1215, 315}));
+  cancelButton()->setGeometry(toPixels({3915, kButtonsTop, 1215, 315}));
   setFixedSize(toPixels({0, 0, kWidth, kHeight}).size());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The property dialog of an RSS channel. Fields: strName, strURL, strUser,
-// strPassword, blnCancel (see PropertyDialog for the way it is run).
+// strPassword, retention, blnCancel (see PropertyDialog for the way it is run).
 //
 // The name may stay empty: the channel then takes its feed's title after its
 // first fetch. A new or changed http, https or file address is looked at
@@ -14,6 +14,7 @@
 #include "feed/FeedDiscovery.h"
 #include "language/colLanguage.h"
 #include "mainwindow/AddressPropertyDialog.h"
+#include "project/ChannelRetention.h"
 
 class QLabel;
 class QListWidget;
@@ -21,6 +22,7 @@ class QListWidget;
 namespace zp {
 
 class AddressCheck;
+class ChannelRetentionBox;
 struct AddressAnswer;
 
 class frmUpdateRSS : public AddressPropertyDialog {
@@ -42,11 +44,16 @@ class frmUpdateRSS : public AddressPropertyDialog {
 
   void reject() override;
 
+  // The channel's own limits of retention; none: the settings'.
+  ChannelRetention retention;
+  ChannelRetentionBox* retentionBox() const { return retentionBox_; }
+
  protected:
   bool readyToAccept() override;
   void showEvent(QShowEvent* event) override;
 
  private:
+  void buildRetention();
   void setChecking(bool checking);
   void onChecked(const AddressAnswer& answer);
   void offerFeeds(const std::vector<DiscoveredFeed>& feeds);
@@ -59,6 +66,7 @@ class frmUpdateRSS : public AddressPropertyDialog {
   AddressCheck* check_ = nullptr;
   QLabel* lblCheck_ = nullptr;
   QListWidget* lstFeeds_ = nullptr;
+  ChannelRetentionBox* retentionBox_ = nullptr;
   std::vector<DiscoveredFeed> offered_;
   std::string openedWith_;   // the address the dialog opened with: not looked at again
   std::string passAsTyped_;  // an address whose look failed: a second accept keeps it

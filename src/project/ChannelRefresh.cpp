@@ -28,6 +28,7 @@ void channelItemOf(const ChannelParticulars& particulars, clsItem& item) {
   item.strUser = particulars.user;
   item.strPassword = particulars.password;
   if (!particulars.localFile.empty()) item.assignLocalFile(particulars.localFile);
+  item.retention = particulars.retention;
 }
 
 namespace {
@@ -46,8 +47,10 @@ std::string feedTitleOf(clsItem& item) {
 }  // namespace
 
 ChannelParticulars particularsOf(const clsItem& channel) {
-  return {channel.strKey,  channel.strTitle,    channel.strURL,
-          channel.strUser, channel.strPassword, channel.LocalFile()};
+  ChannelParticulars particulars{channel.strKey,  channel.strTitle,    channel.strURL,
+                                 channel.strUser, channel.strPassword, channel.LocalFile()};
+  particulars.retention = channel.retention;
+  return particulars;
 }
 
 std::vector<ChannelParticulars> channelsBelow(const colItems& items, bool withoutCacheOnly) {
@@ -70,6 +73,7 @@ RefreshOutcome finishRefresh(const ChannelParticulars& channel, FetchedDocument 
   const bool hadCacheFile = fileExists(item.localPath());
   outcome.changed = item.mergeFetched(std::move(document));
   outcome.status = item.LastFetchStatus();
+  outcome.removed = item.LastRemoved();
   outcome.firstFetch = !hadCacheFile && outcome.status && fileExists(item.localPath());
   if (std::optional<ChannelState> state = item.readState();
       state && state->describes(item.localPath())) {

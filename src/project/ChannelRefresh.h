@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Status.h"
+#include "project/ChannelRetention.h"
 #include "retrieval/ParallelFetcher.h"
 
 namespace zp {
@@ -21,7 +22,8 @@ struct ChannelParticulars {
   std::string url;
   std::string user;
   std::string password;
-  std::string localFile = {};  // the cache file's name the project gave it
+  std::string localFile = {};       // the cache file's name the project gave it
+  ChannelRetention retention = {};  // its own limits of retention
 };
 
 struct RefreshOutcome {
@@ -33,6 +35,7 @@ struct RefreshOutcome {
   Status status;      // why it failed, or success (also for "unchanged")
   int newCount = -1;  // after the refresh; -1 when there is no cache file
   int count = -1;
+  int removed = 0;  // news retention removed: rows shown of the channel are stale
   // The feed's own title, read only for a channel without a title of its own
   // once it has a cache file (then never "": the address's host stands in).
   std::string feedTitle;

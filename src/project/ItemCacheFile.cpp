@@ -1,7 +1,11 @@
 // Writing a channel's feed document as its cache file, and the files a channel keeps.
+#include <algorithm>
+#include <unordered_map>
+
 #include "base/FileHelpers.h"
 #include "base/TextEncoding.h"
 #include "feed/FeedReader.h"
+#include "feed/Retention.h"
 #include "feed/clsRSS.h"
 #include "project/CacheFileLock.h"
 #include "project/clsItem.h"
@@ -9,18 +13,33 @@
 namespace zp {
 namespace {
 
-// Gives the items of to the read states and stars of the items of from at
-// the same place, where the place holds the same news in both.
+// Gives the items of to the read states and stars of the same news in from.
+// A merge only appends news, so each stands at the same place in both;
+// after retention removed some, the news are found by link and guid (a news
+// of from gives its state once).
 void takeReadStates(const clsRSS& from, clsRSS& to) {
+  auto same = [](const clsRSSItem& a, const clsRSSItem& b) {
+    return a.strLink == b.strLink && a.strGuid == b.strGuid;
+  };
+  auto take = [](const clsRSSItem& a, clsRSSItem& b) {
+    b.intStatus = a.intStatus;
+    b.starred = a.starred;
+  };
   for (int c = 1; c <= from.objColChannels.Count() && c <= to.objColChannels.Count(); ++c) {
     const colRSSItems& src = from.objColChannels.Item(c)->objColItems;
     const colRSSItems& dst = to.objColChannels.Item(c)->objColItems;
-    for (int i = 1; i <= src.Count() && i <= dst.Count(); ++i) {
-      const clsRSSItem& a = *src.Item(i);
-      clsRSSItem& b = *dst.Item(i);
-      if (a.strLink != b.strLink || a.strGuid != b.strGuid) continue;
-      b.intStatus = a.intStatus;
-      b.starred = a.starred;
+    const int common = std::min(src.Count(), dst.Count());
+    int i = 1;
+    for (; i <= common && same(*src.Item(i), *dst.Item(i)); ++i) take(*src.Item(i), *dst.Item(i));
+    if (i > common) continue;
+    std::unordered_multimap<std::string, const clsRSSItem*> byIdentity;
+    auto identity = [](const clsRSSItem& it) { return it.strLink + '\n' + it.strGuid; };
+    for (int j = i; j <= src.Count(); ++j) byIdentity.emplace(identity(*src.Item(j)), src.Item(j));
+    for (int j = i; j <= dst.Count(); ++j) {
+      auto found = byIdentity.find(identity(*dst.Item(j)));
+      if (found == byIdentity.end()) continue;
+      take(*found->second, *dst.Item(j));
+      byIdentity.erase(found);
     }
   }
 }
@@ -54,8 +73,7 @@ Status clsItem::saveReadState() {
     if (now == loadedStamp_) {
       sameNews = now;
     } else {
-      // A merge only appends news and never moves one: what stands at a place
-      // in this document stands there in the file too.
+      // The file's news, with this document's read states and stars.
       clsRSS current;
       if (readFeedFile(path, current)) {
         takeReadStates(objRSS, current);
@@ -75,6 +93,21 @@ Status clsItem::saveReadState() {
       loadedStamp_ = {};  // read again at the next listing
   }
   return written;
+}
+
+int clsItem::trimCacheFile(const RetentionLimits& limits, std::int64_t now) {
+  const std::string path = localPath();
+  if (intType != kChannel || !limits.any() || !fileExists(path)) return 0;
+  // A refresh of the same channel on another worker waits, then merges into
+  // what this leaves.
+  CacheFileLock lock(path);
+  int removed = 0;
+  if (loadCacheFile()) {
+    removed = applyRetention(objRSS, limits, now);
+    if (removed > 0 && !writeXML()) removed = 0;
+  }
+  Clear();
+  return removed;
 }
 
 std::vector<std::string> clsItem::storedFiles() const {

@@ -10,6 +10,7 @@
 #include "base/TextEncoding.h"
 #include "feed/FeedReader.h"
 #include "feed/NewsPage.h"
+#include "feed/Retention.h"
 #include "project/CacheFileLock.h"
 #include "project/SmartFolders.h"
 #include "project/TemporaryFiles.h"
@@ -142,6 +143,7 @@ Status clsItem::Load(bool blnFromWeb) {
       if ((status || keptAsCut(status)) && intType == kChannel && !fileExists(path)) {
         CacheFileLock lock(path);
         objRSS.markFirstSeen(secondsNow());
+        applyRetention(objRSS, retentionLimitsOf(retention), secondsNow());
         if (Status written = writeXML(); !written)
           status = written;
         else if (status)
@@ -201,6 +203,7 @@ bool clsItem::mergeFetched(FetchedDocument document) {
   removeOrphanedCacheFiles(cacheFolder(), LocalFile());  // what a killed run left of it
   const bool firstFetch = !fileExists(path);
   lastFetchStatus_ = document.status;
+  lastRemoved_ = 0;
   Status cut;  // the document was kept as far as it could be read
   bool changed = false;
   try {
@@ -222,12 +225,15 @@ bool clsItem::mergeFetched(FetchedDocument document) {
             // A damaged cache file is gone now: everything counts as news.
             changed = objRSS.Merge(fresh, secondsNow());
           }
+          if (lastFetchStatus_)
+            lastRemoved_ = applyRetention(objRSS, retentionLimitsOf(retention), secondsNow());
         }
       }  // the fresh document goes before the file is written
       if (lastFetchStatus_) {
         if (Status written = writeXML(); !written) {
           lastFetchStatus_ = written;
           changed = false;  // nothing new was kept
+          lastRemoved_ = 0;
         }
       }
     }

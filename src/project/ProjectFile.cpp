@@ -7,6 +7,7 @@
 //     <folder>                      <rss>                         <webPage>
 //       <title>CDATA</title>          <title>, <url>, <user>,       <title>, <url>
 //       <items> ...blocks... </items> <password>, <localFile>
+//                                     [<keepNews>, <keepDays>]
 //     </folder>                     </rss>                        </webPage>
 //   </NewsProject>
 //
@@ -64,6 +65,22 @@ std::string loadedUrl(const std::string& url) {
   return url;
 }
 
+// A channel's own limits of retention, each only when it has one: a reader
+// that knows them not reads the channel as before.
+constexpr std::string_view kKeepNews = "keepNews";
+constexpr std::string_view kKeepDays = "keepDays";
+
+void retentionFields(std::string& out, const ChannelRetention& own) {
+  if (own.keepNews) field(out, kKeepNews, std::to_string(*own.keepNews));
+  if (own.keepDays) field(out, kKeepDays, std::to_string(*own.keepDays));
+}
+
+// A value that does not read leaves the channel following the settings.
+void readRetentionField(ChannelRetention& own, std::string_view name, const std::string& text) {
+  if (name == kKeepNews) own.keepNews = retentionValueOf(text, kMaxKeepNews);
+  if (name == kKeepDays) own.keepDays = retentionValueOf(text, kMaxKeepDays);
+}
+
 int typeOfElement(std::string_view name) {
   if (name == "rss") return kChannel;
   if (name == "folder" || name == "opml") return kFolder;
@@ -91,6 +108,7 @@ void colItems::Save(std::string& out, PasswordVault& vault) const {
         field(out, "user", item.strUser);
         field(out, "password", vault.protect(item.strPassword));
         field(out, "localFile", item.LocalFile());
+        retentionFields(out, item.retention);
         line(out, "  </rss>");
         break;
       case kWebPage:
@@ -127,6 +145,8 @@ bool colItems::Load(const XmlNode& element, PasswordVault& vault) {
           localFile = f.text();
         else if (name == "items" && item.intType == kFolder)
           result = item.objColItems.Load(f, vault);
+        else if (item.intType == kChannel)
+          readRetentionField(item.retention, name, f.text());
       }
       // A name that would leave the RSS folder is not taken: the channel
       // gets one as if it had none.

@@ -7,6 +7,7 @@
 
 #include "base/Status.h"
 #include "feed/clsRSS.h"
+#include "project/ChannelRetention.h"
 #include "project/ChannelState.h"
 #include "project/ItemType.h"
 #include "project/RowCache.h"
@@ -36,9 +37,10 @@ class clsItem {
   std::string strTitle;
   std::string strURL;
   std::string strUser;
-  std::string strPassword;  // plain in memory; protected in the project file
-  colItems objColItems;     // children; empty unless a folder
-  clsRSS objRSS;            // the feed document between a Load and the Clear that follows
+  std::string strPassword;     // plain in memory; protected in the project file
+  colItems objColItems;        // children; empty unless a folder
+  clsRSS objRSS;               // the feed document between a Load and the Clear that follows
+  ChannelRetention retention;  // a channel's own limits; none: the settings'
 
   // Empties the children and the feed document.
   void Clear();
@@ -126,6 +128,13 @@ class clsItem {
   // another thread appended news), the document takes the file's news first
   // and keeps its own read states.
   Status saveReadState();
+  // Removes the news beyond the limits from the cache file (feed/Retention.h)
+  // and stores it, holding the file against other writers meanwhile; the
+  // item is cleared afterwards. The number removed (0 when none or the file
+  // could not be read or stored).
+  int trimCacheFile(const RetentionLimits& limits, std::int64_t now);
+  // News removed by retention in the last Merge or mergeFetched.
+  int LastRemoved() const { return lastRemoved_; }
   // The files the program keeps for this channel below the program folder
   // (cache file, side file, icon and row cache); deleting the channel deletes them unless
   // another channel shares them.
@@ -160,6 +169,7 @@ class clsItem {
   std::string assignedFor_;  // the address assignedFile_ was given for
   Status lastStatus_;
   Status lastFetchStatus_;
+  int lastRemoved_ = 0;
   // The cache file as objRSS was read from or written to it.
   mutable FileStamp loadedStamp_;
 };
