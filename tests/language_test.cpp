@@ -419,6 +419,16 @@ const ShippedText kShippedTexts[] = {
     {"ProjectFile", 8, "The project is not saved while its file cannot be read."},
     {"ProjectFile", 9,
      "Read-only: the folder %1 cannot be written, so changes and new news cannot be kept."},
+    {"Schedule", 1, "Refreshed: %1"},
+    {"Schedule", 2, "Not refreshed yet"},
+    {"Schedule", 3, "Next refresh: %1"},
+    {"Schedule", 4, "Refreshed only when asked"},
+    {"Schedule", 5, "Next refresh: now"},
+    {"Schedule", 6, "Refresh:"},
+    {"Schedule", 7, "as in the settings"},
+    {"Schedule", 8, "every"},
+    {"Schedule", 9, "never automatically"},
+    {"Schedule", 10, "min"},
 };
 
 TEST(ShippedLanguageFile, GivesEnglishForEveryText) {

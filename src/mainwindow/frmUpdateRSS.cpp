@@ -8,6 +8,7 @@
 
 #include "mainwindow/AddressCheck.h"
 #include "mainwindow/AddressScheme.h"
+#include "mainwindow/RefreshIntervalBox.h"
 #include "project/ChannelAddress.h"
 #include "project/FailureText.h"
 
@@ -16,7 +17,9 @@ namespace {
 
 constexpr const char* kSection = "AddChannel";
 constexpr int kWidth = 5250;
-constexpr int kHeight = 2070;
+// The row of the refresh interval, below the frame: what follows moves down.
+constexpr int kIntervalRow = 375;
+constexpr int kHeight = 2070 + kIntervalRow;
 constexpr int kChoiceHeight = 1980;  // what the list of feeds adds
 
 PropertyDialogDesign channelDesign() {
@@ -28,8 +31,8 @@ PropertyDialogDesign channelDesign() {
   design.frame = {150, 90, 4965, 1485};
   design.rows = AddressPropertyDialog::addressRows();
   design.rows[0].missingMessage = -1;  // the feed's own title stands in
-  design.accept = {2580, 1680, 1215, 315};
-  design.cancel = {3915, 1680, 1215, 315};
+  design.accept = {2580, 1680 + kIntervalRow, 1215, 315};
+  design.cancel = {3915, 1680 + kIntervalRow, 1215, 315};
   design.messages = {"Introduzca el nombre del canal", "Introduzca la dirección del canal"};
   return design;
 }
@@ -45,12 +48,17 @@ frmUpdateRSS::frmUpdateRSS(QWidget* owner, colLanguage& catalogue)
   lblCheck_->setObjectName(QStringLiteral("lblCheck"));
   lblCheck_->setTextFormat(Qt::PlainText);
   lblCheck_->setWordWrap(true);
-  lblCheck_->setGeometry(toPixels({150, 1650, 2350, 420}));
+  lblCheck_->setGeometry(toPixels({150, 1650 + kIntervalRow, 2350, 420}));
   lblCheck_->hide();
+
+  intervalBox_ = new RefreshIntervalBox(catalogue, this);
+  intervalBox_->setGeometry(toPixels({150, 1620, 4965, 330}));
+  connect(this, &QDialog::accepted, this,
+          [this] { refreshMinutes = intervalBox_->refreshMinutes(); });
 
   lstFeeds_ = new QListWidget(this);
   lstFeeds_->setObjectName(QStringLiteral("lstFeeds"));
-  lstFeeds_->setGeometry(toPixels({150, 1950, 4965, 1560}));
+  lstFeeds_->setGeometry(toPixels({150, 1950 + kIntervalRow, 4965, 1560}));
   lstFeeds_->hide();
   connect(lstFeeds_, &QListWidget::itemDoubleClicked, this, [this] { acceptData(); });
   // Another address typed: the list was for the one before.
@@ -66,6 +74,7 @@ void frmUpdateRSS::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;
   openedWith_ = strURL.empty() ? std::string() : withAddressScheme(strURL);
   passAsTyped_.clear();
+  intervalBox_->setRefreshMinutes(refreshMinutes);
   hideFeeds();
   box(0)->setPlaceholderText(catalogueText(4, "(el título del canal)"));
 }
@@ -147,11 +156,11 @@ void frmUpdateRSS::offerFeeds(const std::vector<DiscoveredFeed>& feeds) {
   }
   lstFeeds_->setCurrentRow(0);
   lblCheck_->setText(catalogueText(2, "La página anuncia varios canales; elija uno:"));
-  lblCheck_->setGeometry(toPixels({150, 1680, 4965, 255}));
+  lblCheck_->setGeometry(toPixels({150, 1680 + kIntervalRow, 4965, 255}));
   lblCheck_->show();
   const int shift = kChoiceHeight;
-  acceptButton()->setGeometry(toPixels({2580, 1680 + shift, 1215, 315}));
-  cancelButton()->setGeometry(toPixels({3915, 1680 + shift, 1215, 315}));
+  acceptButton()->setGeometry(toPixels({2580, 1680 + kIntervalRow + shift, 1215, 315}));
+  cancelButton()->setGeometry(toPixels({3915, 1680 + kIntervalRow + shift, 1215, 315}));
   setFixedSize(toPixels({0, 0, kWidth, kHeight + shift}).size());
   lstFeeds_->show();
   lstFeeds_->setFocus();
@@ -162,9 +171,9 @@ void frmUpdateRSS::hideFeeds() {
   lstFeeds_->clear();
   lstFeeds_->hide();
   lblCheck_->hide();
-  lblCheck_->setGeometry(toPixels({150, 1650, 2350, 420}));
-  acceptButton()->setGeometry(toPixels({2580, 1680, 1215, 315}));
-  cancelButton()->setGeometry(toPixels({3915, 1680, 1215, 315}));
+  lblCheck_->setGeometry(toPixels({150, 1650 + kIntervalRow, 2350, 420}));
+  acceptButton()->setGeometry(toPixels({2580, 1680 + kIntervalRow, 1215, 315}));
+  cancelButton()->setGeometry(toPixels({3915, 1680 + kIntervalRow, 1215, 315}));
   setFixedSize(toPixels({0, 0, kWidth, kHeight}).size());
 }
 

@@ -21,6 +21,7 @@ class QListWidget;
 namespace zp {
 
 class AddressCheck;
+class RefreshIntervalBox;
 struct AddressAnswer;
 
 class frmUpdateRSS : public AddressPropertyDialog {
@@ -42,6 +43,11 @@ class frmUpdateRSS : public AddressPropertyDialog {
 
   void reject() override;
 
+  // How often the channel is refreshed (clsItem::refreshMinutes); read back
+  // after a valid accept.
+  int refreshMinutes = 0;
+  RefreshIntervalBox* intervalBox() const { return intervalBox_; }
+
  protected:
   bool readyToAccept() override;
   void showEvent(QShowEvent* event) override;
@@ -59,6 +65,7 @@ class frmUpdateRSS : public AddressPropertyDialog {
   AddressCheck* check_ = nullptr;
   QLabel* lblCheck_ = nullptr;
   QListWidget* lstFeeds_ = nullptr;
+  RefreshIntervalBox* intervalBox_ = nullptr;
   std::vector<DiscoveredFeed> offered_;
   std::string openedWith_;   // the address the dialog opened with: not looked at again
   std::string passAsTyped_;  // an address whose look failed: a second accept keeps it

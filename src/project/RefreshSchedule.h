@@ -77,6 +77,7 @@ class RefreshSchedule {
   std::optional<Time> nextDue(const std::string& key, Time now) const;
   // When its last refresh ended; none when it has not been refreshed.
   std::optional<Time> lastRefresh(const std::string& key) const;
+  bool knows(const std::string& key) const { return entries_.count(key) > 0; }
   // The interval the channel is refreshed at now; none: never automatically.
   std::optional<std::chrono::minutes> interval(const std::string& key) const;
 

@@ -123,7 +123,7 @@ TEST_F(HostileText, EveryPlaceShowsThePlainText) {
     // The refresh that brings news names the channel in the pop-up, which
     // paints its texts as they are.
     server.serve(path(i), feed(i, 2));
-    while (w->refreshPosition() != static_cast<int>(i)) w->refreshNextChannel();
+    f.now += std::chrono::minutes(30);  // every channel is due; this one brings news
     w->refreshNextChannel();
     ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
     ASSERT_NE(frmAlert::existingInstance(), nullptr);

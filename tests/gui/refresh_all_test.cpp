@@ -79,11 +79,10 @@ TEST_F(RefreshAll, CountsFollowEveryRefreshAndReadState) {
   ASSERT_TRUE(frmAlert::existingInstance());
   EXPECT_EQ(w->statusLabel()->text(), "  Preparado ...");
 
-  // The background walk refreshes B alone; its count follows at once.
+  // The background walk, once both are due: B's count follows at once.
   server.serve("/b", numberedFeed("Beta", 2));
-  walk();  // F (a folder: nothing)
-  walk();  // A
-  walk();  // B
+  f.now += std::chrono::minutes(30);
+  walk();
   EXPECT_EQ(node("B")->text(0), "B (2)");
 
   // Read state: reading a news of A counts down.
