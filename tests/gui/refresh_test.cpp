@@ -295,6 +295,8 @@ TEST_F(RefreshWhileWaiting, ASecondTickFinishesAndBothChannelsAreRefreshed) {
 }
 
 TEST_F(RefreshWhileWaiting, ANeverFetchedChannelChosenMeanwhileFailsNoOther) {
+  // N waits for the user: the walk leaves it.
+  w->project()->objColItems.Item(3)->refreshMinutes = clsItem::kRefreshNever;
   tickIntoAHeldDownload();
   w->showItem(key(3), "Channel N");
   ASSERT_TRUE(f.waitFor([&] { return w->newsList()->Count() == 1; }));  // N's two news
