@@ -59,6 +59,7 @@
 #include "mainwindow/RowThumbnails.h"
 #include "mainwindow/SiteIcons.h"
 #include "mainwindow/WindowRefresh.h"
+#include "mainwindow/WindowSchedule.h"
 #include "mainwindow/frmMain.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
@@ -149,6 +150,8 @@ class Bench {
     serveNews(0);
     writeProject(dir, "<rss><title>Big</title><url>" + server.url("/feed") + "</url></rss>");
     window = std::make_unique<zp::frmMain>();
+    // The schedule's time moves a day at each tick: the channel is due.
+    window->schedule()->setClock([this] { return scheduleNow; });
     window->setMenusPopUp(false);
     window->setMessageBox([](const QString&, bool) { return true; });
     QObject::connect(window->readingPane(), &QWebEngineView::loadStarted,
@@ -207,12 +210,13 @@ class Bench {
     return !window->refresh()->busy() && !window->channelNodes()->counting() &&
            !window->reading()->readingShownChannel() && !window->reading()->writingFolderPage();
   }
+  zp::WallClock::time_point scheduleNow = zp::WallClock::now();
   const zp::clsItem& channel() const { return *window->project()->objColItems.Item(2); }
-  // Ticks until one fetches the channel (the walk passes the end of the tree
-  // every other tick, fetching nothing); the gaps of that tick and of what
-  // the window does after it.
+  // Ticks, each a refresh interval after the last, until one fetches the
+  // channel; the gaps of that tick and of what the window does after it.
   double tick() {
     for (;;) {
+      scheduleNow += std::chrono::hours(24);
       server.takeRequests();
       bool done = false;
       meter.start();

@@ -367,6 +367,27 @@ TEST_F(DownloadTest, FetchDocumentGivesTheBodyOrTheReason) {
   EXPECT_EQ(readFile(target_), kStored);
 }
 
+TEST_F(DownloadTest, FetchGivesWhenToAskAgain) {
+  FeedServer server;
+  server.handle("/feed", [](const httplib::Request&, httplib::Response& response) {
+    response.set_header("Cache-Control", "public");
+    response.set_header("Cache-Control", "max-age=600");
+    response.set_content(feedFixture(), "application/rss+xml");
+  });
+  server.handle("/busy", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 503;
+    response.set_header("Retry-After", "120");
+  });
+  const FetchedDocument fresh = fetchDocument(server.url("/feed"), "", "");
+  EXPECT_TRUE(fresh.status.isOk());
+  EXPECT_EQ(fresh.cacheControl, "public, max-age=600");
+  EXPECT_EQ(fresh.retryAfter, "");
+  const FetchedDocument busy = fetchDocument(server.url("/busy"), "", "");
+  EXPECT_EQ(busy.status, Status(Failure::httpStatus, 503));
+  EXPECT_EQ(busy.retryAfter, "120");
+  EXPECT_EQ(busy.cacheControl, "");
+}
+
 TEST_F(DownloadTest, AConditionalFetchOfACurrentCopyBringsNoBody) {
   FeedServer server;
   test::Reply reply;

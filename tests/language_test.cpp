@@ -460,6 +460,16 @@ const ShippedText kShippedTexts[] = {
     {"Retention", 4, "news (0: all)"},
     {"Retention", 5, "Those of the last"},
     {"Retention", 6, "days (0: no limit)"},
+    {"Schedule", 1, "Refreshed: %1"},
+    {"Schedule", 2, "Not refreshed yet"},
+    {"Schedule", 3, "Next refresh: %1"},
+    {"Schedule", 4, "Refreshed only when asked"},
+    {"Schedule", 5, "Next refresh: now"},
+    {"Schedule", 6, "Refresh:"},
+    {"Schedule", 7, "as in the settings"},
+    {"Schedule", 8, "every"},
+    {"Schedule", 9, "never automatically"},
+    {"Schedule", 10, "min"},
 };
 
 TEST(ShippedLanguageFile, GivesEnglishForEveryText) {

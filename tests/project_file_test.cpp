@@ -124,6 +124,41 @@ TEST_F(ProjectFile, ReaderRules) {
   EXPECT_FALSE(missing.Load((dir / "none.xml").string(), vault));
 }
 
+// A channel's own refresh interval is an element older readers skip; one
+// without it has the user's.
+TEST_F(ProjectFile, ChannelsOwnRefreshIntervalRoundTrips) {
+  clsProject project;
+  ASSERT_TRUE(project.Load(test::dataFile("projects/refresh-intervals.xml").string(), vault));
+  const std::vector<int> expected = {90,
+                                     clsItem::kRefreshNever,
+                                     clsItem::kRefreshByDefault,
+                                     clsItem::kRefreshByDefault,
+                                     clsItem::kRefreshByDefault,
+                                     24 * 60,
+                                     clsItem::kRefreshByDefault};
+  auto intervals = [](const clsProject& p) {
+    std::vector<int> out;
+    for (const clsItem& item : p.objColItems) out.push_back(item.refreshMinutes);
+    return out;
+  };
+  EXPECT_EQ(intervals(project), expected);
+  ASSERT_TRUE(project.Save(file, vault));
+  const std::string text = test::readFile(file);
+  EXPECT_NE(text.find("    <localFile><![CDATA[httpha.RSS]]></localFile>\r\n\r\n"
+                      "    <refreshMinutes><![CDATA[90]]></refreshMinutes>\r\n\r\n  </rss>"),
+            std::string::npos);
+  EXPECT_NE(text.find("<refreshMinutes><![CDATA[never]]></refreshMinutes>"), std::string::npos);
+  // Only the two channels with one of their own, and the one clamped, write it.
+  std::size_t written = 0;
+  for (std::size_t at = text.find("<refreshMinutes>"); at != std::string::npos;
+       at = text.find("<refreshMinutes>", at + 1))
+    ++written;
+  EXPECT_EQ(written, 3u);
+  clsProject again;
+  ASSERT_TRUE(again.Load(file, vault));
+  EXPECT_EQ(intervals(again), expected);
+}
+
 // Folders take two elements a level in the file: a tree far deeper than any
 // reader keeps (an OPML import alone brings 254 levels) loads again.
 TEST_F(ProjectFile, DeeplyNestedFoldersLoadAgain) {

@@ -105,6 +105,8 @@ inline constexpr std::string_view kXhtml = "http://www.w3.org/1999/xhtml";
 inline constexpr std::string_view kAtom10 = "http://www.w3.org/2005/Atom";
 inline constexpr std::string_view kAtom03 = "http://purl.org/atom/ns#";
 inline constexpr std::string_view kMedia = "http://search.yahoo.com/mrss/";
+// How often a feed says it changes: sy:updatePeriod and sy:updateFrequency.
+inline constexpr std::string_view kSyndication = "http://purl.org/rss/1.0/modules/syndication/";
 // The program's own: what it keeps about an item in the cache file that no
 // feed format has a place for. Other readers ignore it, as RSS 2.0 lets them.
 inline constexpr std::string_view kOwn = "urn:zorvik-pelrin:1";

@@ -100,6 +100,9 @@ void RssReader::channelChild(const XmlStartTag& tag, Frame& f) {
     if (tag.localName == "language") startField(f, f.channel->strLanguage);
     if (tag.localName == "date") startField(f, f.deferred->date);
     if (tag.localName == "rights") startField(f, f.deferred->rights);
+  } else if (tag.uri == ns::kSyndication) {
+    if (tag.localName == "updatePeriod") startField(f, f.channel->strUpdatePeriod);
+    if (tag.localName == "updateFrequency") startField(f, f.channel->strUpdateFrequency);
   }
 }
 

@@ -8,7 +8,8 @@
 // 0.90's): atom:link, media:title, itunes:* and the like never overwrite
 // them. On purpose, Dublin Core fills what RSS leaves open: dc:subject and
 // dc:language always, dc:creator, dc:date and dc:rights where author, pubDate
-// and copyright are missing. content:encoded (by namespace, any prefix) and
+// and copyright are missing. sy:updatePeriod and sy:updateFrequency of a
+// channel say how often the feed changes. content:encoded (by namespace, any prefix) and
 // xhtml:body give the content. An item without link takes a permalink guid,
 // or in RSS 1.0 its rdf:about. The last occurrence of a field wins; a field's
 // value is all the character data inside it.

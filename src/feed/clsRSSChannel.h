@@ -21,6 +21,10 @@ class clsRSSChannel {
   std::string strPubDate;
   std::string strGenerator;
   std::string strTtl;
+  // sy:updatePeriod and sy:updateFrequency as the feed gave them; read for
+  // the refresh schedule only, not kept in the cache file.
+  std::string strUpdatePeriod;
+  std::string strUpdateFrequency;
   clsRSSImage objImage;  // never absent
   colRSSItems objColItems;
   // News that retention removed and the feed still carried when last merged.

@@ -51,8 +51,9 @@ void ChannelNodes::show(QTreeWidgetItem* node, const clsItem& item, int newNews,
   ProjectTree::setPictureOf(node, pic);
   const Status last = outcome(item.strKey);
   node->setIcon(0, pictureOf(item.strKey, pic));
-  node->setToolTip(0,
-                   last ? QString() : plainToolTip(QString::fromStdString(describeFailure(last))));
+  QString tip = last ? QString() : QString::fromStdString(describeFailure(last));
+  if (scheduleText_) tip += (tip.isEmpty() ? "" : "\n") + scheduleText_(item.strKey);
+  node->setToolTip(0, tip.isEmpty() ? QString() : plainToolTip(tip));
   // A channel without a title yet shows its address's host until its feed names it.
   const std::string title = item.shownTitle();
   const QString before = node->text(0);

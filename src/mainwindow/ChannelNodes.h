@@ -46,6 +46,12 @@ class ChannelNodes : public QObject {
   // The picture again, after the site's icon came.
   void updatePicture(QTreeWidgetItem* node);
 
+  // What the channel's tooltip says of its refresh schedule, under its last
+  // failure if any.
+  void setScheduleText(std::function<QString(const std::string& key)> text) {
+    scheduleText_ = std::move(text);
+  }
+
   // The last outcome of loading or refreshing a channel, as its node shows it.
   Status outcome(const std::string& key) const;
   void setOutcome(const std::string& key, const Status& outcome);
@@ -103,6 +109,7 @@ class ChannelNodes : public QObject {
   std::unordered_map<std::string, Status> outcomes_;  // by channel key
   std::set<std::string> counting_;                    // channel keys counted off this thread
   int countsPending_ = 0;
+  std::function<QString(const std::string& key)> scheduleText_;
 };
 
 }  // namespace zp

@@ -1,6 +1,7 @@
 #include "mainwindow/WindowRefresh.h"
 
 #include <QMetaObject>
+#include <algorithm>
 
 #include "language/colLanguage.h"
 #include "project/FailureText.h"
@@ -47,9 +48,9 @@ void WindowRefresh::ask(const ChannelParticulars& channel, Why why) {
   engine_->enqueue(channel, why == Why::urgent);
 }
 
-void WindowRefresh::refreshWalked(const ChannelParticulars& channel) {
-  if (!refusal_.isEmpty()) return;
-  ask(channel, Why::walk);
+void WindowRefresh::refreshDue(const std::vector<ChannelParticulars>& channels) {
+  if (!refusal_.isEmpty() || channels.empty()) return;
+  for (const ChannelParticulars& channel : channels) ask(channel, Why::walk);
   sayProgress();
 }
 
@@ -110,6 +111,7 @@ void WindowRefresh::stopAll() {
   asked_.clear();
   runLeft_.clear();
   runTotal_ = 0;
+  dueWithNews_.clear();
 }
 
 void WindowRefresh::holdOutcomes(bool hold) {
@@ -139,7 +141,17 @@ void WindowRefresh::take(const RefreshOutcome& outcome) {
     ++runDone_;
     if (outcome.changed && runWithNews_++ == 0) firstWithNews_ = asked.title;
   } else if (outcome.changed && asked.why == Why::walk) {
-    emit announce(newsFrom(asked.title));
+    dueWithNews_.push_back(asked.title);
+  }
+  if (!dueWithNews_.empty() && std::none_of(asked_.begin(), asked_.end(), [](const auto& a) {
+        return a.second.why == Why::walk;
+      })) {
+    // One pop-up for the channels that came due together.
+    emit announce(dueWithNews_.size() == 1
+                      ? newsFrom(dueWithNews_.front())
+                      : catalogueText("RefreshAll", 5, "Se han obtenido noticias de %1 canales",
+                                      {std::to_string(dueWithNews_.size())}));
+    dueWithNews_.clear();
   }
   if (outcome.status.failure() == Failure::writeFailed) {
     // The news could not be kept: that is said rather than going back to idle.

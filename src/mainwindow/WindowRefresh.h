@@ -24,8 +24,12 @@ class WindowRefresh : public QObject, public RefreshListener {
 
   // Applies to the transfers started afterwards; for tests and benches.
   void setLimits(const TransferLimits& limits);
-  // The background walk's channel; its news are announced by its name.
-  void refreshWalked(const ChannelParticulars& channel);
+  // The channels the schedule found due; news are announced once those
+  // under way are back: by the channel's name, or how many channels brought
+  // news.
+  void refreshDue(const std::vector<ChannelParticulars>& channels);
+  // The channel was asked for and has not come back.
+  bool asked(const std::string& key) const { return asked_.count(key) > 0; }
   // Refresh now (announce: the pop-up sums the run up when it ends), or
   // quietly (never-fetched channels at start-up, an import). Channels asked
   // for while a run is under way join it.
@@ -90,6 +94,7 @@ class WindowRefresh : public QObject, public RefreshListener {
   QString refusal_;
   int runWithNews_ = 0;
   std::string firstWithNews_;
+  std::vector<std::string> dueWithNews_;  // titles, until the due channels are back
 };
 
 }  // namespace zp

@@ -33,6 +33,7 @@
 #include "mainwindow/SmartFolderNodes.h"
 #include "mainwindow/WindowRecall.h"
 #include "mainwindow/WindowRefresh.h"
+#include "mainwindow/WindowSchedule.h"
 #include "project/FailureText.h"
 #include "project/ProjectCopies.h"
 #include "project/Settings.h"
@@ -124,6 +125,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   buildToolbar();
   buildMenus();
   buildRefreshControls();
+  buildScheduleControls();
   connectEvents();
   buildReadingControls();
   buildOrganiseControls();
@@ -176,6 +178,7 @@ void frmMain::initApplication() {
   lblHeader_->setPicture(windowIcon().pixmap(16, 16));
   removeOrphanedTemporaryFiles();  // what a killed run left behind
   loadSettings(settings);
+  schedule_->load(WindowSchedule::defaultPath());
   loadProject();
   fetchNeverFetchedChannels();  // a new project fills itself without clicks
   trimChannelsAtStart();
@@ -327,7 +330,8 @@ void frmMain::closeApplication() {
   // Transfers end at once; a merge under way finishes its file on the
   // engine's worker and is not reported.
   refresh_->stopAll();
-  siteIcons_->stop();  // an icon look ends within a tenth of a second
+  if (!readOnly_) schedule_->saveNow();  // a small file: the next start need not fetch it all
+  siteIcons_->stop();                    // an icon look ends within a tenth of a second
   rowThumbnails_->stop();
   objSysTray_.reset();
   close();

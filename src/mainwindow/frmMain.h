@@ -52,6 +52,7 @@ class RowThumbnails;
 class SiteIcons;
 class WindowRecall;
 class WindowRefresh;
+class WindowSchedule;
 struct ChannelsMarkedRead;
 
 class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
@@ -186,7 +187,13 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   void setStatusText(const QString& text);
 
   // --- Refresh, layout, texts, pictures -----------------------------------------
+  // One tick of the walk: every channel due is handed to the refresh engine.
   void refreshNextChannel();
+  // When each channel is due; its clock, for tests.
+  WindowSchedule* schedule() const { return schedule_; }
+  // The user's refresh interval, applied at once (the settings dialog).
+  void setRefreshMinutes(int minutes);
+  QLabel* scheduleLabel() const { return lblSchedule_; }
   void showAlert(const QString& message);
   void layoutWindow();
   void loadTexts();
@@ -211,7 +218,6 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   RowThumbnails* rowThumbnails() const { return rowThumbnails_; }
   int focusState() const { return intFocus_; }
   const std::string& currentNews() const { return strCurrentNews_; }
-  int refreshPosition() const { return refreshPosition_; }
   void setMessageBox(MessageBox box) { messageBox_ = std::move(box); }
   void setDialogRunner(DialogRunner runner) { dialogRunner_ = std::move(runner); }
   void setChooser(Chooser chooser) { chooser_ = std::move(chooser); }
@@ -270,8 +276,9 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   void loadRefreshTexts();
   void onChannelRefreshed(const RefreshOutcome& outcome);
   void onRefreshRunning(bool running);
-  // The channel the walk takes after the last one, in the tree's order now.
-  clsItem* nextWalkedChannel();
+  // The refresh schedule and its part of the status line.
+  void buildScheduleControls();
+  void showSchedule();
   // A channel added without a title takes its feed's (given, else the one of
   // its loaded document, else its address); the project is saved.
   void takeFeedTitle(clsItem& channel, std::string feedTitle = {});
@@ -322,7 +329,6 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   int iconSet_ = 0;
   int intFocus_ = 0;
   std::string strCurrentNews_;
-  int refreshPosition_ = 0;
   bool closing_ = false;
   bool menusPopUp_ = true;
 
@@ -354,7 +360,8 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   QList<QIcon> imlButtons_;
   // Refreshes and counts.
   WindowRefresh* refresh_ = nullptr;
-  std::string walkedKey_;  // the walk's last channel
+  WindowSchedule* schedule_ = nullptr;
+  QLabel* lblSchedule_ = nullptr;
   QAction* actRefreshAll_ = nullptr;
   QAction* actRefreshNow_ = nullptr;
   ChannelNodes* channelNodes_ = nullptr;

@@ -63,12 +63,14 @@ bool frmMain::editAddressItem(clsItem& item) {
   dialog.strURL = item.strURL;
   dialog.strUser = item.strUser;
   dialog.strPassword = item.strPassword;
+  if constexpr (std::is_same_v<Dialog, frmUpdateRSS>) dialog.refreshMinutes = item.refreshMinutes;
   if (!runDialog(dialog)) return false;
   item.strTitle = dialog.strName;
   item.strURL = dialog.strURL;
   item.strUser = dialog.strUser;
   item.strPassword = dialog.strPassword;
   if constexpr (std::is_same_v<Dialog, frmUpdateRSS>) item.retention = dialog.retention;
+  if constexpr (std::is_same_v<Dialog, frmUpdateRSS>) item.refreshMinutes = dialog.refreshMinutes;
   return true;
 }
 
@@ -106,6 +108,7 @@ void frmMain::addItem(int type) {
   }
   clsItem& added =
       target->Add(type, blank.strTitle, blank.strURL, blank.strUser, blank.strPassword, "");
+  added.refreshMinutes = blank.refreshMinutes;
   saveProject();
   // A channel without a title shows its address's host until its feed names it.
   const std::string shown = type == kChannel ? added.shownTitle() : added.strTitle;

@@ -88,6 +88,7 @@ void frmMain::layoutWindow() {
   tw.place(lblStatus_, tw.left(splVertical_), tw.top(splVertical_) + tw.height(splVertical_),
            tw.width(splVertical_), statusHeight);
   lblStatus_->raise();
+  if (lblSchedule_) lblSchedule_->setGeometry(lblStatus_->rect());
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {

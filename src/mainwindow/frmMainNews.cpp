@@ -19,6 +19,7 @@ namespace zp {
 
 void frmMain::showItem(const std::string& key, const QString& caption) {
   reading_->showItem(key, caption);
+  showSchedule();
 }
 
 void frmMain::showPage(const std::string& key, const QString& caption, std::string* stagedPage) {

@@ -21,6 +21,7 @@
 #include "mainwindow/SiteIcons.h"
 #include "mainwindow/SmartFolderNodes.h"
 #include "mainwindow/WindowRefresh.h"
+#include "mainwindow/WindowSchedule.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
 #include "project/SmartFolders.h"
@@ -114,6 +115,10 @@ void frmMain::fetchNeverFetchedChannels() {
 
 void frmMain::onChannelRefreshed(const RefreshOutcome& outcome) {
   if (!project_ || closing_) return;
+  // A channel added since the last tick is known from now on.
+  if (!schedule_->schedule().knows(outcome.key)) schedule_->sync(project_->objColItems);
+  schedule_->refreshed(outcome);  // before its node shows it
+  if (outcome.key == reading_->shownKey()) showSchedule();
   clsItem* item = project_->objColItems.Search(outcome.key);
   if (!item || item->intType != kChannel) return;  // deleted meanwhile
   channelNodes_->setOutcome(outcome.key, outcome.status);

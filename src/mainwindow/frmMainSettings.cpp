@@ -37,6 +37,7 @@ void frmMain::changeSettings(const Settings& chosen) {
 
 void frmMain::applySettings() {
   applyRetentionSettings(settings_);
+  setRefreshMinutes(settings_.refreshMinutes);
   reading_->setOpenArticleOnSelect(settings_.openArticleOnSelect);
   smartNodes_->setShown(SmartFolder::unread, settings_.showAllUnread);
   smartNodes_->setShown(SmartFolder::starred, settings_.showStarred);

@@ -9,6 +9,7 @@
 #include "mainwindow/AddressCheck.h"
 #include "mainwindow/AddressScheme.h"
 #include "mainwindow/ChannelRetentionBox.h"
+#include "mainwindow/RefreshIntervalBox.h"
 #include "project/ChannelAddress.h"
 #include "project/FailureText.h"
 
@@ -17,11 +18,13 @@ namespace {
 
 constexpr const char* kSection = "AddChannel";
 constexpr int kWidth = 5250;
-// The channel's retention, between the frame and the buttons.
-constexpr int kRetentionTop = 1620;
+// Below the frame: the refresh interval's row, then the channel's retention;
+// what follows moves down.
+constexpr int kIntervalRow = 375;
+constexpr int kRetentionTop = 1620 + kIntervalRow;
 constexpr int kRetentionHeight = 1560;
-constexpr int kHeight = 2070 + kRetentionHeight;
-constexpr int kButtonsTop = 1680 + kRetentionHeight;
+constexpr int kHeight = 2070 + kIntervalRow + kRetentionHeight;
+constexpr int kButtonsTop = 1680 + kIntervalRow + kRetentionHeight;
 constexpr int kChoiceHeight = 1980;  // what the list of feeds adds
 
 PropertyDialogDesign channelDesign() {
@@ -53,6 +56,11 @@ frmUpdateRSS::frmUpdateRSS(QWidget* owner, colLanguage& catalogue)
   lblCheck_->setGeometry(toPixels({150, kButtonsTop - 30, 2350, 420}));
   lblCheck_->hide();
 
+  intervalBox_ = new RefreshIntervalBox(catalogue, this);
+  intervalBox_->setGeometry(toPixels({150, 1620, 4965, 330}));
+  connect(this, &QDialog::accepted, this,
+          [this] { refreshMinutes = intervalBox_->refreshMinutes(); });
+
   lstFeeds_ = new QListWidget(this);
   lstFeeds_->setObjectName(QStringLiteral("lstFeeds"));
   lstFeeds_->setGeometry(toPixels({150, kButtonsTop + 270, 4965, 1560}));
@@ -78,6 +86,7 @@ void frmUpdateRSS::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;
   openedWith_ = strURL.empty() ? std::string() : withAddressScheme(strURL);
   passAsTyped_.clear();
+  intervalBox_->setRefreshMinutes(refreshMinutes);
   hideFeeds();
   box(0)->setPlaceholderText(catalogueText(4, "(el título del canal)"));
   retentionBox_->loadTexts();

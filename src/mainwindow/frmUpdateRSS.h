@@ -23,6 +23,7 @@ namespace zp {
 
 class AddressCheck;
 class ChannelRetentionBox;
+class RefreshIntervalBox;
 struct AddressAnswer;
 
 class frmUpdateRSS : public AddressPropertyDialog {
@@ -47,6 +48,10 @@ class frmUpdateRSS : public AddressPropertyDialog {
   // The channel's own limits of retention; none: the settings'.
   ChannelRetention retention;
   ChannelRetentionBox* retentionBox() const { return retentionBox_; }
+  // How often the channel is refreshed (clsItem::refreshMinutes); read back
+  // after a valid accept.
+  int refreshMinutes = 0;
+  RefreshIntervalBox* intervalBox() const { return intervalBox_; }
 
  protected:
   bool readyToAccept() override;
@@ -67,6 +72,7 @@ class frmUpdateRSS : public AddressPropertyDialog {
   QLabel* lblCheck_ = nullptr;
   QListWidget* lstFeeds_ = nullptr;
   ChannelRetentionBox* retentionBox_ = nullptr;
+  RefreshIntervalBox* intervalBox_ = nullptr;
   std::vector<DiscoveredFeed> offered_;
   std::string openedWith_;   // the address the dialog opened with: not looked at again
   std::string passAsTyped_;  // an address whose look failed: a second accept keeps it

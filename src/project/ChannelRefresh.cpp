@@ -70,8 +70,11 @@ RefreshOutcome finishRefresh(const ChannelParticulars& channel, FetchedDocument 
   channelItemOf(channel, item);
   RefreshOutcome outcome;
   outcome.key = channel.key;
+  outcome.cacheControl = document.cacheControl;
+  outcome.retryAfter = document.retryAfter;
   const bool hadCacheFile = fileExists(item.localPath());
   outcome.changed = item.mergeFetched(std::move(document));
+  outcome.feedMinutes = item.LastFeedMinutes();
   outcome.status = item.LastFetchStatus();
   outcome.removed = item.LastRemoved();
   outcome.firstFetch = !hadCacheFile && outcome.status && fileExists(item.localPath());

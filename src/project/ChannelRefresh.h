@@ -39,6 +39,12 @@ struct RefreshOutcome {
   // The feed's own title, read only for a channel without a title of its own
   // once it has a cache file (then never "": the address's host stands in).
   std::string feedTitle;
+  // When to ask again, for the refresh schedule: how often the feed read
+  // says it changes (minutes; -1 none was read, 0 it says nothing), and the
+  // answer's Cache-Control and Retry-After headers.
+  int feedMinutes = -1;
+  std::string cacheControl;
+  std::string retryAfter;
 };
 
 ChannelParticulars particularsOf(const clsItem& channel);

@@ -8,6 +8,7 @@
 #include "base/DataLocations.h"
 #include "base/FileHelpers.h"
 #include "base/TextEncoding.h"
+#include "feed/FeedInterval.h"
 #include "feed/FeedReader.h"
 #include "feed/NewsPage.h"
 #include "feed/Retention.h"
@@ -204,6 +205,7 @@ bool clsItem::mergeFetched(FetchedDocument document) {
   const bool firstFetch = !fileExists(path);
   lastFetchStatus_ = document.status;
   lastRemoved_ = 0;
+  lastFeedMinutes_ = -1;
   Status cut;  // the document was kept as far as it could be read
   bool changed = false;
   try {
@@ -212,6 +214,10 @@ bool clsItem::mergeFetched(FetchedDocument document) {
         clsRSS fresh;
         lastFetchStatus_ = readFeed(document.bytes, fresh, fetchedFeed(*this));
         if (keptAsCut(lastFetchStatus_)) cut = std::exchange(lastFetchStatus_, Status::ok());
+        if (lastFetchStatus_) {
+          const std::optional<std::chrono::minutes> own = feedIntervalOf(fresh);
+          lastFeedMinutes_ = own ? static_cast<int>(own->count()) : 0;
+        }
         std::string().swap(document.bytes);  // only its model is needed from here on
         if (lastFetchStatus_) {
           if (firstFetch) {

@@ -13,9 +13,16 @@
 //
 // Values are CDATA sections (cdata() keeps any text intact); the password is
 // stored protected (PasswordVault). Keys are not stored: a load gives fresh ones.
+// A channel with a refresh interval of its own adds
+//   <refreshMinutes>90</refreshMinutes>  (or "never": only when asked)
+// after <localFile>; without it the user's interval holds. Older readers skip
+// elements they do not know.
 // An address of a file below the program folder is stored relative to it, as
 // "file:" and the path below the folder (file:Samples/welcome-feed.xml), so
 // that the project still finds it when the program folder has moved.
+#include <algorithm>
+#include <charconv>
+
 #include "base/DataLocations.h"
 #include "base/FileHelpers.h"
 #include "base/TextEncoding.h"
@@ -81,6 +88,29 @@ void readRetentionField(ChannelRetention& own, std::string_view name, const std:
   if (name == kKeepDays) own.keepDays = retentionValueOf(text, kMaxKeepDays);
 }
 
+// The channel's own refresh interval: written only when it has one.
+constexpr std::string_view kRefreshMinutes = "refreshMinutes";
+constexpr std::string_view kNever = "never";
+constexpr int kMostRefreshMinutes = 24 * 60;
+
+void saveRefreshInterval(std::string& out, const clsItem& item) {
+  if (item.refreshMinutes == clsItem::kRefreshByDefault) return;
+  field(out, kRefreshMinutes,
+        item.refreshMinutes == clsItem::kRefreshNever ? std::string(kNever)
+                                                      : std::to_string(item.refreshMinutes));
+}
+
+// A value that is neither "never" nor a number of minutes leaves the default.
+int refreshIntervalOf(std::string_view text) {
+  text = trimBlanks(text);
+  if (text == kNever) return clsItem::kRefreshNever;
+  int minutes = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), minutes);
+  if (error != std::errc() || end != text.data() + text.size() || minutes <= 0)
+    return clsItem::kRefreshByDefault;
+  return std::min(minutes, kMostRefreshMinutes);
+}
+
 int typeOfElement(std::string_view name) {
   if (name == "rss") return kChannel;
   if (name == "folder" || name == "opml") return kFolder;
@@ -109,6 +139,7 @@ void colItems::Save(std::string& out, PasswordVault& vault) const {
         field(out, "password", vault.protect(item.strPassword));
         field(out, "localFile", item.LocalFile());
         retentionFields(out, item.retention);
+        saveRefreshInterval(out, item);
         line(out, "  </rss>");
         break;
       case kWebPage:
@@ -143,6 +174,8 @@ bool colItems::Load(const XmlNode& element, PasswordVault& vault) {
           item.strPassword = vault.reveal(f.text());
         else if (name == "localFile")
           localFile = f.text();
+        else if (name == kRefreshMinutes && item.intType == kChannel)
+          item.refreshMinutes = refreshIntervalOf(f.text());
         else if (name == "items" && item.intType == kFolder)
           result = item.objColItems.Load(f, vault);
         else if (item.intType == kChannel)

@@ -118,11 +118,17 @@ void RefreshEngine::transferLoop() {
       commands.swap(commands_);
     }
     std::unordered_set<std::size_t> cancelled;
+    std::vector<FetchResult> done;
     for (Command& c : commands) {
       switch (c.kind) {
         case Command::add:
         case Command::addFirst:
           // The side file's validators are read here, off the caller's thread.
+          if (options_.transport) {
+            FetchJob job = refreshJob(c.channel, c.id);
+            done.push_back({c.id, options_.transport(job)});
+            break;
+          }
           fetcher_.add(refreshJob(c.channel, c.id), c.kind == Command::addFirst);
           break;
         case Command::moveFirst:
@@ -137,7 +143,7 @@ void RefreshEngine::transferLoop() {
       }
     }
     fetcher_.cancel(cancelled);  // at once: a stopped run may hold many
-    std::vector<FetchResult> done = fetcher_.step();
+    for (FetchResult& result : fetcher_.step()) done.push_back(std::move(result));
     if (!done.empty()) {
       std::lock_guard lock(mutex_);
       for (FetchResult& result : done) {

@@ -44,6 +44,10 @@ struct RefreshEngineOptions {
   // What a worker does with a fetched document; finishRefresh unless a test
   // needs to hold a merge.
   std::function<RefreshOutcome(const ChannelParticulars&, FetchedDocument)> finish;
+  // What answers a fetch in place of the network, on the transfer thread, one
+  // fetch after the other in the order they are queued; for benches that
+  // simulate servers. None: libcurl, as limited above.
+  std::function<FetchedDocument(const FetchJob&)> transport;
 };
 
 class RefreshEngine {

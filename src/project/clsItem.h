@@ -37,8 +37,15 @@ class clsItem {
   std::string strTitle;
   std::string strURL;
   std::string strUser;
-  std::string strPassword;     // plain in memory; protected in the project file
-  colItems objColItems;        // children; empty unless a folder
+  std::string strPassword;  // plain in memory; protected in the project file
+  colItems objColItems;     // children; empty unless a folder
+
+  // --- A channel's own refresh interval (project/RefreshSchedule.h) --------
+  // kRefreshByDefault: the user's; kRefreshNever: only when asked; else minutes.
+  int refreshMinutes = 0;
+  static constexpr int kRefreshByDefault = 0;
+  static constexpr int kRefreshNever = -1;
+
   clsRSS objRSS;               // the feed document between a Load and the Clear that follows
   ChannelRetention retention;  // a channel's own limits; none: the settings'
 
@@ -83,6 +90,9 @@ class clsItem {
   // The outcome of the fetch made by the last Merge, or of storing its
   // result (Failure::writeFailed); success when the feed was read and stored.
   const Status& LastFetchStatus() const { return lastFetchStatus_; }
+  // How often the feed fetched by the last Merge says it changes (ttl, sy:);
+  // -1 when no feed was read, 0 when it says nothing.
+  int LastFeedMinutes() const { return lastFeedMinutes_; }
   int LastFetchError() const { return lastFetchStatus_.resultCode(); }
   // Loads objRSS from the cache file (blnFromWeb false and the file exists) or
   // from strURL; the outcome, as LastStatus() keeps it. A channel's first
@@ -170,6 +180,7 @@ class clsItem {
   Status lastStatus_;
   Status lastFetchStatus_;
   int lastRemoved_ = 0;
+  int lastFeedMinutes_ = -1;
   // The cache file as objRSS was read from or written to it.
   mutable FileStamp loadedStamp_;
 };

@@ -60,6 +60,8 @@ TransferResponse fetchResponse(std::string_view address, std::string_view user,
 FetchedDocument documentOf(TransferResponse response) {
   FetchedDocument doc;
   doc.validators = {std::move(response.etag), std::move(response.lastModified)};
+  doc.cacheControl = std::move(response.cacheControl);
+  doc.retryAfter = std::move(response.retryAfter);
   if (!response.completed) {
     doc.status = response.failure;
   } else if (response.notModified()) {

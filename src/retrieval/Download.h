@@ -24,6 +24,11 @@ struct FetchedDocument {
   // answer to the same fetch made without validators: the ones stored are
   // to be dropped, whatever this answer is.
   bool validatorsRefused = false;
+  // The answer's Cache-Control and Retry-After headers, for the refresh
+  // schedule (retrieval/HttpFreshness.h); the HTTP status of an answer other
+  // than 200 and 206 is the status's detail.
+  std::string cacheControl;
+  std::string retryAfter;
 };
 
 // One GET of an http or https address (see TransferRequest) on a transfer of

@@ -10,6 +10,8 @@ namespace zp {
 namespace {
 
 constexpr long kMaxRedirects = 5;
+// The most of Cache-Control and Retry-After kept; real ones are a few dozen bytes.
+constexpr std::size_t kMaxFreshnessBytes = 512;
 constexpr const char* kUserAgent = "Zorvik Pelrin/" ZP_VERSION;
 
 // The reason of a failed request, from libcurl's result.
@@ -153,6 +155,8 @@ size_t TransferRequest::onHeader(char* data, size_t size, size_t count, void* se
       request->body_.clear();
       request->etag_.clear();
       request->lastModified_.clear();
+      request->cacheControl_.clear();
+      request->retryAfter_.clear();
       return size * count;
     }
     size_t colon = line.find(':');
@@ -162,6 +166,11 @@ size_t TransferRequest::onHeader(char* data, size_t size, size_t count, void* se
     // One that could not be sent back is not kept either.
     if (name == "ETAG") request->etag_ = isSendableValidator(value) ? value : "";
     if (name == "LAST-MODIFIED") request->lastModified_ = isSendableValidator(value) ? value : "";
+    // Several Cache-Control lines make one list; what no server needs is not kept.
+    if (name == "CACHE-CONTROL" &&
+        request->cacheControl_.size() + value.size() < kMaxFreshnessBytes)
+      request->cacheControl_ += (request->cacheControl_.empty() ? "" : ", ") + std::string(value);
+    if (name == "RETRY-AFTER" && value.size() < kMaxFreshnessBytes) request->retryAfter_ = value;
   } catch (...) {
     return 0;
   }
@@ -201,6 +210,8 @@ TransferResponse TransferRequest::finish(CURLcode result) {
   }
   response.etag = etag_;
   response.lastModified = lastModified_;
+  response.cacheControl = cacheControl_;
+  response.retryAfter = retryAfter_;
   if (response.status == 200 || response.status == 206) {
     response.body = std::move(body_);
   } else if (response.status != 304) {

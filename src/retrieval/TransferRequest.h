@@ -45,6 +45,10 @@ struct TransferResponse {
   // The validators of the final response, for the next conditional request.
   std::string etag;
   std::string lastModified;
+  // What the final response says of when to ask again: its Cache-Control and
+  // Retry-After headers as they came ("" when absent).
+  std::string cacheControl;
+  std::string retryAfter;
   // Classifies a completed response whose status was not 200 or 206 (see
   // Transfer::lastStatusText).
   std::string statusText;
@@ -106,6 +110,7 @@ class TransferRequest {
   // Kept alive for libcurl, which does not copy every option.
   std::string address_, user_, password_;
   std::string statusLine_, etag_, lastModified_;
+  std::string cacheControl_, retryAfter_;
   std::string body_;
 };
 

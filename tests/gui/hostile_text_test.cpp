@@ -105,7 +105,8 @@ TEST_F(HostileText, EveryPlaceShowsThePlainText) {
     ASSERT_NE(channel, nullptr);
     // Item views draw their texts as they are.
     EXPECT_EQ(channel->text(0), raw + " (1)");
-    EXPECT_EQ(channel->toolTip(0), "");
+    // No failure: the tooltip says only when it was refreshed.
+    EXPECT_TRUE(channel->toolTip(0).startsWith("<p style='white-space:pre'>Actualizado: "));
 
     // Shown as a click shows it (another item first: the first channel is
     // shown at start-up).
@@ -123,7 +124,7 @@ TEST_F(HostileText, EveryPlaceShowsThePlainText) {
     // The refresh that brings news names the channel in the pop-up, which
     // paints its texts as they are.
     server.serve(path(i), feed(i, 2));
-    while (w->refreshPosition() != static_cast<int>(i)) w->refreshNextChannel();
+    f.now += std::chrono::minutes(30);  // every channel is due; this one brings news
     w->refreshNextChannel();
     ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
     ASSERT_NE(frmAlert::existingInstance(), nullptr);
@@ -137,8 +138,10 @@ TEST_F(HostileText, EveryPlaceShowsThePlainText) {
   }
   // A reason in the tree's tool tip: rich text that reads as the reason.
   QTreeWidgetItem* gone = node(std::size(kHostile));
-  EXPECT_EQ(shownToolTip(gone->toolTip(0)),
-            QString::fromStdString(describeFailure(Status(Failure::httpStatus, 404))));
+  EXPECT_TRUE(
+      shownToolTip(gone->toolTip(0))
+          .startsWith(QString::fromStdString(describeFailure(Status(Failure::httpStatus, 404))) +
+                      "\n"));
 }
 
 }  // namespace

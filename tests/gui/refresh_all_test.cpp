@@ -79,11 +79,10 @@ TEST_F(RefreshAll, CountsFollowEveryRefreshAndReadState) {
   ASSERT_TRUE(frmAlert::existingInstance());
   EXPECT_EQ(w->statusLabel()->text(), "  Preparado ...");
 
-  // The background walk refreshes B alone; its count follows at once.
+  // The background walk, once both are due: B's count follows at once.
   server.serve("/b", numberedFeed("Beta", 2));
-  walk();  // F (a folder: nothing)
-  walk();  // A
-  walk();  // B
+  f.now += std::chrono::minutes(30);
+  walk();
   EXPECT_EQ(node("B")->text(0), "B (2)");
 
   // Read state: reading a news of A counts down.
@@ -134,11 +133,13 @@ TEST_F(RefreshAll, AFailingChannelSaysWhyInTheTreeTheStatusLineAndThePage) {
   project(channel("Good", "/a") + channel("Gone", "/gone") + channel("Page", "/page"));
   f.useShippedLanguageFile();
   w = &f.start();
-  EXPECT_EQ(node("Good")->toolTip(0), "");
+  // A channel's tooltip says when it is refreshed; a failing one first says why.
+  EXPECT_TRUE(node("Good")->toolTip(0).startsWith("<p style='white-space:pre'>Refreshed: "));
   // Tooltips read markup: the reason comes escaped inside a plain block.
-  EXPECT_EQ(node("Gone")->toolTip(0), "<p style='white-space:pre'>Not found (HTTP 404)</p>");
-  EXPECT_EQ(node("Page")->toolTip(0),
-            "<p style='white-space:pre'>Not a news feed: it is an HTML page</p>");
+  EXPECT_TRUE(node("Gone")->toolTip(0).startsWith(
+      "<p style='white-space:pre'>Not found (HTTP 404)\nRefreshed: "));
+  EXPECT_TRUE(node("Page")->toolTip(0).startsWith(
+      "<p style='white-space:pre'>Not a news feed: it is an HTML page\nRefreshed: "));
   EXPECT_NE(node("Gone")->icon(0).cacheKey(), node("Good")->icon(0).cacheKey());
 
   w->showItem(item("Gone").strKey, "Gone");  // fetched again, as it never was
@@ -154,7 +155,7 @@ TEST_F(RefreshAll, AFailingChannelSaysWhyInTheTreeTheStatusLineAndThePage) {
   server.serve("/gone", numberedFeed("Back", 1));
   w->refreshAllAction()->trigger();
   ASSERT_TRUE(refreshed());
-  EXPECT_EQ(node("Gone")->toolTip(0), "");
+  EXPECT_TRUE(node("Gone")->toolTip(0).startsWith("<p style='white-space:pre'>Refreshed: "));
   EXPECT_EQ(node("Gone")->text(0), "Gone (1)");
 }
 

@@ -1,13 +1,17 @@
-// The background refresh: one channel per tick in tree order, against a local
+// The background refresh: at each tick the channels due, against a local
 // HTTP server, and the pop-up that announces news.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDateTime>
 #include <QLabel>
+#include <QLocale>
 #include <QMetaObject>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "base/DataLocations.h"
@@ -18,6 +22,7 @@
 #include "mainwindow/ChannelNodes.h"
 #include "mainwindow/Organiser.h"
 #include "mainwindow/WindowRefresh.h"
+#include "mainwindow/WindowSchedule.h"
 #include "project/clsItem.h"
 #include "support/FeedServer.h"
 
@@ -46,16 +51,21 @@ class Refresh : public ::testing::Test {
     frmAlert::closeInstance();
   }
   void TearDown() override { frmAlert::closeInstance(); }
-  // One tick, until what it asked for is back and shown; the paths the
-  // server was asked for during it.
-  std::vector<std::string> tick() {
+  // One tick, after (by default) the user's interval has passed, until what
+  // it asked for is back and shown; the paths the server was asked for
+  // during it, in order.
+  std::vector<std::string> tick(std::chrono::minutes later = std::chrono::minutes(30)) {
+    f.now += later;
     w->refreshNextChannel();
     EXPECT_TRUE(f.waitFor([&] { return f.idle(); }));
-    return server.takeRequests();
+    std::vector<std::string> asked = server.takeRequests();
+    std::sort(asked.begin(), asked.end());
+    return asked;
   }
-  // One tick, until its outcome is taken (the shown channel may still be
-  // read again on a worker).
+  // One tick once the channels are due, until its outcome is taken (the
+  // shown channel may still be read again on a worker).
   void tickUntilTaken() {
+    f.now += std::chrono::minutes(30);
     w->refreshNextChannel();
     EXPECT_TRUE(f.waitFor([&] { return !w->refresh()->busy(); }));
   }
@@ -65,32 +75,79 @@ class Refresh : public ::testing::Test {
   frmMain* w = nullptr;
 };
 
-TEST_F(Refresh, TicksVisitTheChannelsInTreeOrder) {
+TEST_F(Refresh, ATickRefreshesTheChannelsDueAndNothingElse) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(tick(), V{"/a"});
-  EXPECT_EQ(tick(), V{"/b"});
-  EXPECT_EQ(tick(), V{});  // one tick past the last channel refreshes nothing
-  EXPECT_EQ(tick(), V{"/a"});
-  EXPECT_EQ(tick(), V{"/b"});
+  using std::chrono::minutes;
+  // Both were fetched at start-up: nothing is due before the interval ends.
+  EXPECT_EQ(tick(minutes(29)), V{});
+  EXPECT_EQ(tick(minutes(1)), (V{"/a", "/b"}));
+  EXPECT_EQ(tick(minutes(0)), V{});
+  // A's own interval is ten minutes; B is never refreshed by the walk.
+  w->project()->objColItems.Item(2)->refreshMinutes = 10;
+  w->project()->objColItems.Item(4)->refreshMinutes = clsItem::kRefreshNever;
+  EXPECT_EQ(tick(minutes(10)), V{"/a"});
+  EXPECT_EQ(tick(minutes(5)), V{});
+  EXPECT_EQ(tick(minutes(5)), V{"/a"});
+  EXPECT_EQ(tick(minutes(24 * 60)), V{"/a"});
   EXPECT_TRUE(w->refreshTimer()->isActive());
   EXPECT_EQ(w->refreshTimer()->interval(), 45000);
   EXPECT_EQ(w->statusLabel()->text(), "  Preparado ...");
 }
 
 TEST_F(Refresh, PopUpOnlyWhenNewsArrive) {
-  tick();  // first fetch of A: stores its cache file, announces nothing
+  tick();  // both unchanged
   EXPECT_EQ(frmAlert::existingInstance(), nullptr);
-  tick();  // B
-  tick();  // nothing
   server.serve("/a", numberedFeed("Alpha", 2));
   tick();  // A with news
   ASSERT_NE(frmAlert::existingInstance(), nullptr);
   EXPECT_TRUE(frmAlert::existingInstance()->shownMessage().contains("Channel A"));
   frmAlert::closeInstance();
-  tick();  // B, unchanged
-  tick();
-  tick();  // A, unchanged
+  tick();  // both unchanged
   EXPECT_EQ(frmAlert::existingInstance(), nullptr);
+  // Channels due together that bring news share one pop-up.
+  server.serve("/a", numberedFeed("Alpha", 3));
+  server.serve("/b", numberedFeed("Beta", 2));
+  tick();
+  ASSERT_NE(frmAlert::existingInstance(), nullptr);
+  EXPECT_EQ(frmAlert::existingInstance()->shownMessage(), "Se han obtenido noticias de 2 canales");
+}
+
+TEST_F(Refresh, StatusLineAndTooltipSayWhenTheChannelIsDue) {
+  const clsItem& a = *w->project()->objColItems.Item(2);
+  tick();
+  const auto timeText = [](WallClock::time_point at) {
+    return QLocale().toString(
+        QDateTime::fromSecsSinceEpoch(
+            std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count()),
+        QLocale::ShortFormat);
+  };
+  const QString expected = "Actualizado: " + timeText(f.now) + " · Próxima actualización: " +
+                           timeText(f.now + std::chrono::minutes(30));
+  EXPECT_TRUE(w->tree()->nodeByKey(a.strKey)->toolTip(0).contains(expected))
+      << w->tree()->nodeByKey(a.strKey)->toolTip(0).toStdString();
+  w->showItem(a.strKey, "Channel A");
+  EXPECT_EQ(w->scheduleLabel()->text().trimmed(), expected);
+  EXPECT_EQ(w->scheduleLabel()->textFormat(), Qt::PlainText);
+  // A failed refresh says why, then when it is tried again.
+  test::Reply busy;
+  busy.status = 503;
+  busy.headers = {{"Retry-After", "3600"}};
+  server.serve("/a", busy);
+  tick();
+  EXPECT_TRUE(w->tree()->nodeByKey(a.strKey)->toolTip(0).contains(
+      "Actualizado: " + timeText(f.now) +
+      " · Próxima actualización: " + timeText(f.now + std::chrono::hours(1))));
+  EXPECT_EQ(w->scheduleLabel()->text().trimmed(),
+            "Actualizado: " + timeText(f.now) +
+                " · Próxima actualización: " + timeText(f.now + std::chrono::hours(1)));
+}
+
+TEST_F(Refresh, TheScheduleOutlivesTheRun) {
+  tick();
+  w->closeApplication();
+  const std::string kept = test::readFile(f.dir / "Data/schedule.json");
+  EXPECT_NE(kept.find(server.url("/a")), std::string::npos);
+  EXPECT_NE(kept.find(server.url("/b")), std::string::npos);
 }
 
 TEST_F(Refresh, TheShownChannelIsListedAgainAfterItsRefresh) {
@@ -100,8 +157,6 @@ TEST_F(Refresh, TheShownChannelIsListedAgainAfterItsRefresh) {
   ASSERT_EQ(w->newsList()->Count(), 0);
   w->newsList()->setSelectedIndex(0);
   server.serve("/a", numberedFeed("Alpha", 3));
-  tick();
-  tick();
   tick();  // A again, with two news more
   // Its cache file is read again off the window's thread while it goes on.
   ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
@@ -120,8 +175,6 @@ TEST_F(Refresh, TheShownPageFollowsARefreshUnlessAnotherItemWasChosen) {
   const std::string keyB = w->project()->objColItems.Item(4)->strKey;
   w->showItem(keyA, "Channel A");
   server.serve("/a", numberedFeed("Alpha", 3));
-  tick();
-  tick();
   tick();  // A again
   ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
   EXPECT_NE(test::readFile(newsPagePath()).find("Alpha3"), std::string::npos);
@@ -134,8 +187,6 @@ TEST_F(Refresh, TheShownPageFollowsARefreshUnlessAnotherItemWasChosen) {
   for (int news = 5; !readPending && news < 25; ++news) {
     ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
     server.serve("/a", numberedFeed("Alpha", news));
-    tick();
-    tick();
     tickUntilTaken();
     readPending = w->reading()->readingShownChannel();
   }
@@ -172,7 +223,7 @@ TEST_F(Refresh, ClosingWhileAChannelDownloadsEndsCleanly) {
   const std::string before = test::readFile(cacheOfA);
   int closed = 0;
   QObject::connect(w, &frmMain::applicationClosed, [&] { ++closed; });
-  EXPECT_EQ(tick(), std::vector<std::string>{"/a"});  // back once the window has closed
+  EXPECT_FALSE(tick().empty());  // back once the window has closed
   EXPECT_EQ(test::readFile(cacheOfA), before) << "the download ended at the close";
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(w->refreshTimer()->isActive());
@@ -204,6 +255,7 @@ class RefreshWhileWaiting : public ::testing::Test {
   void tickIntoAHeldDownload() {
     server.serve("/a", numberedFeed("Alpha", 3));
     server.hold("/a");
+    f.now += std::chrono::minutes(30);
     w->refreshNextChannel();
     ASSERT_TRUE(f.waitFor([&] { return server.requestCount("/a") > 0; }));
   }
@@ -231,7 +283,8 @@ TEST_F(RefreshWhileWaiting, AClickLeavesTheWalksTimerAlone) {
 TEST_F(RefreshWhileWaiting, ASecondTickFinishesAndBothChannelsAreRefreshed) {
   tickIntoAHeldDownload();
   server.serve("/b", numberedFeed("Beta", 2));
-  w->refreshNextChannel();  // B, while A still waits
+  f.now += std::chrono::minutes(30);
+  w->refreshNextChannel();  // B due again, while A still waits
   ASSERT_TRUE(f.waitFor([&] { return w->tree()->nodeByKey(key(2))->text(0) == "Channel B (2)"; }));
   EXPECT_TRUE(w->refresh()->busy()) << "A is still on its way";
   server.release();
@@ -242,6 +295,8 @@ TEST_F(RefreshWhileWaiting, ASecondTickFinishesAndBothChannelsAreRefreshed) {
 }
 
 TEST_F(RefreshWhileWaiting, ANeverFetchedChannelChosenMeanwhileFailsNoOther) {
+  // N waits for the user: the walk leaves it.
+  w->project()->objColItems.Item(3)->refreshMinutes = clsItem::kRefreshNever;
   tickIntoAHeldDownload();
   w->showItem(key(3), "Channel N");
   ASSERT_TRUE(f.waitFor([&] { return w->newsList()->Count() == 1; }));  // N's two news
@@ -285,16 +340,14 @@ TEST_F(RefreshWhileWaiting, TheShownChannelIsRefreshedWhileTheWalkWaits) {
   EXPECT_EQ(w->newsList()->Count(), 2);
 }
 
-TEST_F(Refresh, TicksFollowTheTreeOrderAfterAMove) {
+TEST_F(Refresh, AMovedChannelKeepsItsSchedule) {
   const std::string keyB = w->project()->objColItems.Item(4)->strKey;
   const std::string keyF = w->project()->objColItems.Item(1)->strKey;
-  // B goes into the folder, ahead of A in the tree.
-  ASSERT_EQ(w->organiser()->moveItem(keyB, keyF, DropPlace::Into), clsProject::MoveOutcome::moved);
   using V = std::vector<std::string>;
-  EXPECT_EQ(tick(), V{"/b"});
-  EXPECT_EQ(tick(), V{"/a"});
-  EXPECT_EQ(tick(), V{});
-  EXPECT_EQ(tick(), V{"/b"});
+  EXPECT_EQ(tick(std::chrono::minutes(20)), V{});
+  ASSERT_EQ(w->organiser()->moveItem(keyB, keyF, DropPlace::Into), clsProject::MoveOutcome::moved);
+  EXPECT_EQ(tick(std::chrono::minutes(0)), V{});
+  EXPECT_EQ(tick(std::chrono::minutes(10)), (V{"/a", "/b"}));
 }
 
 }  // namespace

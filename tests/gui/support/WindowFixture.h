@@ -16,6 +16,7 @@
 #include "mainwindow/RowThumbnails.h"
 #include "mainwindow/SiteIcons.h"
 #include "mainwindow/WindowRefresh.h"
+#include "mainwindow/WindowSchedule.h"
 #include "mainwindow/frmMain.h"
 #include "support/TestSupport.h"
 
@@ -82,6 +83,8 @@ class WindowFixture {
   }
   frmMain& start() {
     window = std::make_unique<frmMain>();
+    // The refresh schedule goes by the test's clock (now), moved on by hand.
+    window->schedule()->setClock([this] { return now; });
     window->setMenusPopUp(false);
     // Feeds of tests name sites that are not the test's server: no icon nor
     // news picture is looked for unless the test asks.
@@ -109,8 +112,9 @@ class WindowFixture {
   // No refresh is under way, no count is being read, no folder's page is
   // being written and the shown channel is not being read again.
   bool idle() const {
-    return !window->refresh()->busy() && !window->channelNodes()->counting() &&
-           !window->reading()->writingFolderPage() && !window->reading()->readingShownChannel();
+    return window->schedule()->loaded() && !window->refresh()->busy() &&
+           !window->channelNodes()->counting() && !window->reading()->writingFolderPage() &&
+           !window->reading()->readingShownChannel();
   }
   // Handles the events queued now (posted events, zero-time timers, the window
   // system's) and returns without waiting for new ones.
@@ -152,6 +156,8 @@ class WindowFixture {
   }
 
   TempDir dir;
+  // What the refresh schedule takes for the time now.
+  WallClock::time_point now = WallClock::now();
   bool siteIcons = false;
   bool thumbnails = false;
   bool addressChecks = false;
