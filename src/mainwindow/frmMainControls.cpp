@@ -120,10 +120,6 @@ void frmMain::buildMenus() {
     else
       deleteNews(strCurrentNews_);
   });
-
-  mnuSysTray_ = new QMenu(this);
-  mnuSysTrayExit_ = mnuSysTray_->addAction("&Salir");
-  connect(mnuSysTrayExit_, &QAction::triggered, this, &frmMain::closeApplication);
 }
 
 QAction* frmMain::projectMenuEntry(const char* name) const {
@@ -172,7 +168,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((watched == lsmRSS_ && onNewsListKey(key)) ||
-        (watched == trvProjects_ && (onTreeKey(key) || organiser_->onTreeKey(key))) ||
+        (watched == trvProjects_ && organiser_->onTreeKey(key)) ||
         (watched == filterBar_->field() && onFilterKey(key)))
       return true;
   }
@@ -208,10 +204,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       setFocusState(0);
       auto* key = static_cast<QKeyEvent*>(event);
       QTreeWidgetItem* node = trvProjects_->selectedNode();
-      if (key->key() == Qt::Key_Delete && node) {
-        deleteItem();
-        return true;
-      }
       if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && node) {
         showItem(ProjectTree::keyOf(node), node->text(0));
         return true;
