@@ -1,6 +1,7 @@
 #include "mainwindow/WindowMenus.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -99,7 +100,7 @@ QList<QKeySequence> commandKeys(Command command) {
                                       QKeySequence::PortableText);
 }
 
-WindowMenus::WindowMenus(QWidget* window, QWidget* tree, QWidget* list)
+WindowMenus::WindowMenus(QWidget* window)
     : QObject(window), menuBar_(new QMenuBar(window)), trayMenu_(new QMenu(window)) {
   for (const auto& t : kMenuTitles) {
     QMenu* menu = menuBar_->addMenu(t.builtIn);
@@ -125,18 +126,11 @@ WindowMenus::WindowMenus(QWidget* window, QWidget* tree, QWidget* list)
     const QList<QKeySequence> keys = commandKeys(spec.command);
     if (keys.isEmpty()) continue;
     action->setShortcuts(keys);
-    switch (spec.scope) {
-      case S::Window:
-        action->setShortcutContext(Qt::WindowShortcut);
-        window->addAction(action);
-        break;
-      case S::TreeAndList:
-      case S::Tree:
-      case S::List:
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        if (spec.scope != S::List) tree->addAction(action);
-        if (spec.scope != S::Tree) list->addAction(action);
-        break;
+    if (spec.scope == S::Window) {
+      action->setShortcutContext(Qt::WindowShortcut);
+      window->addAction(action);
+    } else {
+      action->setShortcutContext(Qt::WidgetShortcut);  // shown; takeKey runs it
     }
   }
   std::sort(tray.begin(), tray.end(),
@@ -168,6 +162,21 @@ void WindowMenus::updateEnabled() {
     action->setEnabled(b.run && (!b.applies || b.applies()));
     if (b.checked) action->setChecked(b.checked());
   }
+}
+
+bool WindowMenus::takeKey(const QKeyEvent& event, KeyScope part) {
+  Qt::KeyboardModifiers modifiers = event.modifiers();
+  modifiers.setFlag(Qt::KeypadModifier, false);  // the keypad's Enter is Enter
+  const QKeySequence pressed(QKeyCombination(modifiers, Qt::Key(event.key())));
+  for (const CommandSpec& spec : kCommands) {
+    if (spec.scope == S::Window || (spec.scope != part && spec.scope != S::TreeAndList)) continue;
+    if (!commandKeys(spec.command).contains(pressed)) continue;
+    const Behaviour& b = behaviours_[spec.command];
+    if (!b.run || (b.applies && !b.applies())) return false;  // the part's own use of the key
+    b.run();
+    return true;
+  }
+  return false;
 }
 
 void WindowMenus::showKeys(QAction* entry, Command command) {

@@ -12,6 +12,7 @@
 #include <span>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -55,9 +56,9 @@ enum class Command {
 
 enum class MenuTitle { None, File, Edit, View, Go, Channel, Help };
 
-// Where a command's keys act: anywhere in the window, or only while a part
-// has the focus (plain keys, which the filter field and the fields of a web
-// page must still receive as typing).
+// Where a command's keys act: anywhere in the window (a shortcut), or only
+// as a key pressed in a part (plain keys, which the filter field and the
+// fields of a web page must still receive as typing; see takeKey).
 enum class KeyScope { Window, TreeAndList, Tree, List };
 
 struct CommandSpec {
@@ -81,8 +82,8 @@ QList<QKeySequence> commandKeys(Command command);
 class WindowMenus : public QObject {
   Q_OBJECT
  public:
-  // window takes the keys of scope Window; tree and list those of their scopes.
-  WindowMenus(QWidget* window, QWidget* tree, QWidget* list);
+  // window takes the keys of scope Window as shortcuts.
+  explicit WindowMenus(QWidget* window);
 
   QMenuBar* menuBar() const { return menuBar_; }
   QMenu* trayMenu() const { return trayMenu_; }
@@ -95,6 +96,9 @@ class WindowMenus : public QObject {
   void setChecked(Command command, std::function<bool()> checked);
   // Enables each command as it applies now; a menu runs it as it opens.
   void updateEnabled();
+  // A key pressed in the tree or the list (part: KeyScope::Tree or List):
+  // runs the command it stands for there, when the command applies now.
+  bool takeKey(const QKeyEvent& event, KeyScope part);
   // The table's keys shown on an entry of a context menu. They act there only
   // while that menu is open: the window's own entry takes them otherwise.
   static void showKeys(QAction* entry, Command command);

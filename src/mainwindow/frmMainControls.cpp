@@ -24,6 +24,7 @@
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/Reading.h"
 #include "mainwindow/ReadingPane.h"
+#include "mainwindow/WindowMenus.h"
 #include "mainwindow/frmMain.h"
 
 namespace zp {
@@ -167,8 +168,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lsmRSS_ && event->type() == QEvent::FocusIn) setFocusState(1);
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if ((watched == lsmRSS_ && onNewsListKey(key)) ||
-        (watched == trvProjects_ && organiser_->onTreeKey(key)) ||
+    // A key pressed in a part acts there, whatever the focus state said.
+    if (watched == lsmRSS_ && intFocus_ != 1) setFocusState(1);
+    if (watched == trvProjects_ && intFocus_ != 0) setFocusState(0);
+    if ((watched == lsmRSS_ && (menus_->takeKey(*key, KeyScope::List) || onNewsListKey(key))) ||
+        (watched == trvProjects_ &&
+         (menus_->takeKey(*key, KeyScope::Tree) || organiser_->onTreeKey(key))) ||
         (watched == filterBar_->field() && onFilterKey(key)))
       return true;
   }

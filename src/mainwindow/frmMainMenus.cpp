@@ -37,7 +37,7 @@ bool isWebLink(const std::string& link) {
 }  // namespace
 
 void frmMain::buildWindowMenus() {
-  menus_ = new WindowMenus(this, trvProjects_, lsmRSS_);
+  menus_ = new WindowMenus(this);
   setCommandHandlers();
   mnuSysTray_ = menus_->trayMenu();
   mnuSysTrayExit_ = menus_->action(Command::Quit);
