@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -377,13 +378,15 @@ TEST_F(Menus, TheFocusIsVisibleInEachPart) {
   show("Alpha");
   focus(Part::List);
   type(QKeySequence(Qt::Key_Down));
+  // The selected row's top edge: black dashes on white while the list has the focus.
   const QRect row = list->rowGeometry(list->SelectedIndex());
-  const QColor frame = list->palette().color(QPalette::Highlight);
-  auto edgeColor = [&] {
+  auto edge = [&] {
     const QImage image = list->grab().toImage();
-    return QColor(image.pixel(row.left() + row.width() / 2, row.top()));
+    QSet<QRgb> colours;
+    for (int x = row.left(); x < row.left() + 20; ++x) colours << image.pixel(x, row.top());
+    return colours;
   };
-  EXPECT_EQ(edgeColor(), frame);
+  EXPECT_EQ(edge(), (QSet<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)}));
   for (const Part part : {Part::Tree, Part::List, Part::Pane}) {
     focus(part);
     QWidget* framed = part == Part::Tree   ? static_cast<QWidget*>(w->tree())
@@ -393,7 +396,7 @@ TEST_F(Menus, TheFocusIsVisibleInEachPart) {
     EXPECT_TRUE(w->focusFrame()->isVisible());
     EXPECT_EQ(w->focusFrame()->geometry(), framed->geometry());
   }
-  EXPECT_NE(edgeColor(), frame);  // the row's frame goes with the list's focus
+  EXPECT_EQ(edge().size(), 1);  // the row's own colour: its frame went with the focus
   w->filterBar()->field()->setFocus();
   EXPECT_TRUE(f.waitFor([&] { return !w->focusFrame()->isVisible(); }));
 }

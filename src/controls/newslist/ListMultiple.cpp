@@ -200,12 +200,17 @@ QRect ListMultiple::rowGeometry(int index) const {
 }
 
 void ListMultiple::paintFocusFrame(QPainter& painter, const QRect& row) const {
+  // Black dashes on white: seen on a selected row's colour as on any other.
   constexpr int kWidth = 2;
-  QPen pen(palette().color(QPalette::Highlight), kWidth);
-  pen.setJoinStyle(Qt::MiterJoin);
-  painter.setPen(pen);
+  const QRect frame = row.adjusted(kWidth / 2, kWidth / 2, -kWidth / 2, -kWidth / 2);
   painter.setBrush(Qt::NoBrush);
-  painter.drawRect(row.adjusted(kWidth / 2, kWidth / 2, -kWidth / 2, -kWidth / 2));
+  QPen pen(Qt::white, kWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  painter.setPen(pen);
+  painter.drawRect(frame);
+  pen.setColor(Qt::black);
+  pen.setStyle(Qt::DashLine);
+  painter.setPen(pen);
+  painter.drawRect(frame);
 }
 
 void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
