@@ -22,7 +22,7 @@ using S = KeyScope;
 
 // Every command of the window, in the order of its menu. Texts the window
 // already had keep their entries of the catalogue.
-const CommandSpec kCommands[] = {
+const CommandEntry kCommands[] = {
     {C::NewChannel, M::File, false, kMenus, 7, "&Nuevo canal...", "Ctrl+N", S::Window, 0},
     {C::NewFolder, M::File, false, kMenus, 8, "Nueva &carpeta...", "Ctrl+Shift+N", S::Window, 0},
     {C::NewWebPage, M::File, false, kMenus, 9, "Nueva &página web...", "", S::Window, 0},
@@ -82,21 +82,21 @@ const struct {
 } kMenuTitles[] = {{M::File, 1, "&Archivo"}, {M::Edit, 2, "&Edición"},  {M::View, 3, "&Ver"},
                    {M::Go, 4, "&Ir"},        {M::Channel, 5, "&Canal"}, {M::Help, 6, "A&yuda"}};
 
-QString catalogueText(const CommandSpec& spec) {
-  return QString::fromStdString(objLanguage().searchItem(spec.section, spec.id, spec.builtIn));
+QString catalogueText(const CommandEntry& row) {
+  return QString::fromStdString(objLanguage().searchItem(row.section, row.id, row.builtIn));
 }
 
 }  // namespace
 
-std::span<const CommandSpec> commandTable() { return kCommands; }
+std::span<const CommandEntry> commandTable() { return kCommands; }
 
-const CommandSpec& commandSpec(Command command) {
+const CommandEntry& commandEntry(Command command) {
   return *std::find_if(std::begin(kCommands), std::end(kCommands),
-                       [command](const CommandSpec& spec) { return spec.command == command; });
+                       [command](const CommandEntry& row) { return row.command == command; });
 }
 
 QList<QKeySequence> commandKeys(Command command) {
-  return QKeySequence::listFromString(QString::fromLatin1(commandSpec(command).keys),
+  return QKeySequence::listFromString(QString::fromLatin1(commandEntry(command).keys),
                                       QKeySequence::PortableText);
 }
 
@@ -108,36 +108,37 @@ WindowMenus::WindowMenus(QWidget* window)
     connect(menu, &QMenu::aboutToShow, this, &WindowMenus::updateEnabled);
   }
   connect(trayMenu_, &QMenu::aboutToShow, this, &WindowMenus::updateEnabled);
-  std::vector<const CommandSpec*> tray;
-  for (const CommandSpec& spec : kCommands) {
-    auto* action = new QAction(spec.builtIn, window);
-    action->setCheckable(spec.checkable);
-    actions_[spec.command] = action;
-    connect(action, &QAction::triggered, this, [this, command = spec.command] {
+  std::vector<const CommandEntry*> tray;
+  for (const CommandEntry& row : kCommands) {
+    auto* action = new QAction(row.builtIn, window);
+    action->setCheckable(row.checkable);
+    actions_[row.command] = action;
+    connect(action, &QAction::triggered, this, [this, command = row.command] {
       const Behaviour& b = behaviours_[command];
       // A key can come between a change and the update that disables it.
       if (b.run && (!b.applies || b.applies())) b.run();
     });
-    if (spec.menu != M::None) {
-      if (spec.separatorBefore) menus_[spec.menu]->addSeparator();
-      menus_[spec.menu]->addAction(action);
+    if (row.menu != M::None) {
+      if (row.separatorBefore) menus_[row.menu]->addSeparator();
+      menus_[row.menu]->addAction(action);
     }
-    if (spec.trayPlace > 0) tray.push_back(&spec);
-    const QList<QKeySequence> keys = commandKeys(spec.command);
+    if (row.trayPlace > 0) tray.push_back(&row);
+    const QList<QKeySequence> keys = commandKeys(row.command);
     if (keys.isEmpty()) continue;
     action->setShortcuts(keys);
-    if (spec.scope == S::Window) {
+    if (row.scope == S::Window) {
       action->setShortcutContext(Qt::WindowShortcut);
       window->addAction(action);
     } else {
       action->setShortcutContext(Qt::WidgetShortcut);  // shown; takeKey runs it
     }
   }
-  std::sort(tray.begin(), tray.end(),
-            [](const CommandSpec* a, const CommandSpec* b) { return a->trayPlace < b->trayPlace; });
-  for (const CommandSpec* spec : tray) {
-    if (spec->command == C::Quit) trayMenu_->addSeparator();
-    trayMenu_->addAction(actions_[spec->command]);
+  std::sort(tray.begin(), tray.end(), [](const CommandEntry* a, const CommandEntry* b) {
+    return a->trayPlace < b->trayPlace;
+  });
+  for (const CommandEntry* row : tray) {
+    if (row->command == C::Quit) trayMenu_->addSeparator();
+    trayMenu_->addAction(actions_[row->command]);
   }
 }
 
@@ -168,10 +169,10 @@ bool WindowMenus::takeKey(const QKeyEvent& event, KeyScope part) {
   Qt::KeyboardModifiers modifiers = event.modifiers();
   modifiers.setFlag(Qt::KeypadModifier, false);  // the keypad's Enter is Enter
   const QKeySequence pressed(QKeyCombination(modifiers, Qt::Key(event.key())));
-  for (const CommandSpec& spec : kCommands) {
-    if (spec.scope == S::Window || (spec.scope != part && spec.scope != S::TreeAndList)) continue;
-    if (!commandKeys(spec.command).contains(pressed)) continue;
-    const Behaviour& b = behaviours_[spec.command];
+  for (const CommandEntry& row : kCommands) {
+    if (row.scope == S::Window || (row.scope != part && row.scope != S::TreeAndList)) continue;
+    if (!commandKeys(row.command).contains(pressed)) continue;
+    const Behaviour& b = behaviours_[row.command];
     if (!b.run || (b.applies && !b.applies())) return false;  // the part's own use of the key
     b.run();
     return true;
@@ -188,7 +189,7 @@ void WindowMenus::loadTexts() {
   for (const auto& t : kMenuTitles)
     menus_[t.title]->setTitle(
         QString::fromStdString(objLanguage().searchItem(kMenus, t.id, t.builtIn)));
-  for (const CommandSpec& spec : kCommands) actions_[spec.command]->setText(catalogueText(spec));
+  for (const CommandEntry& row : kCommands) actions_[row.command]->setText(catalogueText(row));
 }
 
 }  // namespace zp

@@ -61,7 +61,7 @@ enum class MenuTitle { None, File, Edit, View, Go, Channel, Help };
 // fields of a web page must still receive as typing; see takeKey).
 enum class KeyScope { Window, TreeAndList, Tree, List };
 
-struct CommandSpec {
+struct CommandEntry {
   Command command;
   MenuTitle menu;
   bool separatorBefore;
@@ -74,8 +74,8 @@ struct CommandSpec {
   bool checkable = false;
 };
 
-std::span<const CommandSpec> commandTable();
-const CommandSpec& commandSpec(Command command);
+std::span<const CommandEntry> commandTable();
+const CommandEntry& commandEntry(Command command);
 // The command's keys, the first one the menus show.
 QList<QKeySequence> commandKeys(Command command);
 
