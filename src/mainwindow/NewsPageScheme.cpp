@@ -8,6 +8,7 @@
 #include <QWebEngineUrlScheme>
 
 #include "base/DataLocations.h"
+#include "mainwindow/HelpPage.h"
 
 namespace zp {
 
@@ -20,6 +21,8 @@ void NewsPageScheme::registerScheme() {
 
 QUrl NewsPageScheme::newsPageUrl() { return QUrl(QString(kScheme) + ":tempRSS.html"); }
 
+QUrl NewsPageScheme::helpPageUrl() { return QUrl(QString(kScheme) + ":help.html"); }
+
 QString NewsPageScheme::fileFor(const QUrl& url) {
   if (url.scheme() != kScheme) return {};
   const QString path = url.path();
@@ -31,6 +34,12 @@ QString NewsPageScheme::fileFor(const QUrl& url) {
 }
 
 void NewsPageScheme::requestStarted(QWebEngineUrlRequestJob* job) {
+  if (job->requestUrl() == helpPageUrl()) {
+    auto* body = new QBuffer(job);
+    body->setData(readingHelpPage());
+    job->reply("text/html", body);
+    return;
+  }
   const QString path = fileFor(job->requestUrl());
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {

@@ -1,6 +1,7 @@
 #include "mainwindow/ProjectTree.h"
 
 #include <QDropEvent>
+#include <QLineEdit>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -163,6 +164,32 @@ void ProjectTree::dropEvent(QDropEvent* event) {
   setState(NoState);
   viewport()->update();
   emit nodeDropped(dragged, target, place);
+}
+
+void ProjectTree::startRename(QTreeWidgetItem* node, const QString& title) {
+  if (!node || isFixed(node)) return;
+  renamingKey_ = keyOf(node);
+  // Editable only while this editor is open: no click or key opens another.
+  node->setFlags(node->flags() | Qt::ItemIsEditable);
+  setCurrentItem(node);
+  editItem(node, 0);
+  // The node may show a count after the title; the editor holds the title alone.
+  if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(indexFromItem(node)))) {
+    editor->setText(title);
+    editor->selectAll();
+  }
+}
+
+void ProjectTree::commitData(QWidget* editor) {
+  auto* line = qobject_cast<QLineEdit*>(editor);
+  if (line && !renamingKey_.empty()) emit renamed(renamingKey_, line->text());
+}
+
+void ProjectTree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (QTreeWidgetItem* node = nodeByKey(renamingKey_))
+    node->setFlags(node->flags() & ~Qt::ItemIsEditable);
+  renamingKey_.clear();
+  QTreeWidget::closeEditor(editor, hint);
 }
 
 }  // namespace zp

@@ -48,6 +48,10 @@ class ProjectTree : public QTreeWidget {
   void setCurrentWithoutSelecting(QTreeWidgetItem* node);
   // Cut nodes show in italics until they are pasted.
   void markCut(const std::string& key, bool cut);
+  // Opens an editor on the node's text, holding title. What is typed is
+  // handed out by renamed; the node's text stays for the window to set.
+  void startRename(QTreeWidgetItem* node, const QString& title);
+  bool renaming() const { return !renamingKey_.empty(); }
 
   // A node's place from the top level down, with the title given; the node
   // at a place, when the title of its item (by key) is still the same.
@@ -62,14 +66,19 @@ class ProjectTree : public QTreeWidget {
   // dragged was dropped at place on target (nullptr: the empty space below
   // the nodes), as the drop indicator showed it.
   void nodeDropped(QTreeWidgetItem* dragged, QTreeWidgetItem* target, DropPlace place);
+  // The editor of startRename was closed with Enter or by leaving it.
+  void renamed(const std::string& key, const QString& text);
 
  protected:
   void dropEvent(QDropEvent* event) override;
+  void commitData(QWidget* editor) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
   QTreeWidgetItem* nodeAtPositions(const TreePlace& place) const;
 
   std::unordered_map<std::string, QTreeWidgetItem*> nodes_;
+  std::string renamingKey_;  // the node under startRename's editor
 };
 
 }  // namespace zp

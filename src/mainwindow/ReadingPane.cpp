@@ -11,7 +11,7 @@ namespace zp {
 bool isAllowedPaneUrl(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   if (scheme == "http" || scheme == "https") return true;
-  if (url.toString() == "about:blank") return true;
+  if (url.toString() == "about:blank" || url == NewsPageScheme::helpPageUrl()) return true;
   return !NewsPageScheme::fileFor(url).isEmpty();
 }
 
@@ -51,6 +51,11 @@ void ReadingPane::navigate(const std::string& address) {
   if (!isAllowedPaneUrl(url)) return;  // a feed must not make the pane open other schemes
   requested_ = url;
   load(url);
+}
+
+void ReadingPane::showHelp() {
+  requested_ = NewsPageScheme::helpPageUrl();
+  load(requested_);
 }
 
 QByteArray webEngineFlags(const QByteArray& given, bool givenSet, const QPalette& desktop,

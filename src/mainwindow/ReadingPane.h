@@ -18,6 +18,8 @@ class ReadingPane : public QWebEngineView, public Browser {
   explicit ReadingPane(QWidget* parent = nullptr);
   // Shows an address (http, https, about:blank) or the news page's file path.
   void navigate(const std::string& address) override;
+  // Shows the help page on reading.
+  void showHelp();
   // The address of the last navigation the pane accepted.
   const QUrl& requestedUrl() const { return requested_; }
 
@@ -31,7 +33,7 @@ class ReadingPane : public QWebEngineView, public Browser {
 };
 
 // True when the address is one the pane shows: http and https addresses,
-// about:blank, and the news page with its pictures. Every other scheme, local
+// about:blank, the news page with its pictures and the help page. Every other scheme, local
 // files included, is refused.
 bool isAllowedPaneUrl(const QUrl& url);
 

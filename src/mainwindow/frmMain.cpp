@@ -129,6 +129,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   connectEvents();
   buildReadingControls();
   buildOrganiseControls();
+  buildWindowMenus();
   resize(twipsToPixels(8490, logicalDpiX()), twipsToPixels(7155, logicalDpiY()));
   // The dividers start where the tree and the list are comfortable to read.
   layoutWindow();

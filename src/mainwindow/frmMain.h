@@ -45,6 +45,8 @@ class ReadingPane;
 class SpliterHorizontal;
 class SpliterVertical;
 class clsSysTray;
+class FocusFrame;
+class WindowMenus;
 class ChannelNodes;
 class SmartFolderNodes;
 class SettingsDialog;
@@ -186,6 +188,26 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   // The status line's text (showStatus says the same).
   void setStatusText(const QString& text);
 
+  // --- Menu bar, keys, help (frmMainMenus.cpp) ------------------------------------
+  WindowMenus* menus() const { return menus_; }
+  FocusFrame* focusFrame() const { return focusFrame_; }
+  // F2: the selected node's title edited in place in the tree.
+  void renameSelected();
+  // M: the current news read, or new again.
+  void toggleRead();
+  // N and P: the next or previous row of the list (step 1 or -1).
+  void stepNews(int step);
+  // Shift+F10 and the Menu key: the focused part's menu at its current item.
+  void openFocusedMenu();
+  // F1: the help on reading in the pane.
+  void showHelp();
+  void showAbout();
+  // The tray's "show or hide".
+  void toggleShown();
+  // The row the reading commands act on: the selected one, else the one last
+  // pressed; "" for none.
+  std::string currentNewsKey() const;
+
   // --- Refresh, layout, texts, pictures -----------------------------------------
   // One tick of the walk: every channel due is handed to the refresh engine.
   void refreshNextChannel();
@@ -235,6 +257,8 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   void applicationClosed();
   // The project file was written.
   void projectSaved();
+  // The user asked for the settings (Ctrl+, and the menus).
+  void settingsRequested();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -246,6 +270,17 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   void buildControls();
   void buildToolbar();
   void buildMenus();
+  void buildWindowMenus();
+  void setCommandHandlers();
+  // What Delete, Enter and the links act on, by the part that has the focus.
+  void deleteHere();
+  void openHere();
+  std::string linkHere() const;
+  // Whether the tree's selected node is a project item (not a smart folder).
+  bool editableNodeSelected() const;
+  // A node's item was edited: the project is saved and the view follows.
+  void showEdited(QTreeWidgetItem* node, clsItem& item);
+  void onNodeRenamed(const std::string& key, const QString& text);
   void connectEvents();
   bool message(const QString& text, bool yesNo = false);
   // Puts the settings held into effect in every part.
@@ -296,7 +331,6 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   // Keyboard (frmMainKeyboard.cpp).
   void connectKeyboard();
   bool onNewsListKey(QKeyEvent* event);
-  bool onTreeKey(QKeyEvent* event);
   bool onFilterKey(QKeyEvent* event);
   void moveNewsSelection(int index);
   bool selectFirstNewRow(int from, int to);
@@ -391,6 +425,9 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   bool addressChecks_ = true;
   Organiser* organiser_ = nullptr;
   bool middleClicked_ = false;  // the click after a middle press shows nothing
+  WindowMenus* menus_ = nullptr;
+  FocusFrame* focusFrame_ = nullptr;
+  QAction* mnuRename_ = nullptr;
 };
 
 }  // namespace zp

@@ -134,11 +134,15 @@ void frmMain::modifyItem() {
   const std::string oldURL = item->strURL;
   if (!editItem(*item)) return;
   if (item->strURL != oldURL) siteIcons_->forget(item->strKey);  // another site
+  showEdited(node, *item);
+}
+
+void frmMain::showEdited(QTreeWidgetItem* node, clsItem& item) {
   saveProject();
-  node->setText(0, QString::fromStdString(item->strTitle));
+  node->setText(0, QString::fromStdString(item.strTitle));
   // A channel keeps its count, read from its cache file (of a new address, none).
-  if (item->intType == kChannel)
-    channelNodes_->show(node, *item, std::max(channelNodes_->count(*item), 0), true);
+  if (item.intType == kChannel)
+    channelNodes_->show(node, item, std::max(channelNodes_->count(item), 0), true);
   else
     channelNodes_->recountFolders();  // its count after its new title
   const std::string key = ProjectTree::keyOf(node);

@@ -24,6 +24,7 @@
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/Reading.h"
 #include "mainwindow/ReadingPane.h"
+#include "mainwindow/WindowMenus.h"
 #include "mainwindow/frmMain.h"
 
 namespace zp {
@@ -120,10 +121,6 @@ void frmMain::buildMenus() {
     else
       deleteNews(strCurrentNews_);
   });
-
-  mnuSysTray_ = new QMenu(this);
-  mnuSysTrayExit_ = mnuSysTray_->addAction("&Salir");
-  connect(mnuSysTrayExit_, &QAction::triggered, this, &frmMain::closeApplication);
 }
 
 QAction* frmMain::projectMenuEntry(const char* name) const {
@@ -171,8 +168,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lsmRSS_ && event->type() == QEvent::FocusIn) setFocusState(1);
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if ((watched == lsmRSS_ && onNewsListKey(key)) ||
-        (watched == trvProjects_ && (onTreeKey(key) || organiser_->onTreeKey(key))) ||
+    // A key pressed in a part acts there, whatever the focus state said.
+    if (watched == lsmRSS_ && intFocus_ != 1) setFocusState(1);
+    if (watched == trvProjects_ && intFocus_ != 0) setFocusState(0);
+    if ((watched == lsmRSS_ && (menus_->takeKey(*key, KeyScope::List) || onNewsListKey(key))) ||
+        (watched == trvProjects_ &&
+         (menus_->takeKey(*key, KeyScope::Tree) || organiser_->onTreeKey(key))) ||
         (watched == filterBar_->field() && onFilterKey(key)))
       return true;
   }
@@ -208,10 +209,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       setFocusState(0);
       auto* key = static_cast<QKeyEvent*>(event);
       QTreeWidgetItem* node = trvProjects_->selectedNode();
-      if (key->key() == Qt::Key_Delete && node) {
-        deleteItem();
-        return true;
-      }
       if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && node) {
         showItem(ProjectTree::keyOf(node), node->text(0));
         return true;

@@ -1,8 +1,8 @@
-// The keyboard: moving through the news list and the tree, the next new news,
-// the filter field, and Tab between the panes.
+// The keyboard: moving through the news list, the next new news, the filter
+// field, and Tab between the panes. The keys of the menus' commands are in
+// the command table (WindowMenus).
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -26,11 +26,6 @@ void frmMain::connectKeyboard() {
       if (QTreeWidgetItem* node = trvProjects_->selectedNode())
         showItem(ProjectTree::keyOf(node), node->text(0));
     });
-  });
-  auto* find = new QShortcut(QKeySequence::Find, this);
-  connect(find, &QShortcut::activated, this, [this] {
-    filterBar_->field()->setFocus(Qt::ShortcutFocusReason);
-    filterBar_->field()->selectAll();
   });
   setTabOrder(trvProjects_, lsmRSS_);
   setTabOrder(lsmRSS_, brwRSS_);
@@ -60,51 +55,15 @@ bool frmMain::onNewsListKey(QKeyEvent* event) {
     case Qt::Key_Up:
       moveNewsSelection(s < 0 ? last : s - 1);
       return true;
-    case Qt::Key_Home:
-      moveNewsSelection(0);
-      return true;
-    case Qt::Key_End:
-      moveNewsSelection(last);
-      return true;
     case Qt::Key_PageDown:
       moveNewsSelection(s < 0 ? page - 1 : s + page);
       return true;
     case Qt::Key_PageUp:
       moveNewsSelection(s < 0 ? 0 : s - page);
       return true;
-    case Qt::Key_Space:
-      showNextNewNews();
-      return true;
     default:
-      break;
+      return false;
   }
-  // Enter and Delete act on the selected row, which the keys above move;
-  // without one they go to the row last pressed, as the list reports it.
-  auto row = lsmRSS_->Item(s);
-  if (!row || s < 0) return false;
-  if (event->key() == Qt::Key_S && event->modifiers() == Qt::NoModifier && isNewsKey(row->Key())) {
-    reading_->toggleStar(row->Key());
-    return true;
-  }
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    // A news's page shows already: Enter goes on to its article.
-    if (isNewsKey(row->Key()))
-      reading_->openArticle(row->Key());
-    else
-      showPage(row->Key(), QString::fromStdString(row->Caption()));
-    return true;
-  }
-  if (event->key() == Qt::Key_Delete) {
-    deleteNews(row->Key());
-    return true;
-  }
-  return false;
-}
-
-bool frmMain::onTreeKey(QKeyEvent* event) {
-  if (event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) return false;
-  showNextNewNews();
-  return true;
 }
 
 bool frmMain::onFilterKey(QKeyEvent* event) {
@@ -140,6 +99,10 @@ bool frmMain::selectFirstNewRow(int from, int to) {
 
 void frmMain::showNextNewNews() {
   const int s = lsmRSS_->SelectedIndex();
+  // The news it leaves is read, also one made new again while it was shown.
+  if (auto left = lsmRSS_->Item(s);
+      left && s >= 0 && isNewsKey(left->Key()) && left->IconMain() == picture::kNewNews)
+    reading_->markNewsReadByKey(left->Key());
   if (selectFirstNewRow(s + 1, lsmRSS_->Count()) || selectFirstNewRow(0, s - 1)) return;
   if (!project_) return;
   // The shown item has none left: the next channel in the tree that has some.

@@ -1,6 +1,7 @@
 // Placing the panes from the splitters' positions, and the tray.
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QToolBar>
@@ -13,8 +14,10 @@
 #include "controls/splitter/SpliterHorizontal.h"
 #include "controls/splitter/SpliterVertical.h"
 #include "controls/tray/clsSysTray.h"
+#include "mainwindow/FocusFrame.h"
 #include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ReadingPane.h"
+#include "mainwindow/WindowMenus.h"
 #include "mainwindow/frmMain.h"
 
 namespace zp {
@@ -47,8 +50,11 @@ void frmMain::layoutWindow() {
   const double scaleWidth = tw.width(this), scaleHeight = tw.height(this);
   const double statusHeight = tw.height(lblStatus_);
 
-  // The toolbar and the header span the top; their heights are fixed.
-  tw.place(tlbMain_, 0, 0, scaleWidth, tw.height(tlbMain_));
+  // The menu bar, the toolbar and the header span the top; their heights are fixed.
+  QMenuBar* menuBar = menus_ ? menus_->menuBar() : nullptr;
+  const double menuHeight = menuBar ? pixelsToTwips(menuBar->sizeHint().height(), tw.dpiY) : 0;
+  if (menuBar) tw.place(menuBar, 0, 0, scaleWidth, menuHeight);
+  tw.place(tlbMain_, 0, menuHeight, scaleWidth, tw.height(tlbMain_));
   tw.place(lblHeader_, 0, tw.top(tlbMain_) + tw.height(tlbMain_), scaleWidth,
            tw.height(lblHeader_));
 
@@ -89,6 +95,7 @@ void frmMain::layoutWindow() {
            tw.width(splVertical_), statusHeight);
   lblStatus_->raise();
   if (lblSchedule_) lblSchedule_->setGeometry(lblStatus_->rect());
+  if (focusFrame_) focusFrame_->follow();
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {

@@ -20,6 +20,7 @@
 #include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/SmartFolderNodes.h"
+#include "mainwindow/WindowMenus.h"
 #include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
@@ -33,14 +34,9 @@ void frmMain::buildReadingControls() {
   // what fits the focus.
   mnuProject_->addSeparator();
   mnuMarkAllRead_ = mnuProject_->addAction("Marcar todo como &leído");
-  mnuMarkAllRead_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
-  mnuMarkAllRead_->setShortcutContext(Qt::WindowShortcut);
-  addAction(mnuMarkAllRead_);  // the shortcut works while the menu is closed
   mnuMarkUnread_ = mnuProject_->addAction("Marcar como &no leída");
   mnuOpenArticle_ = mnuProject_->addAction("Abrir el &artículo");
   mnuStar_ = mnuProject_->addAction("&Destacar o quitar la estrella");
-  mnuStar_->setShortcut(QKeySequence(Qt::Key_S));
-  mnuStar_->setShortcutContext(Qt::WidgetShortcut);  // the list's own key: S types in the filter
   mnuSmartFolders_ = smartNodes_->addMenuEntries(mnuProject_);
   filterBar_ = new NewsFilterBar(lsmRSS_, mnuProject_, this);
   filterBar_->field()->installEventFilter(this);
@@ -227,6 +223,7 @@ void frmMain::navigationChanged(int selected, int last) {
   buttons_[6]->setEnabled(selected > 0);
   buttons_[7]->setEnabled(selected < last);
   buttons_[8]->setEnabled(selected < last);
+  if (menus_) menus_->updateEnabled();
 }
 
 void frmMain::newsMarkedRead() { channelNodes_->recountHeld(); }

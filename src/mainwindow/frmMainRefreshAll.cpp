@@ -50,18 +50,12 @@ void frmMain::buildRefreshControls() {
           });
   actRefreshAll_ = new QAction(style()->standardIcon(QStyle::SP_BrowserReload),
                                "Actualizar todos los canales", this);
-  actRefreshAll_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
-  actRefreshAll_->setShortcutContext(Qt::WindowShortcut);
   connect(actRefreshAll_, &QAction::triggered, this, &frmMain::refreshAll);
   tlbMain_->addSeparator();
   tlbMain_->addAction(actRefreshAll_);
-  addAction(actRefreshAll_);
 
   actRefreshNow_ = new QAction("Actualizar ahora", this);
-  actRefreshNow_->setShortcut(QKeySequence(Qt::Key_F5));
-  actRefreshNow_->setShortcutContext(Qt::WindowShortcut);
   connect(actRefreshNow_, &QAction::triggered, this, &frmMain::refreshSelected);
-  addAction(actRefreshNow_);
   mnuProject_->addSeparator();
   mnuProject_->addAction(actRefreshNow_);
   mnuProject_->addAction(actRefreshAll_);
@@ -69,9 +63,6 @@ void frmMain::buildRefreshControls() {
   auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   stop->setContext(Qt::WindowShortcut);
   connect(stop, &QShortcut::activated, refresh_, &WindowRefresh::stopRun);
-  auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
-  quit->setContext(Qt::WindowShortcut);
-  connect(quit, &QShortcut::activated, this, &frmMain::closeApplication);
 }
 
 void frmMain::loadRefreshTexts() {

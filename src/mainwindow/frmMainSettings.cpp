@@ -47,7 +47,7 @@ void frmMain::applySettings() {
 }
 
 void frmMain::openSettings() {
-  if (settingsDialog_) {  // one at a time: the open one comes forward
+  if (settingsDialog_ && settingsDialog_->isVisible()) {  // one at a time: it comes forward
     settingsDialog_->raise();
     settingsDialog_->activateWindow();
     return;

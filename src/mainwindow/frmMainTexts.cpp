@@ -8,6 +8,7 @@
 #include "feed/NewsListView.h"
 #include "language/colLanguage.h"
 #include "mainwindow/Organiser.h"
+#include "mainwindow/WindowMenus.h"
 #include "mainwindow/frmMain.h"
 
 void zpInitPictureResources() { Q_INIT_RESOURCE(pictures); }
@@ -38,7 +39,6 @@ QIcon scaledTo(const QIcon& icon, int size) { return QIcon(icon.pixmap(size, siz
 
 void frmMain::loadTexts() {
   lblHeader_->setCaption(translated(27, lblHeader_->Caption()));
-  mnuSysTrayExit_->setText(translated(1, mnuSysTrayExit_->text()));
   mnuProjectNewAction_->setText(translated(2, mnuProjectNewAction_->text()));
   mnuEditNewFolder_->setText(translated(35, mnuEditNewFolder_->text()));
   mnuEditNewRSS_->setText(translated(36, mnuEditNewRSS_->text()));
@@ -52,6 +52,8 @@ void frmMain::loadTexts() {
   loadReadingTexts();
   loadRefreshTexts();
   organiser_->loadTexts();
+  menus_->loadTexts();
+  mnuRename_->setText(menus_->action(Command::Rename)->text());
 }
 
 void frmMain::loadImages() {

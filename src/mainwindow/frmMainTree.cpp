@@ -16,6 +16,7 @@
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/SiteIcons.h"
 #include "mainwindow/SmartFolderNodes.h"
+#include "mainwindow/WindowMenus.h"
 #include "mainwindow/WindowRecall.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
@@ -117,8 +118,10 @@ void frmMain::setFocusState(int state) {
   buttons_[2]->setEnabled(editable);
   mnuProjectNewAction_->setVisible(tree);
   mnuProjectUpdate_->setVisible(tree);
+  if (mnuRename_) mnuRename_->setVisible(editable);
   updateReadingMenus();
   organiser_->updateMenus();
+  if (menus_) menus_->updateEnabled();
 }
 
 void frmMain::onTreeRightButton(const QPoint& pos) {
@@ -130,6 +133,7 @@ void frmMain::onTreeRightButton(const QPoint& pos) {
   const bool selected = trvProjects_->selectedNode() != nullptr &&
                         !ProjectTree::isFixed(trvProjects_->selectedNode());
   mnuProjectUpdate_->setVisible(selected);
+  mnuRename_->setVisible(selected);
   mnuProjectDrop_->setVisible(selected);
   mnuProjectNewAction_->setVisible(true);
   if (menusPopUp_) mnuProject_->popup(trvProjects_->viewport()->mapToGlobal(pos));

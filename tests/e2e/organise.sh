@@ -56,10 +56,11 @@ gone() { ! xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$re
 wait_until gone || { echo "the message did not close"; exit 1; }
 
 # The tree now reads: the three smart folders, Welcome (folder), Alpha, Beta;
-# rows about 18 pixels apart from y = 59. Beta is dragged onto the folder's
-# name, a few pixels at a time so that the drag starts and follows the pointer.
-xdotool mousemove --window "$wid" 55 149 mousedown 1
-for y in 146 142 138 134 129 124 119 116 114 113; do
+# rows about 18 pixels apart from y = 79, below the menu bar, the toolbar and
+# the header. Beta is dragged onto the folder's name, a few pixels at a time
+# so that the drag starts and follows the pointer.
+xdotool mousemove --window "$wid" 55 169 mousedown 1
+for y in 166 162 158 154 149 144 139 136 134 133; do
   xdotool mousemove --sync --window "$wid" 62 "$y"
 done
 "$grab" "$out/organise_dragging.png" || true

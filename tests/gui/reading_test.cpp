@@ -62,18 +62,9 @@ class Reading : public ::testing::Test {
   void TearDown() override {
     EXPECT_TRUE(f.waitFor([this] { return !w->markingInBulk() && !w->filterBar()->pending(); }));
   }
-  QTreeWidgetItem* node(const QString& title) {
-    for (QTreeWidgetItemIterator it(w->tree()); *it; ++it)
-      if ((*it)->text(0) == title || (*it)->text(0).startsWith(title + " (")) return *it;
-    return nullptr;
-  }
+  QTreeWidgetItem* node(const QString& title) { return f.nodeTitled(title); }
   // Selects the node as the user would and waits until it is shown.
-  void show(const QString& title) {
-    QTreeWidgetItem* n = node(title);
-    ASSERT_NE(n, nullptr) << title.toStdString();
-    w->tree()->setCurrentItem(n);
-    ASSERT_TRUE(f.waitFor([&] { return w->header()->Caption() == n->text(0); }));
-  }
+  void show(const QString& title) { ASSERT_TRUE(f.showNode(title)) << title.toStdString(); }
   std::string rows() const {
     std::string out;
     for (int i = 0; i <= list->Count(); ++i)

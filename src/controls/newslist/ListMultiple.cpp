@@ -179,11 +179,38 @@ void ListMultiple::paintEvent(QPaintEvent* event) {
   painter.fillRect(event->rect(), toQColor(model_.Color(ListColor::BackColor)));
   lastPaintedRows_ = 0;
   const auto [first, end] = model_.rowsInView(toTwipsY(height()));
+  const int current = hasFocus() ? currentRow() : -1;
   for (std::size_t i = first; i < end; ++i) {
     if (!model_.isRowShown(i) || !rowRect(i).intersects(event->rect())) continue;
     paintRow(painter, i);
+    if (static_cast<int>(i) == current) paintFocusFrame(painter, rowRect(i));
     ++lastPaintedRows_;
   }
+}
+
+int ListMultiple::currentRow() const {
+  const int selected = model_.SelectedIndex();
+  if (selected >= 0) return selected;
+  return focusRow_ >= 0 && model_.isRowShown(static_cast<std::size_t>(focusRow_)) ? focusRow_ : -1;
+}
+
+QRect ListMultiple::rowGeometry(int index) const {
+  if (index < 0 || !model_.isRowShown(static_cast<std::size_t>(index))) return {};
+  return rowRect(static_cast<std::size_t>(index));
+}
+
+void ListMultiple::paintFocusFrame(QPainter& painter, const QRect& row) const {
+  // Black dashes on white: seen on a selected row's colour as on any other.
+  constexpr int kWidth = 2;
+  const QRect frame = row.adjusted(kWidth / 2, kWidth / 2, -kWidth / 2, -kWidth / 2);
+  painter.setBrush(Qt::NoBrush);
+  QPen pen(Qt::white, kWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  painter.setPen(pen);
+  painter.drawRect(frame);
+  pen.setColor(Qt::black);
+  pen.setStyle(Qt::DashLine);
+  painter.setPen(pen);
+  painter.drawRect(frame);
 }
 
 void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
@@ -276,7 +303,13 @@ void ListMultiple::changeEvent(QEvent* event) {
 
 void ListMultiple::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
+  update();  // the current row's frame
   emit GotFocus();
+}
+
+void ListMultiple::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 ListMultiple::Hit ListMultiple::hitOnPart(int row, RowPart part, const QPointF& pos) const {

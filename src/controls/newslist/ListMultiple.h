@@ -113,6 +113,10 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   // Rows drawn by the last paint; shows that a paint touches only rows in view.
   int lastPaintedRows() const { return lastPaintedRows_; }
   QScrollBar* scrollBar() const { return scrollBar_; }
+  // The row that keys act on: the selected one, else the one last pressed; -1: none.
+  int currentRow() const;
+  // Where the row at index is drawn, in this widget's pixels.
+  QRect rowGeometry(int index) const;
 
  signals:
   // x and y are twips from the top-left of the row part under the pointer.
@@ -131,6 +135,7 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -162,6 +167,8 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   QRect rowRect(std::size_t index) const;
   QRect partRect(const QRect& row, const ItemListRect& part) const;
   void paintRow(QPainter& painter, std::size_t index);
+  // The frame that shows which row the keys act on while the list has the focus.
+  void paintFocusFrame(QPainter& painter, const QRect& row) const;
   // The text in the painter's font as fitTextLines lays it out in box, in at
   // most maxLines lines; 0 for as many as the box holds (one at least).
   static void drawLines(QPainter& painter, const QRect& box, const std::string& text, int maxLines);

@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "base/DataLocations.h"
+#include "controls/header/InfoHeader.h"
 #include "language/colLanguage.h"
 #include "mainwindow/ChannelNodes.h"
 #include "mainwindow/RowThumbnails.h"
@@ -145,6 +146,19 @@ class WindowFixture {
                    QString::number(ProjectTree::pictureOf(*it));
     }
     return lines;
+  }
+  // The node captioned title, with or without a count after it.
+  QTreeWidgetItem* nodeTitled(const QString& title) const {
+    for (QTreeWidgetItemIterator it(window->tree()); *it; ++it)
+      if ((*it)->text(0) == title || (*it)->text(0).startsWith(title + " (")) return *it;
+    return nullptr;
+  }
+  // Selects that node as the user would; true once the header shows it.
+  bool showNode(const QString& title) {
+    QTreeWidgetItem* n = nodeTitled(title);
+    if (!n) return false;
+    window->tree()->setCurrentItem(n);
+    return waitFor([&] { return window->header()->Caption() == n->text(0); });
   }
   // The smart folders' nodes, as their captions.
   QStringList smartLines() const {
