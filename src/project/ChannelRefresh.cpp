@@ -69,6 +69,7 @@ RefreshOutcome finishRefresh(const ChannelParticulars& channel, FetchedDocument 
   outcome.key = channel.key;
   const bool hadCacheFile = fileExists(item.localPath());
   outcome.changed = item.mergeFetched(std::move(document));
+  outcome.fresh = item.freshNews();
   outcome.status = item.LastFetchStatus();
   outcome.firstFetch = !hadCacheFile && outcome.status && fileExists(item.localPath());
   if (std::optional<ChannelState> state = item.readState();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Status.h"
+#include "project/FreshNews.h"
 #include "retrieval/ParallelFetcher.h"
 
 namespace zp {
@@ -36,6 +37,8 @@ struct RefreshOutcome {
   // The feed's own title, read only for a channel without a title of its own
   // once it has a cache file (then never "": the address's host stands in).
   std::string feedTitle;
+  // The news this refresh added, still new, in the feed's order.
+  std::vector<FreshNews> fresh;
 };
 
 ChannelParticulars particularsOf(const clsItem& channel);

@@ -203,6 +203,8 @@ bool clsItem::mergeFetched(FetchedDocument document) {
   lastFetchStatus_ = document.status;
   Status cut;  // the document was kept as far as it could be read
   bool changed = false;
+  const std::int64_t seenAt = secondsNow();
+  freshNews_.clear();
   try {
     if (document.status && !document.notModified) {
       {
@@ -220,7 +222,7 @@ bool clsItem::mergeFetched(FetchedDocument document) {
             lastFetchStatus_ = std::move(cached);
           } else {
             // A damaged cache file is gone now: everything counts as news.
-            changed = objRSS.Merge(fresh, secondsNow());
+            changed = objRSS.Merge(fresh, seenAt);
           }
         }
       }  // the fresh document goes before the file is written
@@ -228,6 +230,8 @@ bool clsItem::mergeFetched(FetchedDocument document) {
         if (Status written = writeXML(); !written) {
           lastFetchStatus_ = written;
           changed = false;  // nothing new was kept
+        } else if (changed) {
+          freshNews_ = freshNewsOf(objRSS, seenAt);
         }
       }
     }

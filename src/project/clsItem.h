@@ -8,6 +8,7 @@
 #include "base/Status.h"
 #include "feed/clsRSS.h"
 #include "project/ChannelState.h"
+#include "project/FreshNews.h"
 #include "project/ItemType.h"
 #include "project/RowCache.h"
 #include "project/colItems.h"
@@ -97,6 +98,8 @@ class clsItem {
   // any thread for an item of its own: other writers of the same cache file
   // in this process wait (CacheFileLock).
   bool mergeFetched(FetchedDocument document);
+  // The news the last mergeFetched added and stored, still new.
+  const std::vector<FreshNews>& freshNews() const { return freshNews_; }
   // What a conditional fetch sends: the side file's validators while it
   // describes the cache file, else none.
   Validators currentValidators() const;
@@ -160,6 +163,7 @@ class clsItem {
   std::string assignedFor_;  // the address assignedFile_ was given for
   Status lastStatus_;
   Status lastFetchStatus_;
+  std::vector<FreshNews> freshNews_;
   // The cache file as objRSS was read from or written to it.
   mutable FileStamp loadedStamp_;
 };

@@ -42,6 +42,16 @@ AlertStep AlertMotion::setMode(bool fade, int32_t windowHeight) {
 
 AlertStep AlertMotion::tick() { return fade_ ? fadeTick() : slideTick(); }
 
+void AlertMotion::hold(bool held) {
+  if (held_ == held) return;
+  held_ = held;
+  if (held) {
+    if (ticks_ <= 0) ticks_ = 1;  // on its way out: back it comes
+  } else if (!sticky_) {
+    ticks_ = std::max(ticks_, kTicksAfterHold);
+  }
+}
+
 void AlertMotion::click() {
   if (!clickProof_) ticks_ = 0;
 }
@@ -58,7 +68,7 @@ AlertStep AlertMotion::fadeTick() {
     if (level_ > 0) {
       level_ -= kFadeStep;
       step.alpha = alphaForLevel(level_);
-    } else if (!sticky_) {
+    } else if (!sticky_ && !held_) {
       --ticks_;
     }
   } else if (level_ <= 100) {
@@ -84,7 +94,7 @@ AlertStep AlertMotion::slideTick() {
         step.move = true;
         step.topmost = true;
       }
-      if (!sticky_) --ticks_;
+      if (!sticky_ && !held_) --ticks_;
     }
   } else if (top_ <= screenHeight_) {
     if (atRest_) {

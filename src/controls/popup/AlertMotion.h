@@ -43,6 +43,11 @@ class AlertMotion {
   void click();
   // Ends the display from the next tick on, click-proof or not.
   void closeActivate() { ticks_ = 0; }
+  // While held (the pointer is over the window) the countdown waits, and a
+  // window on its way out comes back; let go, it stays at least
+  // kTicksAfterHold more ticks.
+  void hold(bool held);
+  static constexpr int32_t kTicksAfterHold = 2 * kTicksPerSecond;
 
   // The opacity for a transparency level in percent (100 invisible, 0 opaque);
   // nothing for levels outside 0..100.
@@ -56,6 +61,7 @@ class AlertMotion {
   int32_t top() const { return top_; }
   int32_t height() const { return height_; }
   bool atRest() const { return atRest_; }
+  bool held() const { return held_; }
   int32_t bottomLimit() const { return bottomLimit_; }
 
  private:
@@ -72,6 +78,7 @@ class AlertMotion {
   int32_t top_;
   int32_t height_ = 0;
   bool atRest_ = false;
+  bool held_ = false;
 };
 
 }  // namespace zp
