@@ -419,6 +419,11 @@ const ShippedText kShippedTexts[] = {
     {"ProjectFile", 8, "The project is not saved while its file cannot be read."},
     {"ProjectFile", 9,
      "Read-only: the folder %1 cannot be written, so changes and new news cannot be kept."},
+    {"Popup", 1, "New news from '%1'"},
+    {"Popup", 2, "New news from %1 channels"},
+    {"Popup", 3, "and %1 more"},
+    {"Popup", 4, "Mark all as read"},
+    {"Popup", 5, "Show"},
 };
 
 TEST(ShippedLanguageFile, GivesEnglishForEveryText) {

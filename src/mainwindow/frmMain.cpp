@@ -26,6 +26,7 @@
 #include "controls/tray/clsSysTray.h"
 #include "language/colLanguage.h"
 #include "mainwindow/ChannelNodes.h"
+#include "mainwindow/ChannelViews.h"
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/RowThumbnails.h"
@@ -124,6 +125,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   buildToolbar();
   buildMenus();
   buildRefreshControls();
+  buildAnnouncer();
   connectEvents();
   buildReadingControls();
   buildOrganiseControls();
@@ -283,6 +285,8 @@ void frmMain::loadSettings() {
   smartNodes_->setShown(SmartFolder::unread, read.settings.showAllUnread);
   smartNodes_->setShown(SmartFolder::starred, read.settings.showStarred);
   smartNodes_->setShown(SmartFolder::today, read.settings.showToday);
+  announcer_->setMode(read.settings.announce);
+  announcer_->setSeconds(read.settings.popupSeconds);
   if (!read.problem)
     notice(QString::fromStdString(objLanguage().searchItemValue(
         "frmMain", 63, "Los ajustes de %1 no se pueden leer: se usan los de siempre.",

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "controls/newslist/NewsPictures.h"
+#include "mainwindow/NewsAnnouncer.h"
 #include "mainwindow/Organiser.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/Reading.h"
@@ -45,6 +46,7 @@ class SpliterHorizontal;
 class SpliterVertical;
 class clsSysTray;
 class ChannelNodes;
+class ChannelViews;
 class SmartFolderNodes;
 class RowThumbnails;
 class SiteIcons;
@@ -52,7 +54,7 @@ class WindowRecall;
 class WindowRefresh;
 struct ChannelsMarkedRead;
 
-class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
+class frmMain : public QWidget, private OrganiseHost, private ReadingHost, private AnnounceHost {
   Q_OBJECT
  public:
   // Answers a message box: the text, whether it is a Yes/No question; true
@@ -169,6 +171,11 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   SmartFolderNodes* smartFolderNodes() const { return smartNodes_; }
   // The status line's text (showStatus says the same).
   void setStatusText(const QString& text);
+
+  // --- Announcing news (frmMainAnnounce.cpp) ------------------------------------
+  // The pop-up or the desktop's notifications; a settings dialog sets its
+  // mode and length, which take effect at once.
+  NewsAnnouncer* announcer() const { return announcer_; }
 
   // --- Refresh, layout, texts, pictures -----------------------------------------
   void refreshNextChannel();
@@ -296,6 +303,18 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   Status lastOutcome(const std::string& key) const override;
   void navigationChanged(int selected, int last) override;
   void addImportedNodes(const OpmlImportReport& report);
+  // Announcing (frmMainAnnounce.cpp): what the announcer asks of the window.
+  void buildAnnouncer();
+  std::string announcedChannelTitle(const std::string& channelKey) const override;
+  void showAnnouncedNews(const AnnouncedNews& news) override;
+  void markAnnouncedRead(const std::vector<AnnouncedNews>& news) override;
+  // Marks read what only chooses (every news when none) of the channels: the
+  // documents and counts here at once, the files on a worker; rowsRead shows
+  // the list's rows read (given the channels' keys), done follows the files.
+  void markRead(const std::vector<clsItem*>& channels,
+                const std::function<bool(const clsRSSItem&)>& only,
+                const std::function<void(const std::set<std::string>&)>& rowsRead,
+                const std::function<void()>& done = nullptr);
   // Memory (frmMainMemory.cpp).
   WindowRecall& recall();
   double twipsX() const;
@@ -347,6 +366,7 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   RowThumbnails* rowThumbnails_ = nullptr;
   // Reading.
   NewsFilterBar* filterBar_ = nullptr;
+  std::unique_ptr<ChannelViews> channelViews_;
   Reading* reading_ = nullptr;
   QAction* mnuMarkAllRead_ = nullptr;
   QAction* mnuSmartFolders_ = nullptr;
@@ -365,6 +385,7 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   QString readOnlyText() const;
   bool addressChecks_ = true;
   Organiser* organiser_ = nullptr;
+  NewsAnnouncer* announcer_ = nullptr;
   bool middleClicked_ = false;  // the click after a middle press shows nothing
 };
 

@@ -1,5 +1,6 @@
 #include "project/FreshNews.h"
 
+#include "feed/NewsKey.h"
 #include "feed/clsRSS.h"
 
 namespace zp {
@@ -15,6 +16,23 @@ std::vector<FreshNews> freshNewsOf(const clsRSS& document, std::int64_t seenAt) 
 
 bool isFreshNews(const clsRSSItem& item, const FreshNews& fresh) {
   return item.strLink == fresh.link && item.strGuid == fresh.guid && item.strTitle == fresh.title;
+}
+
+std::string freshNewsKey(const clsRSS& document, const std::string& itemKey,
+                         const FreshNews& fresh) {
+  // Where it was stored, unless the file has changed so much since.
+  const clsRSSChannel* at = nullptr;
+  for (const clsRSSChannel& channel : document.objColChannels)
+    if (channel.strKey == fresh.channelKey) at = &channel;
+  if (at)
+    for (const clsRSSItem& item : at->objColItems)
+      if (item.strKey == fresh.itemKey && isFreshNews(item, fresh))
+        return makeNewsKey(itemKey, at->strKey, item.strKey);
+  for (const clsRSSChannel& channel : document.objColChannels)
+    for (const clsRSSItem& item : channel.objColItems)
+      if (item.intStatus != Deleted && isFreshNews(item, fresh))
+        return makeNewsKey(itemKey, channel.strKey, item.strKey);
+  return {};
 }
 
 }  // namespace zp

@@ -25,4 +25,9 @@ std::vector<FreshNews> freshNewsOf(const clsRSS& document, std::int64_t seenAt);
 // Whether item is the news fresh names: the same link, guid and title.
 bool isFreshNews(const clsRSSItem& item, const FreshNews& fresh);
 
+// The news key (item key, channel key, news key) of fresh in document, the
+// cache file's document of the channel under itemKey; "" when it is gone.
+std::string freshNewsKey(const clsRSS& document, const std::string& itemKey,
+                         const FreshNews& fresh);
+
 }  // namespace zp
