@@ -122,8 +122,10 @@ void Reading::selectAwaitedNews() {
   if (!channel || !channel->documentIsCurrent()) return;  // its rows are still to come
   const std::string key = freshNewsKey(channel->objRSS, shownKey_, awaitedNews_);
   awaitedChannel_.clear();
-  if (const int index = key.empty() ? -1 : list_->model().indexOfKey(key); index >= 0)
+  if (const int index = key.empty() ? -1 : list_->model().indexOfKey(key); index >= 0) {
     selectNewsIndex(index);
+    emit awaitedNewsShown(key);
+  }
 }
 
 void Reading::releaseDocument(const std::string& key, const std::string& keep) {

@@ -99,6 +99,12 @@ class Reading : public QObject {
   void setLoading(bool loading) { loading_ = loading; }
 
   bool readingShownChannel() const { return channelReadsPending_ > 0; }
+
+ signals:
+  // The news showNewsWhenListed asked for is selected and shown.
+  void awaitedNewsShown(const std::string& newsKey);
+
+ public:
   bool writingFolderPage() const { return pagesPending_ > 0; }
 
  private:

@@ -125,9 +125,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   buildToolbar();
   buildMenus();
   buildRefreshControls();
-  buildAnnouncer();
   connectEvents();
   buildReadingControls();
+  buildAnnouncer();
   buildOrganiseControls();
   resize(twipsToPixels(8490, logicalDpiX()), twipsToPixels(7155, logicalDpiY()));
   // The dividers start where the tree and the list are comfortable to read.

@@ -20,6 +20,9 @@ void frmMain::buildAnnouncer() {
   connect(refresh_, &WindowRefresh::runningChanged, announcer_, [this](bool running) {
     if (running) announcer_->runStarted();
   });
+  // The news shown is the one the list's menu and keys work on.
+  connect(reading_, &Reading::awaitedNewsShown, this,
+          [this](const std::string& newsKey) { strCurrentNews_ = newsKey; });
 }
 
 std::string frmMain::announcedChannelTitle(const std::string& channelKey) const {

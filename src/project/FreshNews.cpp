@@ -5,12 +5,23 @@
 
 namespace zp {
 
-std::vector<FreshNews> freshNewsOf(const clsRSS& document, std::int64_t seenAt) {
-  std::vector<FreshNews> fresh;
+ItemCounts itemCountsOf(const clsRSS& document) {
+  ItemCounts counts;
   for (const clsRSSChannel& channel : document.objColChannels)
+    counts[channel.strKey] = channel.objColItems.Count();
+  return counts;
+}
+
+std::vector<FreshNews> freshNewsOf(const clsRSS& document, const ItemCounts& before) {
+  // A merge appends what it did not have, and never removes anything.
+  std::vector<FreshNews> fresh;
+  for (const clsRSSChannel& channel : document.objColChannels) {
+    const auto had = before.find(channel.strKey);
+    int position = 0;
     for (const clsRSSItem& item : channel.objColItems)
-      if (item.intStatus == New && item.firstSeen == seenAt)
+      if (++position > (had == before.end() ? 0 : had->second) && item.intStatus == New)
         fresh.push_back({channel.strKey, item.strKey, item.strTitle, item.strLink, item.strGuid});
+  }
   return fresh;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The news a refresh added to a channel, as the window announces them: where
 // each one is in the cache file's document and what identifies it there.
-#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,8 +19,13 @@ struct FreshNews {
   bool operator==(const FreshNews&) const = default;
 };
 
-// The news of document first seen at seenAt and still new, in document order.
-std::vector<FreshNews> freshNewsOf(const clsRSS& document, std::int64_t seenAt);
+// How many items each channel of a document holds, by channel key.
+using ItemCounts = std::map<std::string, int>;
+ItemCounts itemCountsOf(const clsRSS& document);
+
+// The news a merge appended to document, which held before as many items as
+// before says, still new, in document order.
+std::vector<FreshNews> freshNewsOf(const clsRSS& document, const ItemCounts& before);
 
 // Whether item is the news fresh names: the same link, guid and title.
 bool isFreshNews(const clsRSSItem& item, const FreshNews& fresh);

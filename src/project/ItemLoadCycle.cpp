@@ -203,7 +203,7 @@ bool clsItem::mergeFetched(FetchedDocument document) {
   lastFetchStatus_ = document.status;
   Status cut;  // the document was kept as far as it could be read
   bool changed = false;
-  const std::int64_t seenAt = secondsNow();
+  ItemCounts before;  // what the cache file held: the rest is what the merge added
   freshNews_.clear();
   try {
     if (document.status && !document.notModified) {
@@ -222,7 +222,8 @@ bool clsItem::mergeFetched(FetchedDocument document) {
             lastFetchStatus_ = std::move(cached);
           } else {
             // A damaged cache file is gone now: everything counts as news.
-            changed = objRSS.Merge(fresh, seenAt);
+            before = itemCountsOf(objRSS);
+            changed = objRSS.Merge(fresh, secondsNow());
           }
         }
       }  // the fresh document goes before the file is written
@@ -231,7 +232,7 @@ bool clsItem::mergeFetched(FetchedDocument document) {
           lastFetchStatus_ = written;
           changed = false;  // nothing new was kept
         } else if (changed) {
-          freshNews_ = freshNewsOf(objRSS, seenAt);
+          freshNews_ = freshNewsOf(objRSS, before);
         }
       }
     }
