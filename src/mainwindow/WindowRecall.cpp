@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
@@ -75,10 +76,18 @@ void WindowRecall::restorePlacement(const std::function<void()>& layout) {
     window_->setGeometry(
         QRect(QPoint(), size).translated(room.center() - QRect(QPoint(), size).center()));
   }
-  if (m.fullScreen)
-    window_->setWindowState(window_->windowState() | Qt::WindowFullScreen);
-  else if (m.maximised)
-    window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
+  const Qt::WindowState state = m.fullScreen  ? Qt::WindowFullScreen
+                                : m.maximised ? Qt::WindowMaximized
+                                              : Qt::WindowNoState;
+  if (state != Qt::WindowNoState && window_->isVisible()) {
+    window_->setWindowState(window_->windowState() | state);
+  } else if (state != Qt::WindowNoState) {
+    // A state set before the window is first shown never reaches some
+    // window managers (openbox): it is set once the window is there.
+    QTimer::singleShot(0, window_, [window = window_, state] {
+      window->setWindowState(window->windowState() | state);
+    });
+  }
   layout();
   if (m.treeShare > 0 && m.listShare > 0) {
     shares_ = PaneShares{m.treeShare, m.listShare};

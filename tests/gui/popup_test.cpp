@@ -391,6 +391,12 @@ TEST(AlertHold, ThePointerOverThePopUpKeepsIt) {
     EXPECT_EQ(motion.ticks(), std::max(before, 1)) << "no tick counted while held";
     motion.hold(false);
     EXPECT_GE(motion.ticks(), AlertMotion::kTicksAfterHold);
+    // Clicked away under the pointer, it goes all the same.
+    motion.hold(true);
+    motion.click();
+    motion.hold(false);
+    motion.hold(true);
+    EXPECT_EQ(motion.ticks(), 0);
   }
 }
 

@@ -42,9 +42,13 @@ class AlertMotion {
   // A click on the window: ends the display unless it is click-proof.
   void click();
   // Ends the display from the next tick on, click-proof or not.
-  void closeActivate() { ticks_ = 0; }
+  void closeActivate() {
+    ticks_ = 0;
+    dismissed_ = true;
+  }
   // While held (the pointer is over the window) the countdown waits, and a
-  // window on its way out comes back; let go, it stays at least
+  // window on its way out comes back, unless it was closed or clicked away;
+  // let go, it stays at least
   // kTicksAfterHold more ticks.
   void hold(bool held);
   static constexpr int32_t kTicksAfterHold = 2 * kTicksPerSecond;
@@ -79,6 +83,7 @@ class AlertMotion {
   int32_t height_ = 0;
   bool atRest_ = false;
   bool held_ = false;
+  bool dismissed_ = false;  // ended by a click or closeActivate
 };
 
 }  // namespace zp
