@@ -3,7 +3,7 @@
 // toolbar, the header and the status line, the 45-second walk and the tray.
 // It lays the controls out, builds the parts that carry the behaviour
 // (ProjectTree, ChannelNodes, SiteIcons, Reading, NewsFilterBar, Organiser,
-// WindowRefresh, WindowRecall) and wires them; its own code is split by
+// WindowRefresh, WindowRecall, NewsAnnouncer) and wires them; its own code is split by
 // concern over the frmMain*.cpp files.
 #include <QIcon>
 #include <QList>
