@@ -498,6 +498,11 @@ const ShippedText kShippedTexts[] = {
     {"Menus", 26, "Libraries:"},
     {"Menus", 27, "%1 %2, licence %3"},
     {"Menus", 28, "&Close"},
+    {"Popup", 1, "New news from '%1'"},
+    {"Popup", 2, "New news from %1 channels"},
+    {"Popup", 3, "and %1 more"},
+    {"Popup", 4, "Mark all as read"},
+    {"Popup", 5, "Show"},
 };
 
 TEST(ShippedLanguageFile, GivesEnglishForEveryText) {

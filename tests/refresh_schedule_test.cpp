@@ -174,8 +174,11 @@ TEST(RefreshSchedule, SurvivesARestartByAddress) {
   RefreshSchedule before;
   before.sync({{"RSS1", "http://a/", 0}, {"RSS2", "http://b/", 0}, {"RSS3", "http://c/", 0}});
   before.refreshed(goodOutcome("RSS1", 90), t0);
-  before.refreshed(
-      {"RSS2", false, false, Status(Failure::httpStatus, 429), -1, -1, "", -1, "", "3600"}, t0);
+  RefreshOutcome busy;
+  busy.key = "RSS2";
+  busy.status = Status(Failure::httpStatus, 429);
+  busy.retryAfter = "3600";
+  before.refreshed(busy, t0);
   // The keys of the next run are new; the addresses tell the channels apart.
   RefreshSchedule after;
   ASSERT_TRUE(after.restore(before.toJson()));

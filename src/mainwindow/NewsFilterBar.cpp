@@ -11,6 +11,7 @@
 
 #include "controls/newslist/ListMultiple.h"
 #include "language/colLanguage.h"
+#include "mainwindow/ChannelViews.h"
 
 namespace zp {
 namespace {
@@ -138,15 +139,31 @@ void NewsFilterBar::startSearchTexts() {
   }));
 }
 
+void NewsFilterBar::rememberViews(ChannelViews* views, AddressOf addressOf) {
+  views_ = views;
+  addressOf_ = std::move(addressOf);
+}
+
+void NewsFilterBar::rememberView() {
+  // Like the window's memory, it only saves the user clicks: a write that
+  // fails costs the channel its view at the next start, nothing else.
+  if (views_ && !viewAddress_.empty())
+    static_cast<void>(views_->remember(viewAddress_, {filter_.order(), filter_.onlyNew()}));
+}
+
 void NewsFilterBar::setOrder(ListOrder order) {
+  const bool changed = order != filter_.order();
   filter_.setOrder(order);
+  if (changed) rememberView();
   orderEntry(order)->setChecked(true);
   cmdOrder_->setText(withoutAccessKey(orderEntry(order)->text()));
   apply();
 }
 
 void NewsFilterBar::setOnlyNew(bool onlyNew) {
+  const bool changed = onlyNew != filter_.onlyNew();
   filter_.setOnlyNew(onlyNew);
+  if (changed) rememberView();
   {
     const QSignalBlocker a(cmdOnlyNew_), b(mnuOnlyNew_);
     cmdOnlyNew_->setChecked(onlyNew);
@@ -161,6 +178,15 @@ void NewsFilterBar::listFilled(const std::string& key) {
     const QSignalBlocker blocker(txtFilter_);
     txtFilter_->clear();
     filter_.setText("");
+    // A channel comes back ordered and filtered as it was left.
+    viewAddress_.clear();  // not remembered while being put back
+    const std::string address = addressOf_ ? addressOf_(key) : std::string();
+    if (views_ && !address.empty()) {
+      const ChannelView view = views_->viewOf(address).value_or(ChannelView{});
+      setOrder(view.order);
+      setOnlyNew(view.onlyNew);
+    }
+    viewAddress_ = address;
   }
   apply();
 }

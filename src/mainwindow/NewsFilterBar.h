@@ -5,6 +5,7 @@
 // thread the first time after each filling of the list.
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "controls/newslist/ListFilter.h"
@@ -19,6 +20,7 @@ class QFutureWatcher;
 
 namespace zp {
 
+class ChannelViews;
 class ListMultiple;
 
 class NewsFilterBar : public QWidget {
@@ -34,6 +36,11 @@ class NewsFilterBar : public QWidget {
   }
   // The project menu's entries by name ("mnuOnlyNew", "mnuOrder"), or nullptr.
   QAction* menuEntry(std::string_view name) const;
+
+  // A channel's list (addressOf gives its address, "" for other items) is
+  // ordered and filtered as it was last, and remembered in views when changed.
+  using AddressOf = std::function<std::string(const std::string& key)>;
+  void rememberViews(ChannelViews* views, AddressOf addressOf);
 
   // Shows the rows that pass the field and "only new", in the order chosen.
   void apply();
@@ -53,6 +60,8 @@ class NewsFilterBar : public QWidget {
 
  private:
   void startSearchTexts();
+  // The order and "only new" of the channel listed now, remembered.
+  void rememberView();
 
   ListMultiple* list_;
   QLineEdit* txtFilter_ = nullptr;
@@ -65,6 +74,9 @@ class NewsFilterBar : public QWidget {
   ListFilter filter_{picture::kNewNews};
   std::string filteredItem_;  // the item whose rows the filter last saw
   QFutureWatcher<SearchTexts>* searchTexts_ = nullptr;
+  ChannelViews* views_ = nullptr;
+  AddressOf addressOf_;
+  std::string viewAddress_;  // the channel listed now; "" for other items
 };
 
 }  // namespace zp

@@ -107,6 +107,25 @@ void Reading::showItem(const std::string& key, const QString& caption) {
   }
   if (key.empty()) shownKey_.clear();  // the next showItem shows its item afresh
   updateNavigation();
+  selectAwaitedNews();
+}
+
+void Reading::showNewsWhenListed(const std::string& channelKey, const FreshNews& news) {
+  awaitedChannel_ = channelKey;
+  awaitedNews_ = news;
+  selectAwaitedNews();
+}
+
+void Reading::selectAwaitedNews() {
+  if (awaitedChannel_.empty() || awaitedChannel_ != shownKey_ || channelReadsPending_ > 0) return;
+  clsItem* channel = project() ? project()->objColItems.Search(shownKey_) : nullptr;
+  if (!channel || !channel->documentIsCurrent()) return;  // its rows are still to come
+  const std::string key = freshNewsKey(channel->objRSS, shownKey_, awaitedNews_);
+  awaitedChannel_.clear();
+  if (const int index = key.empty() ? -1 : list_->model().indexOfKey(key); index >= 0) {
+    selectNewsIndex(index);
+    emit awaitedNewsShown(key);
+  }
 }
 
 void Reading::releaseDocument(const std::string& key, const std::string& keep) {
@@ -291,6 +310,7 @@ void Reading::takeShownChannel(const std::string& key, const QString& caption,
   showPage(key, caption, &stagedPage);
   sayLastOutcome(key);
   updateNavigation();
+  selectAwaitedNews();
 }
 
 void Reading::showPage(const std::string& key, const QString& caption, std::string* stagedPage) {

@@ -13,6 +13,7 @@
 
 #include "base/Status.h"
 #include "project/ChannelRefresh.h"
+#include "project/FreshNews.h"
 #include "project/ShownChannel.h"
 
 namespace zp {
@@ -80,6 +81,9 @@ class Reading : public QObject {
   // The item shown is gone: the list, header and pane are emptied.
   void clearShownItem();
   void selectNewsIndex(int index);
+  // Selects and shows the news once the channel under channelKey is listed:
+  // at once when it is, else when its rows come (a pop-up's title chosen).
+  void showNewsWhenListed(const std::string& channelKey, const FreshNews& news);
   // Marks read the news whose link is url (a page the pane navigated to).
   void markNewsRead(const QString& url);
   // Marks read the news under a news key: it was shown.
@@ -95,6 +99,12 @@ class Reading : public QObject {
   void setLoading(bool loading) { loading_ = loading; }
 
   bool readingShownChannel() const { return channelReadsPending_ > 0; }
+
+ signals:
+  // The news showNewsWhenListed asked for is selected and shown.
+  void awaitedNewsShown(const std::string& newsKey);
+
+ public:
   bool writingFolderPage() const { return pagesPending_ > 0; }
 
  private:
@@ -123,6 +133,8 @@ class Reading : public QObject {
   void whenNewsReadable(const std::string& newsKey, std::function<void()> then);
   // Frees the channel's document off this thread, unless it is keep's.
   void releaseDocument(const std::string& key, const std::string& keep);
+  // The news asked for by showNewsWhenListed, selected when its rows are in.
+  void selectAwaitedNews();
   // The page of one news, made from its feed, in the pane.
   void showNewsPage(const std::string& newsKey, const QString& caption);
 
@@ -135,7 +147,9 @@ class Reading : public QObject {
   std::string shownKey_;
   bool loading_ = false;
   bool openArticleOnSelect_ = false;
-  std::string pageNewsKey_;      // the news whose own page the pane shows
+  std::string pageNewsKey_;     // the news whose own page the pane shows
+  std::string awaitedChannel_;  // showNewsWhenListed's channel, "" for none
+  FreshNews awaitedNews_;
   std::string heldKey_;          // a channel whose document a folder's list reads
   int displayGeneration_ = 0;    // the latest click wins
   int pageGeneration_ = 0;       // the latest page asked for is the one shown

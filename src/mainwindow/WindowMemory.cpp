@@ -29,6 +29,20 @@ std::optional<TreePlace> placeFromJson(const QJsonValue& value) {
   return place;
 }
 
+QRect rectFrom(const QJsonValue& value) {
+  const QJsonArray a = value.toArray();
+  if (a.size() != 4) return {};
+  for (const QJsonValue& v : a)
+    if (!v.isDouble()) return {};
+  const QRect r(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt());
+  return r.width() > 0 && r.height() > 0 ? r : QRect();
+}
+
+double shareFrom(const QJsonObject& object, const char* name) {
+  const double share = object.value(name).toDouble(0);
+  return share > 0 && share < 1 ? share : 0;
+}
+
 int twipsFrom(const QJsonObject& object, const char* name) {
   const int value = object.value(name).toInt(0);
   return value > 0 ? value : 0;
@@ -44,6 +58,12 @@ WindowMemory readWindowMemory(const std::string& path) {
   const std::string text = readSmallFile(path, kMostBytes);
   const QJsonObject object =
       QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();  // {} when unreadable
+  memory.normal = rectFrom(object.value("normal"));
+  memory.maximised = object.value("maximised").toBool(false);
+  memory.fullScreen = object.value("fullScreen").toBool(false);
+  memory.screen = object.value("screen").toString().toStdString();
+  memory.treeShare = shareFrom(object, "treeShare");
+  memory.listShare = shareFrom(object, "listShare");
   memory.geometry = QByteArray::fromBase64(object.value("geometry").toString().toLatin1());
   memory.treeWidth = twipsFrom(object, "treeWidth");
   memory.listHeight = twipsFrom(object, "listHeight");
@@ -55,6 +75,15 @@ WindowMemory readWindowMemory(const std::string& path) {
 
 Status writeWindowMemory(const std::string& path, const WindowMemory& memory) {
   QJsonObject object;
+  if (!memory.normal.isEmpty()) {
+    const QRect& r = memory.normal;
+    object["normal"] = QJsonArray{r.x(), r.y(), r.width(), r.height()};
+  }
+  object["maximised"] = memory.maximised;
+  object["fullScreen"] = memory.fullScreen;
+  object["screen"] = QString::fromStdString(memory.screen);
+  object["treeShare"] = memory.treeShare;
+  object["listShare"] = memory.listShare;
   object["geometry"] = QString::fromLatin1(memory.geometry.toBase64());
   object["treeWidth"] = memory.treeWidth;
   object["listHeight"] = memory.listHeight;

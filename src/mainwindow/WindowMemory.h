@@ -3,6 +3,7 @@
 // program folder: its place, size and maximised state, the dividers, the
 // folders left open and the item shown last.
 #include <QByteArray>
+#include <QRect>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,16 @@ struct TreePlace {
 };
 
 struct WindowMemory {
+  // The window's place and size when neither maximised nor full screen,
+  // pixels on the desktop; empty: none.
+  QRect normal;
+  bool maximised = false;
+  bool fullScreen = false;
+  std::string screen;  // the name of the screen it was on
+  // The dividers as shares of the room they divide (PaneShares); 0: none.
+  double treeShare = 0;
+  double listShare = 0;
+  // As earlier versions wrote them, and still write for them to read.
   QByteArray geometry;  // as QWidget::saveGeometry gives it; empty: none
   int treeWidth = 0;    // twips; 0: none
   int listHeight = 0;   // twips; 0: none

@@ -1,8 +1,11 @@
 #include "mainwindow/WindowRecall.h"
 
+#include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "controls/Twips.h"
 #include "controls/splitter/SpliterHorizontal.h"
@@ -12,21 +15,31 @@
 namespace zp {
 namespace {
 
-constexpr int kLeastPane = 600;  // twips a divider leaves on either side
+constexpr double kFirstStartShare = 0.75;  // of the screen's room, each way
 
-int within(int value, double room) {
-  return std::clamp(value, kLeastPane, std::max(kLeastPane, static_cast<int>(room) - kLeastPane));
+// A place within room: no larger, and moved inside it.
+QRect within(QRect place, const QRect& room) {
+  place.setSize(place.size().boundedTo(room.size()));
+  place.moveLeft(std::clamp(place.left(), room.left(), room.right() - place.width() + 1));
+  place.moveTop(std::clamp(place.top(), room.top(), room.bottom() - place.height() + 1));
+  return place;
 }
 
 }  // namespace
 
 WindowRecall::WindowRecall(QWidget* window, SpliterVertical* treeDivider,
-                           SpliterHorizontal* listDivider, ProjectTree* tree, TitleOfKey titleOf)
+                           SpliterHorizontal* listDivider, ProjectTree* tree, TitleOfKey titleOf,
+                           RoomNow roomNow)
     : window_(window),
       treeDivider_(treeDivider),
       listDivider_(listDivider),
       tree_(tree),
-      titleOf_(std::move(titleOf)) {}
+      titleOf_(std::move(titleOf)),
+      roomNow_(std::move(roomNow)) {
+  // A divider the user moves stays where it was put.
+  QObject::connect(treeDivider_, &SpliterBar::SpliterMoved, window_, [this] { fitting_ = false; });
+  QObject::connect(listDivider_, &SpliterBar::SpliterMoved, window_, [this] { fitting_ = false; });
+}
 
 const WindowMemory& WindowRecall::memory() {
   if (!memoryRead_) {
@@ -36,31 +49,73 @@ const WindowMemory& WindowRecall::memory() {
   return memory_;
 }
 
+QScreen* WindowRecall::screenNamed(const std::string& name) {
+  for (QScreen* screen : QGuiApplication::screens())
+    if (!name.empty() && screen->name().toStdString() == name) return screen;
+  return QGuiApplication::primaryScreen();
+}
+
 void WindowRecall::restorePlacement(const std::function<void()>& layout) {
   if (placementRestored_) return;
   placementRestored_ = true;
   const WindowMemory& m = memory();
-  if (!m.geometry.isEmpty()) {
-    window_->restoreGeometry(m.geometry);
-    // A memory naming a window larger than the screen (a screen since
-    // changed, or a file edited) would cost gigabytes of window memory:
-    // the window is kept within the screen.
-    if (const QScreen* screen = window_->screen()) {
-      const QRect room = screen->availableGeometry();
-      if (window_->width() > room.width() || window_->height() > room.height()) {
-        window_->resize(window_->size().boundedTo(room.size()));
-        window_->move(room.topLeft());
-      }
-    }
+  QScreen* screen = screenNamed(m.screen);
+  const QRect room = screen ? screen->availableGeometry() : window_->geometry();
+  if (!m.normal.isEmpty()) {
+    // On the screen it was on, else on the primary one; within its room
+    // either way (a memory naming a window larger than the screen would
+    // cost gigabytes of window memory).
+    window_->setGeometry(within(m.normal, room));
+  } else if (!m.geometry.isEmpty()) {
+    window_->restoreGeometry(m.geometry);  // an earlier version's memory
+    window_->setGeometry(within(window_->geometry(), room));
+  } else {
+    // The first start: three quarters of the screen, in its middle.
+    const QSize size(static_cast<int>(room.width() * kFirstStartShare),
+                     static_cast<int>(room.height() * kFirstStartShare));
+    window_->setGeometry(
+        QRect(QPoint(), size).translated(room.center() - QRect(QPoint(), size).center()));
+  }
+  const Qt::WindowState state = m.fullScreen  ? Qt::WindowFullScreen
+                                : m.maximised ? Qt::WindowMaximized
+                                              : Qt::WindowNoState;
+  if (state != Qt::WindowNoState && window_->isVisible()) {
+    window_->setWindowState(window_->windowState() | state);
+  } else if (state != Qt::WindowNoState) {
+    // A state set before the window is first shown never reaches some
+    // window managers (openbox): it is set once the window is there.
+    QTimer::singleShot(0, window_, [window = window_, state] {
+      window->setWindowState(window->windowState() | state);
+    });
   }
   layout();
-  if (m.treeWidth > 0)
-    treeDivider_->setSpliterLeft(
-        within(m.treeWidth, pixelsToTwips(treeDivider_->width(), window_->logicalDpiX())));
-  if (m.listHeight > 0)
-    listDivider_->setSpliterTop(
-        within(m.listHeight, pixelsToTwips(listDivider_->height(), window_->logicalDpiY())));
+  if (m.treeShare > 0 && m.listShare > 0) {
+    shares_ = PaneShares{m.treeShare, m.listShare};
+  } else if (m.treeWidth > 0 && m.listHeight > 0) {
+    // An earlier version's dividers, in twips of the window put back.
+    const PaneRoom r = roomNow_();
+    if (r.width > 0 && r.height > 0)
+      shares_ = PaneShares{twipsToPixels(m.treeWidth, window_->logicalDpiX()) / double(r.width),
+                           twipsToPixels(m.listHeight, window_->logicalDpiY()) / double(r.height)};
+  }
+  fitting_ = true;
+  fitDividers();
   layout();
+}
+
+bool WindowRecall::fitDividers() {
+  if (!fitting_) return false;
+  const PaneRoom room = roomNow_();
+  if (room.width <= 0 || room.height <= 0) return false;
+  const PanePlace place = fitPanes(room, shares_);
+  const int left =
+      static_cast<int>(std::lround(pixelsToTwips(place.treeWidth, window_->logicalDpiX())));
+  const int top =
+      static_cast<int>(std::lround(pixelsToTwips(place.listHeight, window_->logicalDpiY())));
+  if (left == treeDivider_->SpliterLeft() && top == listDivider_->SpliterTop()) return false;
+  treeDivider_->setSpliterLeft(left);
+  listDivider_->setSpliterTop(top);
+  return true;
 }
 
 QTreeWidgetItem* WindowRecall::restoreTree() {
@@ -77,6 +132,18 @@ QTreeWidgetItem* WindowRecall::restoreTree() {
 
 void WindowRecall::save(const std::string& shownKey) {
   WindowMemory memory;
+  const bool normal = !window_->isMaximized() && !window_->isFullScreen();
+  memory.normal = normal || window_->normalGeometry().isEmpty() ? window_->geometry()
+                                                                : window_->normalGeometry();
+  memory.maximised = window_->isMaximized();
+  memory.fullScreen = window_->isFullScreen();
+  if (const QScreen* screen = window_->screen()) memory.screen = screen->name().toStdString();
+  if (const PaneRoom room = roomNow_(); room.width > 0 && room.height > 0) {
+    memory.treeShare =
+        twipsToPixels(treeDivider_->SpliterLeft(), window_->logicalDpiX()) / double(room.width);
+    memory.listShare =
+        twipsToPixels(listDivider_->SpliterTop(), window_->logicalDpiY()) / double(room.height);
+  }
   memory.geometry = window_->saveGeometry();
   memory.treeWidth = treeDivider_->SpliterLeft();
   memory.listHeight = listDivider_->SpliterTop();

@@ -26,6 +26,7 @@
 #include "controls/tray/clsSysTray.h"
 #include "language/colLanguage.h"
 #include "mainwindow/ChannelNodes.h"
+#include "mainwindow/ChannelViews.h"
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/RowThumbnails.h"
@@ -128,6 +129,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   buildScheduleControls();
   connectEvents();
   buildReadingControls();
+  buildAnnouncer();
   buildOrganiseControls();
   buildWindowMenus();
   resize(twipsToPixels(8490, logicalDpiX()), twipsToPixels(7155, logicalDpiY()));

@@ -3,7 +3,7 @@
 // toolbar, the header and the status line, the 45-second walk and the tray.
 // It lays the controls out, builds the parts that carry the behaviour
 // (ProjectTree, ChannelNodes, SiteIcons, Reading, NewsFilterBar, Organiser,
-// WindowRefresh, WindowRecall) and wires them; its own code is split by
+// WindowRefresh, WindowRecall, NewsAnnouncer) and wires them; its own code is split by
 // concern over the frmMain*.cpp files.
 #include <QIcon>
 #include <QList>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "controls/newslist/NewsPictures.h"
+#include "mainwindow/NewsAnnouncer.h"
 #include "mainwindow/Organiser.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/Reading.h"
@@ -48,6 +49,7 @@ class clsSysTray;
 class FocusFrame;
 class WindowMenus;
 class ChannelNodes;
+class ChannelViews;
 class SmartFolderNodes;
 class SettingsDialog;
 class RowThumbnails;
@@ -57,7 +59,7 @@ class WindowRefresh;
 class WindowSchedule;
 struct ChannelsMarkedRead;
 
-class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
+class frmMain : public QWidget, private OrganiseHost, private ReadingHost, private AnnounceHost {
   Q_OBJECT
  public:
   // Answers a message box: the text, whether it is a Yes/No question; true
@@ -207,6 +209,10 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   // The row the reading commands act on: the selected one, else the one last
   // pressed; "" for none.
   std::string currentNewsKey() const;
+  // --- Announcing news (frmMainAnnounce.cpp) ------------------------------------
+  // The pop-up or the desktop's notifications; a settings dialog sets its
+  // mode and length, which take effect at once.
+  NewsAnnouncer* announcer() const { return announcer_; }
 
   // --- Refresh, layout, texts, pictures -----------------------------------------
   // One tick of the walk: every channel due is handed to the refresh engine.
@@ -354,6 +360,18 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   Status lastOutcome(const std::string& key) const override;
   void navigationChanged(int selected, int last) override;
   void addImportedNodes(const OpmlImportReport& report);
+  // Announcing (frmMainAnnounce.cpp): what the announcer asks of the window.
+  void buildAnnouncer();
+  std::string announcedChannelTitle(const std::string& channelKey) const override;
+  void showAnnouncedNews(const AnnouncedNews& news) override;
+  void markAnnouncedRead(const std::vector<AnnouncedNews>& news) override;
+  // Marks read what only chooses (every news when none) of the channels: the
+  // documents and counts here at once, the files on a worker; rowsRead shows
+  // the list's rows read (given the channels' keys), done follows the files.
+  void markRead(const std::vector<clsItem*>& channels,
+                const std::function<bool(const clsRSSItem&)>& only,
+                const std::function<void(const std::set<std::string>&)>& rowsRead,
+                const std::function<void()>& done = nullptr);
   // Memory (frmMainMemory.cpp).
   WindowRecall& recall();
   double twipsX() const;
@@ -406,6 +424,7 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   RowThumbnails* rowThumbnails_ = nullptr;
   // Reading.
   NewsFilterBar* filterBar_ = nullptr;
+  std::unique_ptr<ChannelViews> channelViews_;
   Reading* reading_ = nullptr;
   QAction* mnuMarkAllRead_ = nullptr;
   QAction* mnuSmartFolders_ = nullptr;
@@ -424,6 +443,7 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost {
   QString readOnlyText() const;
   bool addressChecks_ = true;
   Organiser* organiser_ = nullptr;
+  NewsAnnouncer* announcer_ = nullptr;
   bool middleClicked_ = false;  // the click after a middle press shows nothing
   WindowMenus* menus_ = nullptr;
   FocusFrame* focusFrame_ = nullptr;

@@ -18,6 +18,7 @@
 #include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/WindowMenus.h"
+#include "mainwindow/WindowRecall.h"
 #include "mainwindow/frmMain.h"
 
 namespace zp {
@@ -101,6 +102,8 @@ void frmMain::layoutWindow() {
 void frmMain::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   layoutWindow();
+  // The dividers keep the shares put back until the user moves one.
+  if (recall_ && recall_->fitDividers()) layoutWindow();
 }
 
 void frmMain::changeEvent(QEvent* event) {

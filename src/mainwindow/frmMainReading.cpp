@@ -17,6 +17,7 @@
 #include "feed/NewsKey.h"
 #include "language/colLanguage.h"
 #include "mainwindow/ChannelNodes.h"
+#include "mainwindow/ChannelViews.h"
 #include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/SmartFolderNodes.h"
@@ -39,6 +40,12 @@ void frmMain::buildReadingControls() {
   mnuStar_ = mnuProject_->addAction("&Destacar o quitar la estrella");
   mnuSmartFolders_ = smartNodes_->addMenuEntries(mnuProject_);
   filterBar_ = new NewsFilterBar(lsmRSS_, mnuProject_, this);
+  // Each channel's order and "only new", by its address.
+  channelViews_ = std::make_unique<ChannelViews>(ChannelViews::defaultPath());
+  filterBar_->rememberViews(channelViews_.get(), [this](const std::string& key) {
+    const clsItem* item = project_ ? project_->objColItems.Search(key) : nullptr;
+    return item && item->intType == kChannel ? item->strURL : std::string();
+  });
   filterBar_->field()->installEventFilter(this);
   reading_ = new Reading(*this, trvProjects_, lsmRSS_, brwRSS_, lblHeader_, filterBar_, this);
   connect(filterBar_, &NewsFilterBar::applied, reading_, &Reading::updateNavigation);
@@ -122,6 +129,20 @@ void frmMain::markAllRead(const std::string& key) {
     channels = project_->channelsAt(key);
   }
   if (channels.empty()) return;
+  markRead(channels, only, [this, &key, &only](const std::set<std::string>& keys) {
+    if (only) {
+      // That list holds only what was marked.
+      if (key == reading_->shownKey()) showRowsRead(lsmRSS_->model(), nullptr);
+    } else {
+      showRowsRead(lsmRSS_->model(), &keys);
+    }
+  });
+}
+
+void frmMain::markRead(const std::vector<clsItem*>& channels,
+                       const std::function<bool(const clsRSSItem&)>& only,
+                       const std::function<void(const std::set<std::string>&)>& rowsRead,
+                       const std::function<void()>& done) {
   std::vector<ChannelParticulars> urls;
   std::set<std::string> keys;
   for (clsItem* channel : channels) {
@@ -131,20 +152,16 @@ void frmMain::markAllRead(const std::string& key) {
     if (QTreeWidgetItem* node = trvProjects_->nodeByKey(channel->strKey); node && !only)
       channelNodes_->show(node, *channel, 0, true);
   }
-  if (only) {
-    // That list holds only what was marked.
-    if (key == reading_->shownKey()) showRowsRead(lsmRSS_->model(), nullptr);
-  } else {
-    showRowsRead(lsmRSS_->model(), &keys);
-  }
+  rowsRead(keys);
   if (filterBar_->onlyNew()) filterBar_->apply();
   // Reading and writing every cache file may take seconds for a large folder.
   ++bulkMarks_;
   auto* job = new QFutureWatcher<ChannelsMarkedRead>(this);
-  connect(job, &QFutureWatcher<ChannelsMarkedRead>::finished, this, [this, job, keys, only] {
+  connect(job, &QFutureWatcher<ChannelsMarkedRead>::finished, this, [this, job, keys, only, done] {
     job->deleteLater();
     --bulkMarks_;
     onBulkMarkDone(keys, job->result(), only);
+    if (done) done();
   });
   job->setFuture(QtConcurrent::run([urls, only] { return markChannelsRead(urls, only); }));
 }

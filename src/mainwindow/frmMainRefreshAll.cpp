@@ -42,7 +42,6 @@ void frmMain::buildRefreshControls() {
   refresh_ = new WindowRefresh(this);
   connect(refresh_, &WindowRefresh::channelRefreshed, this, &frmMain::onChannelRefreshed);
   connect(refresh_, &WindowRefresh::statusChanged, this, &frmMain::setStatusText);
-  connect(refresh_, &WindowRefresh::announce, this, &frmMain::showAlert);
   connect(refresh_, &WindowRefresh::runningChanged, this, &frmMain::onRefreshRunning);
   connect(refresh_, &WindowRefresh::filesWrittenAfterDrop, this,
           [this](const std::string& address) {

@@ -5,6 +5,7 @@
 
 #include "base/DataLocations.h"
 #include "language/colLanguage.h"
+#include "mainwindow/NewsAnnouncer.h"
 #include "mainwindow/Organiser.h"
 #include "mainwindow/Reading.h"
 #include "mainwindow/ReadingPane.h"
@@ -38,6 +39,8 @@ void frmMain::changeSettings(const Settings& chosen) {
 void frmMain::applySettings() {
   applyRetentionSettings(settings_);
   setRefreshMinutes(settings_.refreshMinutes);
+  announcer_->setMode(settings_.announce);
+  announcer_->setSeconds(settings_.popupSeconds);
   reading_->setOpenArticleOnSelect(settings_.openArticleOnSelect);
   smartNodes_->setShown(SmartFolder::unread, settings_.showAllUnread);
   smartNodes_->setShown(SmartFolder::starred, settings_.showStarred);

@@ -75,6 +75,7 @@ RefreshOutcome finishRefresh(const ChannelParticulars& channel, FetchedDocument 
   const bool hadCacheFile = fileExists(item.localPath());
   outcome.changed = item.mergeFetched(std::move(document));
   outcome.feedMinutes = item.LastFeedMinutes();
+  outcome.fresh = item.freshNews();
   outcome.status = item.LastFetchStatus();
   outcome.removed = item.LastRemoved();
   outcome.firstFetch = !hadCacheFile && outcome.status && fileExists(item.localPath());

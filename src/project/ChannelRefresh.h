@@ -7,6 +7,7 @@
 
 #include "base/Status.h"
 #include "project/ChannelRetention.h"
+#include "project/FreshNews.h"
 #include "retrieval/ParallelFetcher.h"
 
 namespace zp {
@@ -45,6 +46,8 @@ struct RefreshOutcome {
   int feedMinutes = -1;
   std::string cacheControl;
   std::string retryAfter;
+  // The news this refresh added, still new, in the feed's order.
+  std::vector<FreshNews> fresh;
 };
 
 ChannelParticulars particularsOf(const clsItem& channel);

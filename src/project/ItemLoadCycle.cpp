@@ -208,6 +208,8 @@ bool clsItem::mergeFetched(FetchedDocument document) {
   lastFeedMinutes_ = -1;
   Status cut;  // the document was kept as far as it could be read
   bool changed = false;
+  ItemCounts before;  // what the cache file held: the rest is what the merge added
+  freshNews_.clear();
   try {
     if (document.status && !document.notModified) {
       {
@@ -229,10 +231,16 @@ bool clsItem::mergeFetched(FetchedDocument document) {
             lastFetchStatus_ = std::move(cached);
           } else {
             // A damaged cache file is gone now: everything counts as news.
+            before = itemCountsOf(objRSS);
             changed = objRSS.Merge(fresh, secondsNow());
+            if (changed) freshNews_ = freshNewsOf(objRSS, before);
           }
           if (lastFetchStatus_)
             lastRemoved_ = applyRetention(objRSS, retentionLimitsOf(retention), secondsNow());
+          if (lastRemoved_ > 0)  // what retention took at once is not announced
+            std::erase_if(freshNews_, [this](const FreshNews& news) {
+              return freshNewsKey(objRSS, strKey, news).empty();
+            });
         }
       }  // the fresh document goes before the file is written
       if (lastFetchStatus_) {
@@ -240,6 +248,7 @@ bool clsItem::mergeFetched(FetchedDocument document) {
           lastFetchStatus_ = written;
           changed = false;  // nothing new was kept
           lastRemoved_ = 0;
+          freshNews_.clear();
         }
       }
     }

@@ -9,6 +9,7 @@
 #include "feed/clsRSS.h"
 #include "project/ChannelRetention.h"
 #include "project/ChannelState.h"
+#include "project/FreshNews.h"
 #include "project/ItemType.h"
 #include "project/RowCache.h"
 #include "project/colItems.h"
@@ -109,6 +110,8 @@ class clsItem {
   // any thread for an item of its own: other writers of the same cache file
   // in this process wait (CacheFileLock).
   bool mergeFetched(FetchedDocument document);
+  // The news the last mergeFetched added and stored, still new.
+  const std::vector<FreshNews>& freshNews() const { return freshNews_; }
   // What a conditional fetch sends: the side file's validators while it
   // describes the cache file, else none.
   Validators currentValidators() const;
@@ -181,6 +184,7 @@ class clsItem {
   Status lastFetchStatus_;
   int lastRemoved_ = 0;
   int lastFeedMinutes_ = -1;
+  std::vector<FreshNews> freshNews_;
   // The cache file as objRSS was read from or written to it.
   mutable FileStamp loadedStamp_;
 };

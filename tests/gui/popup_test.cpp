@@ -365,6 +365,41 @@ void clickAt(QWidget& widget, QPoint at) {
   QApplication::sendEvent(&widget, &release);
 }
 
+// The pointer over the pop-up: the countdown waits, a pop-up on its way out
+// comes back, and let go it stays a while longer.
+TEST(AlertHold, ThePointerOverThePopUpKeepsIt) {
+  const struct {
+    const char* name;
+    int ticksBeforeHold;  // of a 1-second slide of a 2000-twip window
+    int ticksHeld;
+  } cases[] = {
+      {"held_at_rest_waits", 50, 1000},
+      {"held_on_its_way_out_comes_back", 150, 1000},
+      {"held_while_rising_comes_to_rest", 10, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AlertMotion motion(kBottom, kScreen);
+    motion.setCountdown(1, "News");
+    motion.setMode(false, 2000);
+    for (int i = 0; i < c.ticksBeforeHold; ++i) motion.tick();
+    const int32_t before = motion.ticks();
+    motion.hold(true);
+    for (int i = 0; i < c.ticksHeld; ++i) ASSERT_FALSE(motion.tick().close) << "tick " << i;
+    EXPECT_TRUE(motion.atRest());
+    EXPECT_EQ(motion.top(), kBottom - 2000);
+    EXPECT_EQ(motion.ticks(), std::max(before, 1)) << "no tick counted while held";
+    motion.hold(false);
+    EXPECT_GE(motion.ticks(), AlertMotion::kTicksAfterHold);
+    // Clicked away under the pointer, it goes all the same.
+    motion.hold(true);
+    motion.click();
+    motion.hold(false);
+    motion.hold(true);
+    EXPECT_EQ(motion.ticks(), 0);
+  }
+}
+
 class AlertWindow : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -409,6 +444,34 @@ TEST_F(AlertWindow, AnnouncesRisesToTheBottomRightAndClosesOnAClick) {
 
   ASSERT_TRUE(runUntil([] { return frmAlert::existingInstance() == nullptr; }, 3000));
   EXPECT_NE(&frmAlert::instance(), nullptr);  // a new one for the next announcement
+}
+
+TEST_F(AlertWindow, NewsTitlesLeadToTheirNewsAndTheLinkMarksThemRead) {
+  frmAlert& alert = frmAlert::instance();
+  int chosen = -1, markAll = 0;
+  QObject::connect(&alert, &frmAlert::titleChosen, [&](int index) { chosen = index; });
+  QObject::connect(&alert, &frmAlert::markAllReadChosen, [&] { ++markAll; });
+  const AlertNews news{
+      "New news from 'A'", {"<b>One</b>", "Two & three"}, "and 4 more", "Mark all as read"};
+  alert.DisplayNews(news, 8, 0xC0FFFF);
+  EXPECT_EQ(alert.shownNews(), news);
+  EXPECT_EQ(alert.motion().ticks(), 800);
+  EXPECT_GT(alert.width(), twipsToPixels(alert::kWindow.width, alert.logicalDpiX()));
+  ASSERT_FALSE(alert.newsTitleRect(1).isEmpty());
+  EXPECT_TRUE(alert.newsTitleRect(2).isEmpty());
+  EXPECT_LT(alert.newsTitleRect(0).bottom(), alert.newsTitleRect(1).top());
+  EXPECT_LE(alert.markAllReadRect().bottom(), alert.height()) << "the window fits its lines";
+  clickAt(alert, alert.newsTitleRect(1).center());
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(alert.motion().ticks(), 0) << "it has led there: it goes";
+  alert.DisplayNews(news, 8, 0xC0FFFF);
+  clickAt(alert, alert.markAllReadRect().center());
+  EXPECT_EQ(markAll, 1);
+  // A plain message afterwards lists no news and takes the narrow window.
+  alert.DisplayMessage("Plain", 4, false, true, false, 0xC0FFFF, false);
+  EXPECT_TRUE(alert.shownNews().titles.isEmpty());
+  EXPECT_TRUE(alert.newsTitleRect(0).isEmpty());
+  EXPECT_EQ(alert.width(), twipsToPixels(alert::kWindow.width, alert.logicalDpiX()));
 }
 
 TEST_F(AlertWindow, ALongerMessageMakesATallerWindow) {

@@ -284,6 +284,37 @@ TEST_F(Reading, OrdersAndDatesAsTheUserReadsThem) {
   EXPECT_NE(test::readFile(newsPagePath()).find("&nbsp;later<BR>"), std::string::npos);
 }
 
+// Each channel comes back ordered and filtered as the user left it, also
+// after the window starts again (by its address: keys are new at each start).
+TEST_F(Reading, EachChannelKeepsItsOrderAndOnlyNew) {
+  show("Alpha");
+  w->reading()->selectNewsIndex(0);  // Market read
+  w->filterBar()->orderEntry(ListOrder::OldestFirst)->trigger();
+  w->filterBar()->onlyNewButton()->click();
+  EXPECT_EQ(rows(), "Storm,Elections");
+  show("Beta");  // never changed: newest first, every news
+  EXPECT_EQ(rows(), "Beta two,Beta one");
+  EXPECT_FALSE(w->filterBar()->onlyNew());
+  w->filterBar()->orderEntry(ListOrder::Title)->trigger();
+  show("News");  // a folder keeps what is set
+  EXPECT_TRUE(w->filterBar()->orderEntry(ListOrder::Title)->isChecked());
+  show("Alpha");
+  EXPECT_EQ(rows(), "Storm,Elections");
+  EXPECT_TRUE(w->filterBar()->onlyNewButton()->isChecked());
+  EXPECT_TRUE(w->projectMenuEntry("mnuOnlyNew")->isChecked());
+
+  w->closeApplication();
+  f.window.reset();
+  w = &f.start();
+  list = w->newsList();
+  show("Beta");
+  EXPECT_EQ(rows(), "Beta one,Beta two");  // by title
+  EXPECT_FALSE(w->filterBar()->onlyNew());
+  show("Alpha");
+  EXPECT_EQ(rows(), "Storm,Elections");
+  EXPECT_TRUE(w->filterBar()->orderEntry(ListOrder::OldestFirst)->isChecked());
+}
+
 TEST_F(Reading, KeysMoveThroughTheListAndOnToTheNextNewNews) {
   show("Alpha");
   key(list, Qt::Key_Down);

@@ -19,6 +19,8 @@ inline constexpr AlertRect kWindow{0, 0, 2400, 2000};
 inline constexpr AlertRect kIcon{30, 30, 240, 240};
 inline constexpr AlertRect kTitle{345, 30, 1905, 240};
 inline constexpr AlertRect kMessage{60, 330, 2175, 195};
+// A pop-up that lists news is this much wider, so that titles read.
+inline constexpr int32_t kNewsWindowWidth = 4800;
 // Room left below the message when the window fits its height to it, in pixels.
 inline constexpr int kAutoFitMarginPixels = 15;
 }  // namespace alert

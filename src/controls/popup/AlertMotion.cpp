@@ -10,6 +10,7 @@ AlertMotion::AlertMotion(int32_t bottomLimit, int32_t screenHeight)
     : bottomLimit_(bottomLimit), screenHeight_(screenHeight), top_(bottomLimit) {}
 
 std::string AlertMotion::setCountdown(int32_t displaySeconds, const std::string& message) {
+  dismissed_ = false;
   if (displaySeconds > 0) {
     const int64_t ticks = int64_t{displaySeconds} * kTicksPerSecond;
     ticks_ = static_cast<int32_t>(std::min<int64_t>(ticks, std::numeric_limits<int32_t>::max()));
@@ -42,8 +43,20 @@ AlertStep AlertMotion::setMode(bool fade, int32_t windowHeight) {
 
 AlertStep AlertMotion::tick() { return fade_ ? fadeTick() : slideTick(); }
 
+void AlertMotion::hold(bool held) {
+  if (held_ == held) return;
+  held_ = held;
+  if (held) {
+    if (ticks_ <= 0 && !dismissed_) ticks_ = 1;  // on its way out: back it comes
+  } else if (!sticky_ && !dismissed_) {
+    ticks_ = std::max(ticks_, kTicksAfterHold);
+  }
+}
+
 void AlertMotion::click() {
-  if (!clickProof_) ticks_ = 0;
+  if (clickProof_) return;
+  ticks_ = 0;
+  dismissed_ = true;
 }
 
 std::optional<int> AlertMotion::alphaForLevel(int32_t level) {
@@ -58,7 +71,7 @@ AlertStep AlertMotion::fadeTick() {
     if (level_ > 0) {
       level_ -= kFadeStep;
       step.alpha = alphaForLevel(level_);
-    } else if (!sticky_) {
+    } else if (!sticky_ && !held_) {
       --ticks_;
     }
   } else if (level_ <= 100) {
@@ -84,7 +97,7 @@ AlertStep AlertMotion::slideTick() {
         step.move = true;
         step.topmost = true;
       }
-      if (!sticky_) --ticks_;
+      if (!sticky_ && !held_) --ticks_;
     }
   } else if (top_ <= screenHeight_) {
     if (atRest_) {

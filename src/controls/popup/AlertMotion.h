@@ -42,7 +42,16 @@ class AlertMotion {
   // A click on the window: ends the display unless it is click-proof.
   void click();
   // Ends the display from the next tick on, click-proof or not.
-  void closeActivate() { ticks_ = 0; }
+  void closeActivate() {
+    ticks_ = 0;
+    dismissed_ = true;
+  }
+  // While held (the pointer is over the window) the countdown waits, and a
+  // window on its way out comes back, unless it was closed or clicked away;
+  // let go, it stays at least
+  // kTicksAfterHold more ticks.
+  void hold(bool held);
+  static constexpr int32_t kTicksAfterHold = 2 * kTicksPerSecond;
 
   // The opacity for a transparency level in percent (100 invisible, 0 opaque);
   // nothing for levels outside 0..100.
@@ -56,6 +65,7 @@ class AlertMotion {
   int32_t top() const { return top_; }
   int32_t height() const { return height_; }
   bool atRest() const { return atRest_; }
+  bool held() const { return held_; }
   int32_t bottomLimit() const { return bottomLimit_; }
 
  private:
@@ -72,6 +82,8 @@ class AlertMotion {
   int32_t top_;
   int32_t height_ = 0;
   bool atRest_ = false;
+  bool held_ = false;
+  bool dismissed_ = false;  // ended by a click or closeActivate
 };
 
 }  // namespace zp

@@ -7,9 +7,11 @@
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "controls/popup/AlertGeometry.h"
 #include "controls/popup/AlertMotion.h"
+#include "controls/popup/AlertNews.h"
 #include "controls/popup/AlertPainting.h"
 
 namespace zp {
@@ -39,6 +41,18 @@ class frmAlert : public QWidget {
   void DisplayMessage(const QString& SMessage, int32_t DisplaySeconds, bool bFade, bool bAutoFit,
                       bool bRectFrame, uint32_t iBackColor, bool bTubeFill);
 
+  // Lists news for seconds (as DisplayMessage takes them), sliding in with
+  // the corner fill and rounded corners on backColor, wider than a message
+  // so that titles read. A click on a title or on "mark all read" says so
+  // (titleChosen, markAllReadChosen) and ends the display.
+  void DisplayNews(const AlertNews& news, int32_t seconds, uint32_t backColor);
+  // The news listed now; empty when a plain message shows.
+  const AlertNews& shownNews() const { return news_; }
+  // Where the title of index, and the "mark all read" link, are drawn; empty
+  // when there is none.
+  QRect newsTitleRect(int index) const;
+  QRect markAllReadRect() const { return markAllRect_; }
+
   // true ends the display from the next tick on, even when clicks are ignored.
   void setCloseActivate(bool value);
   bool CloseActivate() const { return false; }
@@ -54,7 +68,14 @@ class frmAlert : public QWidget {
   QRect messageRect() const { return messageRect_; }
   QRect iconRect() const { return iconRect_; }
 
+ signals:
+  void titleChosen(int index);
+  void markAllReadChosen();
+
  protected:
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -71,6 +92,13 @@ class frmAlert : public QWidget {
   // Rounded corners cut the window's shape; a rectangular frame keeps it whole.
   void updateShape();
   QFont titleFont() const;
+  QFont linkFont() const;
+  // The news lines below the message: titles, "and N more", the link.
+  void layoutNews();
+  void paintNews(QPainter& painter);
+  // The link under a point: a title's index, kMarkAllHit, or -1 for none.
+  int linkAt(const QPoint& at) const;
+  static constexpr int kMarkAllHit = -2;
 
   static frmAlert* current_;
 
@@ -78,6 +106,7 @@ class frmAlert : public QWidget {
   int capability_ = 0;
   AlertLimits limits_;
   int32_t leftTwips_ = 0;
+  int32_t widthTwips_ = alert::kWindow.width;
   int32_t heightTwips_ = alert::kWindow.height;
   AlertMotion motion_;
   QTimer timer_;
@@ -86,6 +115,9 @@ class frmAlert : public QWidget {
   AlertFill fill_ = AlertFill::Corner;
   AlertFrame frame_ = AlertFrame::Rounded;
   QRect iconRect_, titleRect_, messageRect_;
+  AlertNews news_;
+  std::vector<QRect> newsRects_;  // by title
+  QRect moreRect_, markAllRect_;
 };
 
 }  // namespace zp
