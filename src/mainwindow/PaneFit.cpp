@@ -30,12 +30,15 @@ PanePlace fitPanes(const PaneRoom& room, const std::optional<PaneShares>& saved)
   }
   PanePlace place = placeOf(room, kSensibleShares);
   // The list keeps its width and its rows, and the pane its height; in a
-  // room too small for all of them the pane's height goes before the rows.
+  // room too small for all of them the rows go before the pane's height,
+  // down to the filter bar and one row, which the pane then gives way to.
   place.treeWidth =
       std::max(0, std::min(place.treeWidth, room.width - room.barWidth - kLeastListWidth));
   place.listHeight = std::max(place.listHeight, leastListHeight(room));
   place.listHeight =
       std::max(0, std::min(place.listHeight, room.height - room.barHeight - kLeastPaneHeight));
+  place.listHeight = std::max(
+      place.listHeight, std::min(room.filterBar + room.rowHeight, room.height - room.barHeight));
   return place;
 }
 

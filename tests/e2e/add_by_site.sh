@@ -31,8 +31,8 @@ open_channel_dialog || exit 1
 xdotool key Tab
 xdotool type --delay 20 "$base/"
 xdotool key Return
-# The list of feeds makes the dialog taller (138 pixels high without it).
-offered() { xdotool getwindowgeometry "$dialog" | grep -q "Geometry: [0-9]*x2[0-9][0-9]"; }
+# The list of feeds makes the dialog taller (267 pixels high without it).
+offered() { xdotool getwindowgeometry "$dialog" | grep -q "Geometry: [0-9]*x[3-5][0-9][0-9]"; }
 wait_until offered || { echo "the dialog offered no feeds"; exit 1; }
 "$grab" "$out/add_by_site_choose.png" || true
 xdotool key Down Return  # the second: Site Comments

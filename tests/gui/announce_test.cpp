@@ -103,6 +103,7 @@ class AnnouncingNews : public ::testing::Test {
   // The walk refreshes A with news.
   void newsForA() {
     server.serve("/a", numberedFeed("Alpha", 8));
+    f.now += std::chrono::minutes(30);  // both channels due
     w->refreshNextChannel();
     ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
   }
@@ -203,9 +204,8 @@ TEST_F(AnnouncingNews, TheDesktopNotificationLeadsToTheNewestNews) {
 
   // Without a service, the window's own pop-up says it.
   server.serve("/a", numberedFeed("Alpha", 9));
-  w->refreshNextChannel();  // B
-  w->refreshNextChannel();  // past the last
-  w->refreshNextChannel();  // A
+  f.now += std::chrono::minutes(30);
+  w->refreshNextChannel();  // both due: A brings news
   EXPECT_TRUE(f.waitFor([&] { return frmAlert::existingInstance() != nullptr; }));
   EXPECT_EQ(frmAlert::existingInstance()->shownNews().titles, QStringList{"Alpha9"});
 }

@@ -394,13 +394,14 @@ TEST(PropertyDialogs, PlacesInPixelsAt96Dpi) {
       {"frmUpdateFolder", "txtName", QRect(66, 22, 255, 19)},
       {"frmUpdateFolder", "cmdAccept", QRect(162, 58, 81, 21)},
       {"frmUpdateFolder", "cmdCancel", QRect(251, 58, 81, 21)},
-      // The row of the refresh interval below the frame adds 25 pixels.
-      {"frmUpdateRSS", "", QRect(0, 0, 350, 163)},
+      // Below the frame, the row of the refresh interval adds 25 pixels and
+      // the channel's retention 104.
+      {"frmUpdateRSS", "", QRect(0, 0, 350, 267)},
       {"frmUpdateRSS", "fraProperties", QRect(10, 6, 331, 99)},
       {"frmUpdateRSS", "txtName", QRect(76, 22, 197, 19)},
       {"frmUpdateRSS", "txtURL", QRect(76, 45, 245, 19)},
       {"frmUpdateRSS", "txtPassword", QRect(236, 68, 85, 19)},
-      {"frmUpdateRSS", "cmdAccept", QRect(172, 137, 81, 21)},
+      {"frmUpdateRSS", "cmdAccept", QRect(172, 241, 81, 21)},
       {"frmUpdatePageWeb", "", QRect(0, 0, 345, 140)},
       {"frmUpdatePageWeb", "fraProperties", QRect(6, 6, 331, 99)},
       {"frmUpdatePageWeb", "txtUser", QRect(76, 68, 83, 19)},

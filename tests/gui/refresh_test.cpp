@@ -109,7 +109,7 @@ TEST_F(Refresh, PopUpOnlyWhenNewsArrive) {
   server.serve("/b", numberedFeed("Beta", 2));
   tick();
   ASSERT_NE(frmAlert::existingInstance(), nullptr);
-  EXPECT_EQ(frmAlert::existingInstance()->shownMessage(), "Se han obtenido noticias de 2 canales");
+  EXPECT_EQ(frmAlert::existingInstance()->shownMessage(), "Nuevas noticias de 2 canales");
 }
 
 TEST_F(Refresh, StatusLineAndTooltipSayWhenTheChannelIsDue) {

@@ -125,6 +125,9 @@ TEST(PaneFit, SavedSharesOnlyWhenEveryPaneStaysReadable) {
   const PaneRoom small{500, 400, 4, 4, 30, 55};
   EXPECT_EQ(fitPanes(small, std::nullopt), (PanePlace{125, 196}));
   EXPECT_FALSE(fits(small, fitPanes(small, std::nullopt)));
+  // Lower still, the list keeps its filter bar and a row, the pane the rest.
+  const PaneRoom tiny{500, 150, 4, 4, 30, 55};
+  EXPECT_EQ(fitPanes(tiny, std::nullopt), (PanePlace{125, 85}));
 }
 
 // The panes as the window has them now, in pixels.
@@ -225,7 +228,7 @@ TEST(WindowMemory, TheNextStartRestoresPlaceDividersFoldersAndTheItemShown) {
   {
     frmMain& w = f.start();
     EXPECT_EQ(w.header()->Caption(), "Page");
-    w.setGeometry(QRect(QPoint(5, 10), QSize(780, 640)));
+    w.setGeometry(QRect(QPoint(5, 10), QSize(780, 700)));
     // Dividers that leave every pane readable, moved as the user moves them.
     const double dpiX = w.logicalDpiX(), dpiY = w.logicalDpiY();
     treeLeft = static_cast<int>(pixelsToTwips(210, dpiX));
@@ -247,7 +250,7 @@ TEST(WindowMemory, TheNextStartRestoresPlaceDividersFoldersAndTheItemShown) {
   f.window.reset();
   {
     frmMain& w = f.start();
-    EXPECT_EQ(w.geometry(), QRect(QPoint(5, 10), QSize(780, 640)));
+    EXPECT_EQ(w.geometry(), QRect(QPoint(5, 10), QSize(780, 700)));
     EXPECT_NEAR(w.verticalSplitter()->SpliterLeft(), treeLeft, 15);  // a pixel
     EXPECT_NEAR(w.horizontalSplitter()->SpliterTop(), listTop, 15);
     EXPECT_EQ(w.header()->Caption(), "Deep (1)");  // fetched at the first start
@@ -264,7 +267,7 @@ TEST(WindowMemory, TheNextStartRestoresPlaceDividersFoldersAndTheItemShown) {
   f.window.reset();
   frmMain& w = f.start();
   ASSERT_TRUE(f.waitFor([&] { return w.isMaximized(); }));
-  EXPECT_EQ(readWindowMemory(windowMemoryPath()).normal, QRect(QPoint(5, 10), QSize(780, 640)));
+  EXPECT_EQ(readWindowMemory(windowMemoryPath()).normal, QRect(QPoint(5, 10), QSize(780, 700)));
   const Panes panes = panesOf(w);
   EXPECT_GE(panes.listWidth, kLeastListWidth);
   EXPECT_GE(panes.listRows, kLeastListRows);
