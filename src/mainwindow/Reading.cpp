@@ -188,7 +188,7 @@ void Reading::fillManyRows(std::shared_ptr<std::vector<NewsListRow>> rows, std::
   }
   // A slice per turn of the event loop: a hundred thousand rows taken at
   // once would hold the window past its budget.
-  constexpr std::size_t kRowsPerTurn = 20000;
+  constexpr std::size_t kRowsPerTurn = 10000;
   if (from == 0) list_->Clear();
   const std::size_t end = std::min(rows->size(), from + kRowsPerTurn);
   // Room for every row at the first slice: growing by a slice at a time
