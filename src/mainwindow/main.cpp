@@ -70,12 +70,19 @@ int main(int argc, char** argv) {
     QObject::connect(window.get(), &zp::frmMain::applicationClosed, &app, &QCoreApplication::quit);
     if (outcome == Outcome::readOnly) window->setReadOnly();
     window->restoreWindowPlacement();  // before it shows, so it does not jump
-    // Started hidden, the window goes to the tray as a minimised one does.
-    if (window->startsHidden())
+    // Started hidden, the window goes to the tray as a minimised one does;
+    // once more after a remembered maximised state has been put back, which
+    // would otherwise bring it up.
+    const bool hidden = window->startsHidden();
+    if (hidden)
       window->showMinimized();
     else
       window->show();
     window->initApplication();
+    if (hidden)
+      QTimer::singleShot(0, window.get(), [shown = window.get()] {
+        shown->setWindowState(shown->windowState() | Qt::WindowMinimized);
+      });
   };
   // From the event loop, so that every outcome may end it.
   QTimer::singleShot(0, &app, [&] { instance.startWhenFree(kWaitForCommandMs, started); });
