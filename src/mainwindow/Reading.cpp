@@ -23,6 +23,7 @@
 #include "feed/NewsPage.h"
 #include "language/colLanguage.h"
 #include "mainwindow/NewsFilterBar.h"
+#include "mainwindow/NewsPageScheme.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/ShownChannelRead.h"
@@ -434,7 +435,12 @@ void Reading::markNewsReadByKey(const std::string& newsKey) {
 }
 
 void Reading::markNewsRead(const QString& url) {
-  if (url.endsWith("tempRSS.html") || loading_ || !project()) return;
+  // The pages of our own (a news's, a folder's, help) and blank pages are no
+  // news's link: every row of a long list need not be looked at for them.
+  const QString scheme = QUrl(url).scheme();
+  if (url.endsWith("tempRSS.html") || scheme == QLatin1String(NewsPageScheme::kScheme) ||
+      scheme == QLatin1String("about") || loading_ || !project())
+    return;
   Status written = project()->markReadRSS(url.toStdString());
   const std::string wanted = comparable(url.toStdString());
   ListMultipleModel& rows = list_->model();  // every row, also those a search hides
