@@ -19,11 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = test::ProgramOutcome;
 
 // A program folder with the companion copied in, the shipped language file and an RSS folder.
 class Cli : public ::testing::Test {
@@ -37,19 +33,10 @@ class Cli : public ::testing::Test {
   }
   // The companion with args; or, when given, a whole shell command instead.
   Outcome run(const std::string& args, const std::string& shell = "") {
-    // Outside the folder, which a case may make read-only.
-    std::string errFile = (errDir / "stderr.txt").string();
     std::string command =
-        (shell.empty() ? "'" + (dir / "zorvik-pelrin-cli").string() + "' " + args : shell) +
-        " 2>'" + errFile + "'";
-    Outcome result{};
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    result.status = WEXITSTATUS(pclose(pipe));
-    result.err = test::readFile(errFile);
-    return result;
+        shell.empty() ? "'" + (dir / "zorvik-pelrin-cli").string() + "' " + args : shell;
+    // Outside the folder, which a case may make read-only.
+    return test::runShell(command, errDir / "stderr.txt");
   }
   void writeProject(const std::string& body) {
     test::writeFile(

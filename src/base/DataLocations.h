@@ -1,8 +1,14 @@
 #pragma once
-// The one place that knows where the program keeps its data: everything lives
-// below the program folder, the folder that holds the executable.
+// The one place that knows where the program keeps its data. Two folders:
+// the shipped files (language files, the news page's pictures, the starter
+// project and its sample feed) and the data folder, where everything written
+// lives. A program folder that is not installed (the build's, or a copy) is
+// both. An installed program, an executable in <prefix>/bin/ beside
+// <prefix>/share/zorvik-pelrin/, reads its shipped files there and keeps the
+// user's data in $XDG_DATA_HOME/zorvik-pelrin/ (~/.local/share/zorvik-pelrin/
+// without it). --data DIR names another data folder.
 //
-//   Data/English.lng   language file
+// Below the data folder:
 //   Data/Velmora.xml   project file
 //   Data/settings.json the user's settings
 //   RSS/               one cache file per channel
@@ -12,16 +18,47 @@
 
 namespace zp {
 
-// The folder of the running executable (from /proc/self/exe), unless a test
-// or tool has set another one. No trailing slash.
-std::string programFolder();
-// Makes every path below refer to folder; for tests and tools.
-void setProgramFolder(const std::string& folder);
+// What decides the two folders; the environment's values as they are ("" for
+// unset).
+struct LocationInputs {
+  std::string executableFolder;
+  std::string xdgDataHome;
+  std::string home;
+  std::string dataOverride;  // --data DIR, "" without it
+};
+struct Locations {
+  std::string data;     // absolute, no trailing slash
+  std::string shipped;  // absolute, no trailing slash
+  bool installed = false;
+};
+// Looks only at whether <executable folder>/../share/zorvik-pelrin is a folder.
+Locations decideLocations(const LocationInputs& inputs);
+// The inputs of this process: its executable (/proc/self/exe), XDG_DATA_HOME,
+// HOME (else the user's home from the password database) and dataOverride.
+LocationInputs processLocationInputs(const std::string& dataOverride);
 
-std::string languageFilePath();  // programFolder() + "/Data/English.lng"
-// The language file the user chose by its name in Data/ ("English.lng"); ""
-// for "-", the built-in texts. A name that is no plain ".lng" file name in
-// Data/ gives languageFilePath().
+// The data folder: decided from processLocationInputs("") unless set. The
+// name is older than installing. No trailing slash.
+std::string programFolder();
+// The folder of the shipped files; the data folder's twin unless installed.
+std::string shippedFolder();
+// Makes every path below refer to folder, for data and shipped files alike;
+// for tests and tools.
+void setProgramFolder(const std::string& folder);
+// Puts the decided folders into effect (at start, after the command line).
+void useLocations(const Locations& locations);
+
+// The first start of an installed program (a data folder apart from the
+// shipped files and without a project): makes Data/, RSS/ and Images/, and
+// copies the starter project, its sample feed and the pictures. Never
+// replaces a file. False when the folder cannot be made or written.
+bool prepareDataFolder();
+
+std::string languageFilePath();  // shippedFolder() + "/Data/English.lng"
+std::string languageFolder();    // shippedFolder() + "/Data"
+// The language file the user chose by its name in the shipped Data/
+// ("English.lng"); "" for "-", the built-in texts. A name that is no plain
+// ".lng" file name gives languageFilePath().
 std::string languageFileOf(const std::string& name);
 std::string projectFilePath();  // programFolder() + "/Data/Velmora.xml"
 std::string settingsPath();     // programFolder() + "/Data/settings.json"

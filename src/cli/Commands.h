@@ -32,7 +32,7 @@ int importOpml(const std::string& file, const std::string& folderKey, std::ostre
 // is empty.
 int exportOpml(const std::string& file, std::ostream& out, std::ostream& err);
 
-// Opens the language file of the program folder.
+// Opens the language file the settings of the data folder choose.
 void openCatalogue();
 
 // A command that writes holds the program folder's lock while it runs; when

@@ -29,7 +29,7 @@ QString NewsPageScheme::fileFor(const QUrl& url) {
   if (path == "tempRSS.html") return QString::fromStdString(newsPagePath());
   // Only plain names directly in Images: no folders, no way up.
   static const QRegularExpression picture("^Images/[A-Za-z0-9_-]+\\.(gif|png|jpg)$");
-  if (picture.match(path).hasMatch()) return QString::fromStdString(programFolder()) + "/" + path;
+  if (picture.match(path).hasMatch()) return QString::fromStdString(shippedFolder()) + "/" + path;
   return {};
 }
 

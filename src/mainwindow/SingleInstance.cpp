@@ -29,7 +29,11 @@ bool SingleInstance::askWindow() {
   QLocalSocket socket;
   socket.connectToServer(socketName());
   if (!socket.waitForConnected(kAskTimeoutMs)) return false;
-  socket.write("show\n");
+  QByteArray request = "show\n";
+  if (refreshAll_) request += "refresh-all\n";
+  // A line each: an address holds no line break (the dialog refuses control characters).
+  if (!address_.isEmpty()) request += "add " + address_.toUtf8().replace('\n', ' ') + "\n";
+  socket.write(request);
   const bool asked = socket.waitForBytesWritten(kAskTimeoutMs);
   socket.disconnectFromServer();
   return asked;
@@ -69,10 +73,16 @@ void SingleInstance::listen() {
     while (QLocalSocket* peer = server_->nextPendingConnection()) {
       connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
       connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-        if (peer->readAll().contains("show")) emit activationRequested();
+        while (peer->canReadLine()) obey(peer->readLine().trimmed());
       });
     }
   });
+}
+
+void SingleInstance::obey(const QByteArray& request) {
+  if (request == "show") emit activationRequested();
+  if (request == "refresh-all") emit refreshAllRequested();
+  if (request.startsWith("add ")) emit channelAddressHanded(QString::fromUtf8(request.mid(4)));
 }
 
 }  // namespace zp

@@ -122,6 +122,8 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost, priva
   // --- Editing commands ------------------------------------------------------
   void newFolder();
   void newRSS();
+  // The new-channel dialog opened with an address given from outside.
+  void newChannelAt(const std::string& address);
   void newPageWeb();
   void modifyItem();
   void deleteItem();
@@ -169,6 +171,9 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost, priva
   // Ctrl+F5, the toolbar button and the menu entry: every channel; while a
   // refresh runs, the button stops it (as Esc does).
   void refreshAll();
+  // Every channel, joining a run under way rather than stopping it (asked
+  // from outside: the command line).
+  void refreshEveryChannel();
   // At start-up: the channels that were never fetched, without a pop-up.
   void fetchNeverFetchedChannels();
 
@@ -304,7 +309,7 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost, priva
   template <class Dialog>
   bool editAddressItem(clsItem& item);
   bool editItem(clsItem& item);
-  void addItem(int type);
+  void addItem(int type, const std::string& address = {});
   void onTreeRightButton(const QPoint& pos);
   void onNewsClick(const std::string& key);
   void onNewsMouseDown(const std::string& key, int button);

@@ -59,6 +59,7 @@ bool frmMain::editAddressItem(clsItem& item) {
   Dialog dialog(this);
   if constexpr (std::is_same_v<Dialog, frmUpdateRSS>) dialog.setAddressCheck(addressChecks_);
   if constexpr (std::is_same_v<Dialog, frmUpdateRSS>) dialog.retention = item.retention;
+  if constexpr (std::is_same_v<Dialog, frmUpdateRSS>) dialog.newChannel = item.strKey.empty();
   dialog.strName = item.strTitle;
   dialog.strURL = item.strURL;
   dialog.strUser = item.strUser;
@@ -89,9 +90,10 @@ bool frmMain::editItem(clsItem& item) {
   return false;
 }
 
-void frmMain::addItem(int type) {
+void frmMain::addItem(int type, const std::string& address) {
   clsItem blank;
   blank.intType = type;
+  blank.strURL = address;
   if (!editItem(blank)) return;
   colItems* target = &project_->objColItems;
   QTreeWidgetItem* parentNode = nullptr;
@@ -121,6 +123,7 @@ void frmMain::addItem(int type) {
 
 void frmMain::newFolder() { addItem(kFolder); }
 void frmMain::newRSS() { addItem(kChannel); }
+void frmMain::newChannelAt(const std::string& address) { addItem(kChannel, address); }
 void frmMain::newPageWeb() { addItem(kWebPage); }
 
 void frmMain::modifyItem() {

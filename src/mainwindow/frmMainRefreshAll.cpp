@@ -95,6 +95,10 @@ void frmMain::refreshAll() {
     refresh_->stopRun();
     return;
   }
+  refreshEveryChannel();
+}
+
+void frmMain::refreshEveryChannel() {
   if (project_) refresh_->refreshMany(channelsBelow(project_->objColItems), true);
 }
 

@@ -55,7 +55,7 @@ void frmMain::openSettings() {
     settingsDialog_->activateWindow();
     return;
   }
-  settingsDialog_ = new SettingsDialog(settings_, languageFilesIn(programFolder() + "/Data"), this);
+  settingsDialog_ = new SettingsDialog(settings_, languageFilesIn(languageFolder()), this);
   settingsDialog_->setAttribute(Qt::WA_DeleteOnClose);
   connect(settingsDialog_, &SettingsDialog::applied, this, &frmMain::changeSettings);
   settingsDialog_->open();

@@ -84,7 +84,7 @@ bool frmUpdateRSS::checking() const { return check_->running(); }
 void frmUpdateRSS::showEvent(QShowEvent* event) {
   AddressPropertyDialog::showEvent(event);
   if (event->spontaneous()) return;
-  openedWith_ = strURL.empty() ? std::string() : withAddressScheme(strURL);
+  openedWith_ = strURL.empty() || newChannel ? std::string() : withAddressScheme(strURL);
   passAsTyped_.clear();
   intervalBox_->setRefreshMinutes(refreshMinutes);
   hideFeeds();

@@ -38,6 +38,9 @@ class frmUpdateRSS : public AddressPropertyDialog {
   // the owner turns it on (the window does).
   void setAddressCheck(bool on) { checkAddresses_ = on; }
   AddressCheck& addressCheck() const { return *check_; }
+  // A new channel: an address it opens with (given from outside, on the
+  // command line) is looked at as a typed one is; an edited channel's is not.
+  bool newChannel = false;
   bool checking() const;
   // The status line of the look, and the list of feeds to choose from.
   QLabel* checkLabel() const { return lblCheck_; }

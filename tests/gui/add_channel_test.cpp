@@ -274,5 +274,31 @@ TEST(AddChannelInWindow, TakesTheFeedTitleAndTheSiteIcon) {
   EXPECT_EQ(shown.pixelColor(12, 12), QColor(0, 0, 255));
 }
 
+// An address from the command line: the dialog opens with it and looks at it
+// as at a typed one, so a site's page gives its feed.
+TEST(AddChannelInWindow, AnAddressFromOutsideIsLookedAt) {
+  FeedServer server;
+  server.serve("/", page({"/news.xml"}), "text/html");
+  server.serve("/news.xml", feed("Site News", server.url("/")));
+  WindowFixture f;
+  f.addressChecks = true;
+  f.writeProject("");
+  frmMain& w = f.start();
+  QString opened;
+  w.setDialogRunner([&](PropertyDialog& dialog) {
+    dialog.show();
+    opened = dialog.findChild<QLineEdit*>("txtURL")->text();
+    dialog.acceptData();
+    EXPECT_TRUE(WindowFixture::waitFor([&] { return !dialog.isVisible(); }));
+  });
+  w.newChannelAt(server.url("/"));
+  EXPECT_EQ(opened.toStdString(), server.url("/"));
+  ASSERT_EQ(projectTopCount(w.tree()), 1);
+  const clsItem* item =
+      w.project()->objColItems.Search(ProjectTree::keyOf(projectTop(w.tree(), 0)));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->strURL, server.url("/news.xml"));
+}
+
 }  // namespace
 }  // namespace zp

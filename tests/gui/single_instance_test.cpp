@@ -38,6 +38,37 @@ TEST(SingleInstance, ASecondStartAsksTheFirstToShowAndGivesWay) {
   EXPECT_EQ(elsewhere.start(), SingleInstance::Outcome::owner);
 }
 
+// What a second start was asked on its command line reaches the first.
+TEST(SingleInstance, ASecondStartHandsOverRefreshAndAddress) {
+  test::TempDir dir;
+  setProgramFolder(dir.str());
+  SingleInstance first;
+  ASSERT_EQ(first.start(), SingleInstance::Outcome::owner);
+  int shown = 0, refreshes = 0;
+  QStringList addresses;
+  QObject::connect(&first, &SingleInstance::activationRequested, [&] { ++shown; });
+  QObject::connect(&first, &SingleInstance::refreshAllRequested, [&] { ++refreshes; });
+  QObject::connect(&first, &SingleInstance::channelAddressHanded,
+                   [&](const QString& address) { addresses << address; });
+  {
+    SingleInstance second;
+    second.setRefreshAll(true);
+    second.setChannelAddress("https://h/f?a=1 b");
+    EXPECT_EQ(second.start(), SingleInstance::Outcome::otherWindow);
+  }
+  EXPECT_TRUE(test::WindowFixture::waitFor([&] { return addresses.size() == 1; }));
+  EXPECT_EQ(addresses, QStringList{"https://h/f?a=1 b"});
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(refreshes, 1);
+  {
+    SingleInstance plain;  // a plain start only brings the window forward
+    EXPECT_EQ(plain.start(), SingleInstance::Outcome::otherWindow);
+  }
+  EXPECT_TRUE(test::WindowFixture::waitFor([&] { return shown == 2; }));
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_EQ(addresses.size(), 1);
+}
+
 // A command of the companion holds the folder and no window answers: the
 // start waits for it, then says who holds it; one that ends meanwhile lets
 // the start go on.

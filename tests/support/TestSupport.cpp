@@ -2,8 +2,10 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -56,6 +58,19 @@ void bypassProxies() {
   for (const char* name :
        {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
     ::unsetenv(name);
+}
+
+ProgramOutcome runShell(const std::string& command, const std::filesystem::path& errFile) {
+  const std::string redirected = command + " 2>'" + errFile.string() + "'";
+  ProgramOutcome result{};
+  FILE* pipe = popen(redirected.c_str(), "r");
+  if (!pipe) throw std::runtime_error("cannot run: " + command);
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+  result.status = WEXITSTATUS(pclose(pipe));
+  result.err = readFile(errFile);
+  return result;
 }
 
 }  // namespace zp::test

@@ -30,6 +30,15 @@ std::filesystem::path dataFile(std::string_view name);
 // socket bound to port 0, closed again. Nothing listens there.
 int freePort();
 
+// What a program run through the shell gave: its exit status, its standard
+// output and its standard error (kept in errFile, which must be writable).
+struct ProgramOutcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+ProgramOutcome runShell(const std::string& command, const std::filesystem::path& errFile);
+
 // Clears the proxy variables of the environment, so that requests to the
 // tests' own servers go straight to them.
 void bypassProxies();
