@@ -13,9 +13,8 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${ZP_DEBIAN_REVISION})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The first line is the synopsis, the rest the extended description.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Zorvik Pelrin keeps a tree of folders, feeds and web pages for one user. It
+# The extended description; CPack puts the summary above it as the synopsis.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Zorvik Pelrin keeps a tree of folders, feeds and web pages for one user. It
 fetches RSS, Atom and JSON feeds over HTTP(S) or from files, keeps each
 news item with its read state, refreshes every feed in the background when
 it is due and announces the news it brings. News show in a list and in an
