@@ -156,14 +156,22 @@ TEST_F(Refresh, TheShownChannelIsListedAgainAfterItsRefresh) {
   w->showItem(keyA, "Channel A");
   ASSERT_EQ(w->newsList()->Count(), 0);
   w->newsList()->setSelectedIndex(0);
+  const std::string selected = w->newsList()->Item(0)->Key();
   server.serve("/a", numberedFeed("Alpha", 3));
   tick();  // A again, with two news more
   // Its cache file is read again off the window's thread while it goes on.
   ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
   EXPECT_EQ(w->newsList()->Count(), 2);
-  EXPECT_EQ(w->newsList()->SelectedIndex(), 0);
+  // The same news stays selected, wherever the newest-first order puts it
+  // (the news seen a second later go first).
+  ASSERT_GE(w->newsList()->SelectedIndex(), 0);
+  EXPECT_EQ(w->newsList()->Item(w->newsList()->SelectedIndex())->Key(), selected);
   // The rows still lead somewhere: the channel's document is loaded.
-  EXPECT_EQ(w->project()->getURL(w->newsList()->Item(2)->Key()), "http://n/Alpha3");
+  QStringList links;
+  for (int i = 0; i <= w->newsList()->Count(); ++i)
+    links << QString::fromStdString(w->project()->getURL(w->newsList()->Item(i)->Key()));
+  links.sort();
+  EXPECT_EQ(links, (QStringList{"http://n/Alpha1", "http://n/Alpha2", "http://n/Alpha3"}));
 }
 
 // The shown channel is read again on a worker after its refresh: the page the
