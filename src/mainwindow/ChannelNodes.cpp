@@ -64,9 +64,12 @@ void ChannelNodes::show(QTreeWidgetItem* node, const clsItem& item, int newNews,
     node->setText(0, QString::fromStdString(title));
     if (afterRefresh) node->setForeground(0, QColor(0, 0, 0));
   }
-  if (node->text(0) != before) emit captionChanged(item.strKey, node->text(0));
+  // A node made again (a tree rebuilt) shows a count its folders have not
+  // summed yet, though the count itself did not change.
+  const bool recaptioned = node->text(0) != before;
+  if (recaptioned) emit captionChanged(item.strKey, node->text(0));
   if (auto [it, added] = newNews_.try_emplace(item.strKey, newNews);
-      added || it->second != newNews) {
+      added || it->second != newNews || recaptioned) {
     it->second = newNews;
     folderCountsLater();
   }
