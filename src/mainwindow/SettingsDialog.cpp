@@ -71,7 +71,7 @@ SettingsDialog::SettingsDialog(const Settings& current, std::vector<std::string>
   setObjectName(QStringLiteral("frmSettings"));
   setWindowTitle(text(1, "Ajustes"));
   build();
-  show(current);
+  showSettings(current);
 }
 
 void SettingsDialog::build() {
@@ -153,7 +153,7 @@ void SettingsDialog::build() {
   connect(browser_, &QButtonGroup::idToggled, this, [this] { enableDependents(); });
 }
 
-void SettingsDialog::show(const Settings& s) {
+void SettingsDialog::showSettings(const Settings& s) {
   onSelect_->button(s.openArticleOnSelect ? 1 : 0)->setChecked(true);
   zoom_->setValue(s.pageZoomPercent);
   refreshMinutes_->setValue(s.refreshMinutes);

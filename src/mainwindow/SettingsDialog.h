@@ -31,7 +31,7 @@ class SettingsDialog : public QDialog {
 
  private:
   void build();
-  void show(const Settings& settings);
+  void showSettings(const Settings& settings);
   void enableDependents();
 
   Settings base_;  // what the dialog has no control for stays as it was

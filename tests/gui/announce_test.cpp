@@ -13,6 +13,7 @@
 #include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "controls/popup/frmAlert.h"
+#include "gui/support/MouseClick.h"
 #include "gui/support/WindowFixture.h"
 #include "mainwindow/DesktopNotifier.h"
 #include "mainwindow/NewsAnnouncer.h"
@@ -74,15 +75,6 @@ TEST(DesktopNotification, ArgumentsEscapeTitlesAndOfferTheDefaultAction) {
   EXPECT_EQ(args[4].toString(), "&lt;b&gt;Bold&lt;/b&gt; &amp; co\nand 2 more");
   EXPECT_EQ(args[5].toStringList(), (QStringList{"default", "Show"}));
   EXPECT_EQ(args[7].toInt(), 8000);
-}
-
-void clickAt(QWidget& widget, QPoint at) {
-  QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &release);
 }
 
 // Two channels; the walk's refresh brings seven news to Channel A.

@@ -20,6 +20,7 @@
 #include "controls/popup/AlertMotion.h"
 #include "controls/popup/AlertPainting.h"
 #include "controls/popup/frmAlert.h"
+#include "gui/support/MouseClick.h"
 
 namespace zp {
 namespace {
@@ -354,15 +355,6 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs) {
   limit.start(timeoutMs);
   if (!done()) loop.exec();
   return done();
-}
-
-void clickAt(QWidget& widget, QPoint at) {
-  QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &release);
 }
 
 // The pointer over the pop-up: the countdown waits, a pop-up on its way out
