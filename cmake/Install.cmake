@@ -30,20 +30,23 @@ configure_file(assets/starter/Velmora.xml.in ${ZP_INSTALL_STAGING}/Velmora.xml @
   NEWLINE_STYLE CRLF)
 install(FILES ${ZP_INSTALL_STAGING}/Velmora.xml DESTINATION ${ZP_SHARE_DIR}/Data)
 
-install(FILES assets/desktop/zorvik-pelrin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(assets/desktop/${ZP_APP_ID}.metainfo.xml.in
   ${ZP_INSTALL_STAGING}/${ZP_APP_ID}.metainfo.xml @ONLY)
-install(FILES ${ZP_INSTALL_STAGING}/${ZP_APP_ID}.metainfo.xml
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-# The sizes scripts/render-icons.sh renders, one folder each.
-file(GLOB ZP_ICON_SIZES RELATIVE ${CMAKE_SOURCE_DIR}/assets/icons CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/assets/icons/*x*)
-foreach(size ${ZP_ICON_SIZES})
-  install(FILES assets/icons/${size}/zorvik-pelrin.png
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
-endforeach()
-install(FILES assets/icons/scalable/zorvik-pelrin.svg
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# A build without the window has nothing for the desktop to start.
+if(TARGET zorvik-pelrin)
+  install(FILES assets/desktop/zorvik-pelrin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${ZP_INSTALL_STAGING}/${ZP_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # The sizes scripts/render-icons.sh renders, one folder each.
+  file(GLOB ZP_ICON_SIZES RELATIVE ${CMAKE_SOURCE_DIR}/assets/icons CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/assets/icons/*x*)
+  foreach(size ${ZP_ICON_SIZES})
+    install(FILES assets/icons/${size}/zorvik-pelrin.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
+  endforeach()
+  install(FILES assets/icons/scalable/zorvik-pelrin.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
 
 # Debian wants manual pages and changelogs compressed, without a time stamp
 # so that two builds give the same file.
@@ -60,7 +63,11 @@ function(zp_install_gzipped source destination)
   install(FILES ${compressed} DESTINATION ${destination})
 endfunction()
 
-foreach(page zorvik-pelrin.1 zorvik-pelrin-cli.1)
+set(ZP_MAN_PAGES zorvik-pelrin-cli.1)
+if(TARGET zorvik-pelrin)
+  list(APPEND ZP_MAN_PAGES zorvik-pelrin.1)
+endif()
+foreach(page ${ZP_MAN_PAGES})
   if(EXISTS ${CMAKE_SOURCE_DIR}/doc/${page})
     zp_install_gzipped(${CMAKE_SOURCE_DIR}/doc/${page} ${CMAKE_INSTALL_MANDIR}/man1)
   endif()

@@ -42,45 +42,51 @@ else
   fail "the starter project $project is missing"
 fi
 
-# The desktop entry's icon in every size, and its programs in bin/.
-desktop=share/applications/zorvik-pelrin.desktop
-if [[ -f $desktop ]]; then
-  icon=$(sed -n 's/^Icon=//p' "$desktop")
-  [[ -f share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "no scalable icon '$icon'"
-  for size in 16 22 24 32 48 64 128 256; do
-    png=share/icons/hicolor/${size}x${size}/apps/$icon.png
-    if [[ -f $png ]]; then
-      # A PNG's width and height are the big-endian words at bytes 16 and 20.
-      read -r width height < <(od -An -tu1 -j16 -N8 "$png" |
-        awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
-      [[ "$width x $height" == "$size x $size" ]] || fail "$png is $width x $height"
-    else
-      fail "$png is missing"
-    fi
-  done
-  for exe in $(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop" | sort -u); do
-    [[ -x bin/$exe ]] || fail "the desktop entry starts '$exe', which is not installed"
-  done
-else
-  fail "$desktop is missing"
-fi
+if [[ $gui == ON ]]; then
+  # The desktop entry's icon in every size, and its programs in bin/.
+  desktop=share/applications/zorvik-pelrin.desktop
+  if [[ -f $desktop ]]; then
+    icon=$(sed -n 's/^Icon=//p' "$desktop")
+    [[ -f share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "no scalable icon '$icon'"
+    for size in 16 22 24 32 48 64 128 256; do
+      png=share/icons/hicolor/${size}x${size}/apps/$icon.png
+      if [[ -f $png ]]; then
+        # A PNG's width and height are the big-endian words at bytes 16 and 20.
+        read -r width height < <(od -An -tu1 -j16 -N8 "$png" |
+          awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+        [[ "$width x $height" == "$size x $size" ]] || fail "$png is $width x $height"
+      else
+        fail "$png is missing"
+      fi
+    done
+    for exe in $(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop" | sort -u); do
+      [[ -x bin/$exe ]] || fail "the desktop entry starts '$exe', which is not installed"
+    done
+  else
+    fail "$desktop is missing"
+  fi
 
-# The metainfo names the desktop entry and the project's version.
-metainfo=$(ls share/metainfo/*.metainfo.xml 2>/dev/null | head -n 1)
-if [[ -n $metainfo ]]; then
-  launchable=$(sed -n 's/.*<launchable type="desktop-id">\(.*\)<\/launchable>.*/\1/p' "$metainfo")
-  [[ -f share/applications/$launchable ]] || fail "the metainfo launches '$launchable', which is not installed"
-  grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
+  # The metainfo names the desktop entry and the project's version.
+  metainfo=$(ls share/metainfo/*.metainfo.xml 2>/dev/null | head -n 1)
+  if [[ -n $metainfo ]]; then
+    launchable=$(sed -n 's/.*<launchable type="desktop-id">\(.*\)<\/launchable>.*/\1/p' "$metainfo")
+    [[ -f share/applications/$launchable ]] || fail "the metainfo launches '$launchable', which is not installed"
+    grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
+  else
+    fail "no metainfo in share/metainfo/"
+  fi
 else
-  fail "no metainfo in share/metainfo/"
+  # Without the window the desktop would offer a program that is not there.
+  [[ ! -e share/applications && ! -e share/metainfo && ! -e share/icons ]] ||
+    fail "a build without the window installs desktop integration"
 fi
 
 # Debian's documents and the manual pages: compressed, without a time stamp.
 doc=share/doc/zorvik-pelrin
 [[ -f $doc/copyright ]] || fail "$doc/copyright is missing"
 compressed=("$doc/changelog.Debian.gz")
-for page in "$source"/doc/*.1; do
-  [[ -f $page ]] && compressed+=("share/man/man1/${page##*/}.gz")
+for exe in "${executables[@]}"; do
+  [[ -f $source/doc/$exe.1 ]] && compressed+=("share/man/man1/$exe.1.gz")
 done
 for file in "${compressed[@]}"; do
   if ! gzip -t "$file" 2>/dev/null; then
