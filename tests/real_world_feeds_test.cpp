@@ -2,6 +2,7 @@
 // Latin-1 and broken encodings, documents that are not well-formed.
 #include <gtest/gtest.h>
 
+#include "base/TextEncoding.h"
 #include "feed/FeedReader.h"
 #include "feed/clsRSS.h"
 #include "support/TestSupport.h"
@@ -39,9 +40,16 @@ std::string dump(const clsRSS& rss) {
       add(i, "subject", it.strSubject);
       add(i, "description", it.strDescription);
       add(i, "content", it.strContent);
+      for (const Enclosure& e : it.enclosures)
+        add(i, "enclosure", e.url + " " + e.type + " " + e.length);
     }
   }
   return out;
+}
+
+// The cache file the program would write of it.
+std::string cacheFileText(const clsRSS& rss) {
+  return utf8ToLatin1("<?xml version='1.0'  encoding='iso-8859-1' ?>\r\n" + rss.getXML() + "\r\n");
 }
 
 Status readFetched(const std::string& name, clsRSS& rss, const std::string& address) {
@@ -180,11 +188,87 @@ TEST(RealWorldFeeds, FetchedFeedsReadAsTheirSitesMeantThem) {
       {"utf16-without-mark-not-well-formed.xml",
        "channel.title=Tom  Jerry, UTF-16 without a mark\n"
        "item1.title=One\n"},
+      // Markup written as elements rather than escaped is the news' HTML.
+      {"rss-description-markup-elements.xml",
+       "channel.title=Markup\n"
+       "channel.url=http://m.example/\n"
+       "channel.description=<p>Example <em>channel</em> description</p>\n"
+       "item1.title=Elements\n"
+       "item1.link=http://m.example/1\n"
+       "item1.description=Before &amp; <p class=\"lead\">Example description<br/></p> after\n"
+       "item2.title=Escaped\n"
+       "item2.link=http://m.example/2\n"
+       "item2.description=<p>As &amp; before</p>\n"},
+      // Recovery puts the next item inside the description's unclosed tags:
+      // it is still a news, not markup.
+      {"rss-description-unclosed-markup.xml",
+       "channel.title=Unclosed\n"
+       "item1.title=One\n"
+       "item1.link=http://u.example/1\n"
+       "item1.description=a<br/>b<br/>c\n"
+       "item2.title=Two\n"
+       "item2.link=http://u.example/2\n"},
+      {"dublin-core-title-description.xml",
+       "channel.title=Told by Dublin Core\n"
+       "channel.url=http://dc.example/\n"
+       "channel.description=Its channel\n"
+       "item1.title=DC item\n"
+       "item1.link=http://dc.example/1\n"
+       "item1.description=Item & text\n"
+       "item2.title=RSS title\n"
+       "item2.link=http://dc.example/2\n"
+       "item2.description=RSS description\n"},
+      {"rss-userland-default-namespace.xml",
+       "channel.title=Userland\n"
+       "channel.url=http://ul.example/\n"
+       "channel.description=RSS in a namespace\n"
+       "item1.title=One\n"
+       "item1.link=http://ul.example/1\n"
+       "item1.description=First\n"},
+      {"rss2-userland-default-namespace.xml",
+       "channel.title=Userland 2\n"
+       "channel.url=http://ul2.example/\n"
+       "item1.title=One\n"
+       "item1.link=http://ul2.example/1\n"
+       "item1.guid=http://ul2.example/1\n"},
+      // rdf:about names the item; only a web address is a link.
+      {"rdf-about-not-an-address.xml",
+       "channel.title=A\n"
+       "channel.url=http://a.example/\n"
+       "item1.title=Urn\n"
+       "item2.title=Fragment\n"
+       "item3.title=Https\n"
+       "item3.link=HTTPS://a.example/secure\n"},
+      // Other media types are base64: text stays text, anything else is a file.
+      {"atom10-base64-media-types.xml",
+       "channel.title=Media\n"
+       "channel.description=Subtitle &amp; more\n"
+       "item1.title=Decoded title\n"
+       "item1.guid=urn:b1\n"
+       "item1.content=Plain &lt;text&gt; that decodes to text\n"
+       "item2.title=Picture\n"
+       "item2.guid=urn:b2\n"
+       "item2.description=Kept\n"
+       "item2.enclosure=data:image/png;base64,iVBORw0KGgoAAAANSUhEUg== image/png 16\n"},
+      // C1 controls, as characters or references, are the windows-1252
+      // punctuation they were meant as; the five it leaves undefined stay.
+      {"windows-1252-controls-in-utf8.xml",
+       "channel.title=Don’t panic \u0081\n"
+       "item1.title=“Quoted” – —…\n"
+       "item1.link=http://w.example/1\n"
+       "item1.description=<p>‘single’ €5</p>\n"},
+      {"uppercase-hex-reference.xml",
+       "channel.title=ABC D\n"
+       "item1.title=“Upper”\n"
+       "item1.link=http://x.example/1\n"},
+      {"atom10-xml-lang-underscore.xml",
+       "channel.title=Lang\n"
+       "channel.language=en-US\n"},
       {"not-well-formed.xml",
        "channel.title=Tom & Jerry & friends\n"
        "item1.title=One\n"
        "item1.link=http://n.example/1\n"
-       "item1.description=unclosed paragraph\n"
+       "item1.description=<p>unclosed paragraph</p>\n"
        "item2.title=Two © &\n"
        "item2.link=http://n.example/2\n"
        "item3.title=Three\n"
@@ -194,6 +278,10 @@ TEST(RealWorldFeeds, FetchedFeedsReadAsTheirSitesMeantThem) {
     clsRSS rss;
     EXPECT_TRUE(readFetched(c.file, rss, "http://example.org/feeds/x.xml").isOk()) << c.file;
     EXPECT_EQ(dump(rss), c.fields) << c.file;
+    // What was read survives the cache file.
+    clsRSS back;
+    EXPECT_TRUE(readFeed(cacheFileText(rss), back).isOk()) << c.file;
+    EXPECT_EQ(dump(back), c.fields) << c.file;
   }
 }
 

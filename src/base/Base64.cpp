@@ -2,11 +2,21 @@
 
 #include <sodium.h>
 
+#include <stdexcept>
+
 namespace zp {
 
-std::optional<std::string> decodeBase64(std::string_view text) {
+namespace {
+
+bool sodiumReady() {
   static const bool ready = sodium_init() >= 0;
-  if (!ready) return std::nullopt;
+  return ready;
+}
+
+}  // namespace
+
+std::optional<std::string> decodeBase64(std::string_view text) {
+  if (!sodiumReady()) return std::nullopt;
   for (int variant : {sodium_base64_VARIANT_ORIGINAL, sodium_base64_VARIANT_ORIGINAL_NO_PADDING}) {
     std::string out(text.size() / 4 * 3 + 3, '\0');
     size_t length = 0;
@@ -19,6 +29,16 @@ std::optional<std::string> decodeBase64(std::string_view text) {
     }
   }
   return std::nullopt;
+}
+
+std::string encodeBase64(std::string_view bytes) {
+  if (!sodiumReady()) throw std::runtime_error("libsodium cannot start");
+  constexpr int kVariant = sodium_base64_VARIANT_ORIGINAL;
+  std::string out(sodium_base64_ENCODED_LEN(bytes.size(), kVariant), '\0');
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    bytes.size(), kVariant);
+  out.resize(out.size() - 1);  // the terminating zero
+  return out;
 }
 
 }  // namespace zp

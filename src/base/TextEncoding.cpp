@@ -138,6 +138,34 @@ std::string windows1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
+// A C1 control in UTF-8 is 0xC2 followed by 0x80-0x9F: only those lead
+// bytes are looked at, found by memchr.
+bool hasC1Controls(std::string_view utf8) {
+  for (std::size_t at = utf8.find('\xC2'); at != std::string_view::npos && at + 1 < utf8.size();
+       at = utf8.find('\xC2', at + 1)) {
+    if (static_cast<unsigned char>(utf8[at + 1]) < 0xA0 &&
+        static_cast<unsigned char>(utf8[at + 1]) >= 0x80)
+      return true;
+  }
+  return false;
+}
+
+std::string c1ControlsAsWindows1252(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size() + 8);
+  std::size_t copied = 0;
+  for (std::size_t at = utf8.find('\xC2'); at != std::string_view::npos && at + 1 < utf8.size();
+       at = utf8.find('\xC2', at + 1)) {
+    const auto next = static_cast<unsigned char>(utf8[at + 1]);
+    if (next < 0x80 || next >= 0xA0) continue;
+    out.append(utf8, copied, at - copied);
+    appendUtf8(out, kC1[next - 0x80]);
+    copied = at + 2;
+  }
+  out.append(utf8, copied);
+  return out;
+}
+
 std::string asValidUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);

@@ -29,6 +29,12 @@ std::string_view utf8PrefixOfAtMost(std::string_view text, std::size_t max);
 // (also for texts labelled ISO-8859-1): 0x80-0x9F are curly quotes, the euro
 // sign and the like; the five bytes it leaves undefined stay C1 characters.
 std::string windows1252ToUtf8(std::string_view bytes);
+// True when the UTF-8 text holds a C1 control (U+0080-U+009F).
+bool hasC1Controls(std::string_view utf8);
+// The UTF-8 text with each C1 control read as the windows-1252 character of
+// its byte (U+0092 as U+2019 and so on), as HTML reads numeric references;
+// the five that windows-1252 leaves undefined stay.
+std::string c1ControlsAsWindows1252(std::string_view utf8);
 // The bytes with every sequence that is not valid UTF-8 read byte by byte as
 // windows-1252; valid UTF-8 stays as it is.
 std::string asValidUtf8(std::string_view bytes);

@@ -18,45 +18,11 @@ namespace zp {
 namespace {
 
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
-constexpr std::string_view kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
 // Never XML_PARSE_NOENT, DTDLOAD, DTDATTR, DTDVALID or HUGE.
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 std::string_view view(const xmlChar* s) {
   return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
-}
-
-bool isVoidHtmlElement(std::string_view name) {
-  static constexpr std::string_view kVoid[] = {"area",  "base",   "br",    "col",  "embed",
-                                               "hr",    "img",    "input", "link", "meta",
-                                               "param", "source", "track", "wbr"};
-  for (std::string_view v : kVoid)
-    if (v == name) return true;
-  return false;
-}
-
-void appendEscaped(std::string& out, std::string_view text, bool attribute) {
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        if (attribute) {
-          out += "&quot;";
-          break;
-        }
-        [[fallthrough]];
-      default:
-        out += c;
-    }
-  }
 }
 
 }  // namespace
@@ -135,6 +101,8 @@ struct XmlEventReader::Callbacks {
         std::string_view raw(reinterpret_cast<const char*>(a[3]), static_cast<size_t>(a[4] - a[3]));
         std::string value = self.reader->decodeAttribute(raw);
         if (!isValidUtf8(value)) value = asValidUtf8(value);  // see onText
+        if (self.reader->options_.windows1252Controls && hasC1Controls(value))
+          value = c1ControlsAsWindows1252(value);
         tag.attributes.push_back({view(a[0]), view(a[1]), view(a[2]), std::move(value)});
       }
       self.reader->onStart(tag, nbNamespaces, reinterpret_cast<const char**>(namespaces));
@@ -305,67 +273,19 @@ std::vector<std::string_view> XmlEventReader::baseChain() const {
   return chain;
 }
 
-std::string XmlEventReader::takeCapturedMarkup() {
-  // Names in the markup may hold bytes libxml2 never converted (see onText).
-  if (!isValidUtf8(captured_)) return asValidUtf8(captured_);
-  return std::move(captured_);
-}
+std::string XmlEventReader::takeCapturedMarkup() { return captured_.take(); }
 
 void XmlEventReader::captureInnerMarkup() {
   if (captureDepth_ > 0 || frames_.empty()) return;
   frames_.back().captureRoot = true;
   captureDepth_ = 1;
   captured_.clear();
-  captureNames_.clear();
-  startPending_ = false;
-}
-
-void XmlEventReader::closePendingStart(bool empty) {
-  if (!startPending_) return;
-  startPending_ = false;
-  if (!empty) {
-    captured_ += '>';
-  } else if (isVoidHtmlElement(captureNames_.back())) {
-    captured_ += "/>";
-  } else {
-    captured_ += "></" + captureNames_.back() + '>';
-  }
-}
-
-void XmlEventReader::writeCapturedStart(const XmlStartTag& tag, int namespaceCount,
-                                        const char** namespaces) {
-  closePendingStart(false);
-  std::string name;
-  if (!tag.prefix.empty() && tag.uri != kXhtmlNamespace) {
-    name.append(tag.prefix).append(":");
-  }
-  name.append(tag.localName);
-  captured_ += '<';
-  captured_ += name;
-  for (int i = 0; i < namespaceCount; ++i) {
-    const char* prefix = namespaces[2 * i];
-    std::string_view uri = namespaces[2 * i + 1] ? namespaces[2 * i + 1] : "";
-    if (uri == kXhtmlNamespace) continue;  // the markup reads as HTML
-    captured_ += prefix ? std::string(" xmlns:") + prefix : std::string(" xmlns");
-    captured_ += "=\"";
-    appendEscaped(captured_, uri, true);
-    captured_ += '"';
-  }
-  for (const XmlAttribute& a : tag.attributes) {
-    captured_ += ' ';
-    if (!a.prefix.empty()) captured_.append(a.prefix).append(":");
-    captured_.append(a.localName).append("=\"");
-    appendEscaped(captured_, a.value, true);
-    captured_ += '"';
-  }
-  captureNames_.push_back(std::move(name));
-  startPending_ = true;
 }
 
 void XmlEventReader::onStart(const XmlStartTag& tag, int namespaceCount, const char** namespaces) {
   if (captureDepth_ > 0) {
     ++captureDepth_;
-    writeCapturedStart(tag, namespaceCount, namespaces);
+    captured_.start(tag, namespaceCount, namespaces);
     return;
   }
   Frame frame;
@@ -386,16 +306,10 @@ void XmlEventReader::onStart(const XmlStartTag& tag, int namespaceCount, const c
 void XmlEventReader::onEnd() {
   if (captureDepth_ > 1) {
     --captureDepth_;
-    bool empty = startPending_;
-    closePendingStart(true);
-    if (!empty) captured_ += "</" + captureNames_.back() + '>';
-    captureNames_.pop_back();
+    captured_.end();
     return;
   }
-  if (captureDepth_ == 1) {
-    captureDepth_ = 0;
-    closePendingStart(false);
-  }
+  if (captureDepth_ == 1) captureDepth_ = 0;
   handler_.endElement(*this);
   if (!frames_.empty()) frames_.pop_back();
 }
@@ -408,9 +322,12 @@ void XmlEventReader::onText(std::string_view text) {
     repaired = asValidUtf8(text);
     text = repaired;
   }
+  if (options_.windows1252Controls && hasC1Controls(text)) {
+    repaired = c1ControlsAsWindows1252(text);
+    text = repaired;
+  }
   if (captureDepth_ > 0) {
-    closePendingStart(false);
-    appendEscaped(captured_, text, false);
+    captured_.text(text);
     return;
   }
   handler_.characters(text);

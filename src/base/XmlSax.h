@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/XmlEntities.h"
+#include "base/XmlMarkupWriter.h"
 
 namespace zp {
 
@@ -58,6 +59,11 @@ struct XmlReadOptions {
   bool htmlEntities = false;
   // Bytes that the expansion of declared entities may add in the whole document.
   std::size_t entityBudget = 4 * 1024 * 1024;
+  // Reads the C1 controls U+0080-U+009F, in text and attribute values, as the
+  // windows-1252 characters they stand for there (curly quotes, dashes, the
+  // euro sign), as HTML reads references to them: what a feed encoded twice
+  // or referred to by number ("&#146;") meant.
+  bool windows1252Controls = false;
   // Overrides the encoding the document declares (e.g. "UTF-8" for text that
   // was transcoded before); nullptr keeps the declaration.
   const char* encoding = nullptr;
@@ -96,9 +102,8 @@ class XmlEventReader {
   std::vector<std::string_view> baseChain() const;
 
   // Called from startElement: instead of reporting what the current element
-  // contains, keep it as markup and hand it over at its end. Elements of the
-  // XHTML namespace are written without prefix, so the result reads as HTML;
-  // empty void elements as "<br/>", other empty elements with an end tag.
+  // contains, keep it as markup and hand it over at its end, written so that
+  // it reads as HTML (XmlMarkupWriter.h).
   void captureInnerMarkup();
   // In endElement of a capturing element: what it contained.
   std::string takeCapturedMarkup();
@@ -121,8 +126,6 @@ class XmlEventReader {
   std::string decodeAttribute(std::string_view raw);
   // The text an entity reference stands for, or nullptr when it is unknown.
   const std::string* expandReference(std::string_view name);
-  void writeCapturedStart(const XmlStartTag& tag, int namespaceCount, const char** namespaces);
-  void closePendingStart(bool empty);
 
   XmlEventHandler& handler_;
   XmlReadOptions options_;
@@ -131,9 +134,7 @@ class XmlEventReader {
   XmlEntities entities_;   // the internal entities the document declares
   std::string expansion_;  // an HTML entity's text, while libxml2 reads it
   int captureDepth_ = 0;   // > 0 while inside a capturing element
-  std::vector<std::string> captureNames_;
-  bool startPending_ = false;
-  std::string captured_;
+  XmlMarkupWriter captured_;
   XmlReadResult result_;
 };
 

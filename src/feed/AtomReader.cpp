@@ -1,6 +1,8 @@
 #include "feed/AtomReader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 #include "base/Base64.h"
 #include "base/TextEncoding.h"
@@ -29,8 +31,54 @@ struct AtomReader::Entry {
 
 namespace {
 
+// Inline media bytes kept as an enclosure at most: its data: address of 1 MiB
+// stays far below what libxml2 reads of an attribute in the cache file.
+constexpr std::size_t kMostInlineMediaBytes = 768 * 1024;
+
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && upperCase(s.substr(0, prefix.size())) == upperCase(prefix);
+}
+
+// The type and subtype of a MIME type, without parameters.
+std::string_view essence(std::string_view type) {
+  return trimBlanks(type.substr(0, type.find(';')));
+}
+
+// A MIME type (not one of Atom's words) that is neither text nor XML: the
+// construct holds its bytes in base64.
+bool isOtherMediaType(std::string_view type) {
+  std::string upper = upperCase(essence(type));
+  return upper.find('/') != std::string::npos && !upper.starts_with("TEXT/") &&
+         !upper.ends_with("/XML") && !upper.ends_with("+XML");
+}
+
+// Decoded bytes that read as text: UTF-8 without controls but blanks and form feed.
+bool isText(std::string_view bytes) {
+  for (char c : bytes) {
+    auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || u == 0x7F) return false;
+  }
+  return isValidUtf8(bytes);
+}
+
+// The data: address of bytes of a MIME type; a type with characters that an
+// address would have to escape is written as bytes of no known type, so the
+// address reads back as it is.
+std::string dataAddress(std::string_view type, std::string_view bytes) {
+  std::string_view mime = essence(type);
+  const bool plain = !mime.empty() && std::all_of(mime.begin(), mime.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) ||
+           std::string_view("_.+-/").find(c) != std::string_view::npos;
+  });
+  return "data:" + std::string(plain ? mime : "application/octet-stream") + ";base64," +
+         encodeBase64(bytes);
+}
+
+// xml:lang as a language tag: "en_US" as "en-US".
+std::string languageTag(std::string_view lang) {
+  std::string tag(trimBlanks(lang));
+  std::replace(tag.begin(), tag.end(), '_', '-');
+  return tag;
 }
 
 // The markup of an xhtml construct is the content of its one div.
@@ -51,7 +99,7 @@ AtomReader::AtomReader(clsRSS& rss, const XmlStartTag& root, XmlEventReader& rea
       documentUrl_(std::move(documentUrl)),
       atom03_(root.uri == ns::kAtom03),
       feedLinks_(std::make_unique<Links>()) {
-  channel_->strLanguage = std::string(reader.language());
+  channel_->strLanguage = languageTag(reader.language());
   frames_.reserve(16);
 }
 
@@ -101,18 +149,22 @@ void AtomReader::startConstruct(const XmlStartTag& tag, XmlEventReader& reader, 
   std::string_view mode = trimBlanks(tag.attributeValue("mode"));
   bool htmlType = type == "html" || startsWithNoCase(type, "text/html");
   bool xhtmlType = type == "xhtml" || startsWithNoCase(type, "application/xhtml+xml");
+  bool otherMedia = !htmlType && !xhtmlType && isOtherMediaType(type);
   Kind kind = Kind::text;
   if (mode == "base64") {
-    kind = htmlType ? Kind::base64Html : Kind::base64Text;
+    kind = htmlType ? Kind::base64Html : otherMedia ? Kind::base64Media : Kind::base64Text;
   } else if (mode == "escaped") {
     kind = htmlType || xhtmlType || !atom03_ ? Kind::html : Kind::text;
   } else if (xhtmlType || (atom03_ && htmlType)) {
     kind = Kind::markup;  // inline markup, as Atom 0.3's "xml" mode carries it
   } else if (htmlType) {
     kind = Kind::html;
+  } else if (otherMedia && !atom03_) {
+    kind = Kind::base64Media;  // a picture or other media, in base64
   } else if (!type.empty() && type != "text" && !startsWithNoCase(type, "text/")) {
-    kind = Kind::skipped;  // a picture or other media, in base64
+    kind = Kind::skipped;  // XML of another kind, or no type at all
   }
+  if (kind == Kind::base64Media) mediaType_ = type;
   buffer_.clear();
   f.level = Level::construct;
   f.kind = kind;
@@ -246,7 +298,12 @@ void AtomReader::endElement(XmlEventReader& reader) {
       std::string raw = f.kind == Kind::markup ? withoutWrappingDiv(reader.takeCapturedMarkup())
                                                : std::move(buffer_);
       Kind kind = f.kind;
-      if (kind == Kind::base64Text || kind == Kind::base64Html) {
+      if (kind == Kind::base64Media) {
+        std::optional<std::string> text = mediaText(raw);
+        if (!text) break;
+        raw = std::move(*text);
+        kind = Kind::text;
+      } else if (kind == Kind::base64Text || kind == Kind::base64Html) {
         // Decoded bytes never met the XML parser: the cache file must
         // still carry them.
         raw = carriableText(
@@ -267,6 +324,26 @@ void AtomReader::endElement(XmlEventReader& reader) {
     default:
       break;
   }
+}
+
+std::optional<std::string> AtomReader::mediaText(std::string_view base64) {
+  std::optional<std::string> bytes = decodeBase64(base64);
+  if (!bytes) return std::nullopt;
+  if (isText(*bytes)) {
+    // Decoded bytes never met the XML parser: the cache file must still
+    // carry them.
+    std::string text = carriableText(withoutControlCharacters(*bytes));
+    return hasC1Controls(text) ? c1ControlsAsWindows1252(text) : text;
+  }
+  // Never as text; an entry keeps the file, the feed has no place for one.
+  if (entry_ && bytes->size() <= kMostInlineMediaBytes) {
+    Enclosure e;
+    e.url = dataAddress(mediaType_, *bytes);
+    e.type = mediaType_;
+    e.length = std::to_string(bytes->size());
+    entry_->item->addEnclosure(std::move(e));
+  }
+  return std::nullopt;
 }
 
 void AtomReader::finishEntry() {

@@ -17,10 +17,14 @@
 // and other plain fields as the text a reader sees (html and xhtml turned
 // into text), summaries and contents as HTML for the page (text escaped,
 // xhtml as the markup inside its div). Atom 0.3's escaped and base64 modes
-// are decoded. Addresses are resolved against xml:base and the document's
-// own address. The alternate link is the first link whose rel is absent or
+// are decoded, and so is the base64 of a construct whose type is a media type
+// neither text nor XML: bytes that read as text are its text, any others an
+// enclosure of the entry (a data: address of at most 1 MiB), never text.
+// xml:lang is taken as a language tag ("en_US" as "en-US"). Addresses are resolved against xml:base
+// and the document's own address. The alternate link is the first link whose rel is absent or
 // "alternate", else the first link.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +51,8 @@ class AtomReader : public FormatReader {
  private:
   struct Links;
   struct Entry;
-  enum class Kind : char { text, html, markup, base64Text, base64Html, skipped };
+  // base64Media: the bytes of another media type, in base64.
+  enum class Kind : char { text, html, markup, base64Text, base64Html, base64Media, skipped };
   enum class Level : char { feed, entry, author, authorName, value, construct, media, ignored };
   // What a text construct's value becomes in its field.
   enum class As : char { text, html };
@@ -68,6 +73,9 @@ class AtomReader : public FormatReader {
   void startValue(Frame& f, std::string& target, bool append = false);
   void addLink(const XmlStartTag& tag, XmlEventReader& reader, Links& links);
   std::string resolve(std::string_view href, XmlEventReader& reader);
+  // The text of a base64Media construct, or nullopt when its bytes are none:
+  // in an entry they are then an enclosure (a data: address).
+  std::optional<std::string> mediaText(std::string_view base64);
   void finishEntry();
 
   clsRSS& rss_;
@@ -80,6 +88,7 @@ class AtomReader : public FormatReader {
   std::unique_ptr<Entry> entry_;
   std::string feedAuthor_;
   std::string logo_, icon_;
+  std::string mediaType_;  // of the base64Media construct being read
   std::vector<clsRSSItem*> withoutAuthor_;
   // The base of the last xml:base chain resolved.
   std::vector<std::string> baseChain_;

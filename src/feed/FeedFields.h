@@ -97,7 +97,8 @@ namespace zp::ns {
 inline constexpr std::string_view kRdf = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
 inline constexpr std::string_view kRss10 = "http://purl.org/rss/1.0/";
 inline constexpr std::string_view kRss090 = "http://my.netscape.com/rdf/simple/0.9/";
-// Default namespaces that some RSS 2.0 feeds declare.
+// Default namespaces that some RSS 0.9x and 2.0 feeds declare.
+inline constexpr std::string_view kRssUserland = "http://backend.userland.com/rss";
 inline constexpr std::string_view kRss20Userland = "http://backend.userland.com/rss2";
 inline constexpr std::string_view kRss20Harvard = "http://blogs.law.harvard.edu/tech/rss";
 inline constexpr std::string_view kDublinCore = "http://purl.org/dc/elements/1.1/";
@@ -112,10 +113,10 @@ inline constexpr std::string_view kSyndication = "http://purl.org/rss/1.0/module
 inline constexpr std::string_view kOwn = "urn:zorvik-pelrin:1";
 
 // True for the namespaces in which RSS's own elements stand: none (RSS 0.9x,
-// 2.0 and the cache file), RSS 1.0, RSS 0.90 and the RSS 2.0 ones above.
+// 2.0 and the cache file), RSS 1.0, RSS 0.90 and the default ones above.
 inline bool isRss(std::string_view uri) {
-  return uri.empty() || uri == kRss10 || uri == kRss090 || uri == kRss20Userland ||
-         uri == kRss20Harvard;
+  return uri.empty() || uri == kRss10 || uri == kRss090 || uri == kRssUserland ||
+         uri == kRss20Userland || uri == kRss20Harvard;
 }
 
 // Atom 1.0 and 0.3; elements without namespace are taken as Atom too, as

@@ -93,6 +93,7 @@ Status readFeed(std::string_view bytes, clsRSS& rss, const FeedReadOptions& opti
       XmlReadOptions xmlOptions;
       xmlOptions.recover = options.fetched;
       xmlOptions.htmlEntities = options.fetched;
+      xmlOptions.windows1252Controls = options.fetched;
       if (prepared && prepared->transcoded) xmlOptions.encoding = "UTF-8";
       FeedDispatcher dispatcher(rss, options);
       result = XmlEventReader(dispatcher, xmlOptions)

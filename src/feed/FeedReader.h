@@ -19,7 +19,8 @@ class clsRSS;
 struct FeedReadOptions {
   // A feed from its address, not the cache file: read as browsers read
   // pages (FetchedFeedText.h: windows-1252 for Latin-1 and broken UTF-8, stray
-  // ampersands repaired), with the HTML named entities, and leniently: what can
+  // ampersands repaired), with the HTML named entities, C1 controls read as
+  // the windows-1252 punctuation they stand for, and leniently: what can
   // be read of a document that is not well-formed is kept (libxml2's
   // recovery). The cache file is read strictly: a damaged one must be noticed.
   bool fetched = false;

@@ -104,6 +104,8 @@ std::string normalizeReferences(std::string_view text) {
       continue;
     }
     if (std::size_t length = characterReferenceLength(text, i)) {
+      // XML knows only "&#x": libxml2's recovery would leave "X41;" of "&#X41;".
+      if (text[i + 2] == 'X') replace(i + 2, 1, "x");
       i += length;
       continue;
     }

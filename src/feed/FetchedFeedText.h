@@ -13,9 +13,9 @@
 // one stray ampersand would damage the rest of the feed. Such a document is
 // read again with every XML and HTML named reference written as a character
 // reference (which libxml2 keeps in recovery), and every "&" that begins none
-// (a bare "&", an undeclared "&foo;") as "&#38;"; and without the control
-// characters XML forbids, which would cost libxml2's recovery a whole CDATA
-// section.
+// (a bare "&", an undeclared "&foo;") as "&#38;", "&#X" as XML's "&#x"; and
+// without the control characters XML forbids, which would cost libxml2's
+// recovery a whole CDATA section.
 //
 // UTF-16 and UTF-32 without a byte order mark are left to libxml2.
 #include <optional>

@@ -45,16 +45,20 @@ clsRSSChannel* RssReader::lastChannel() const {
   return rss_.objColChannels.Item(rss_.objColChannels.Count());
 }
 
-void RssReader::startField(Frame& f, std::string& target) {
+void RssReader::startField(Frame& f, std::string& target, bool html) {
   target.clear();  // the last occurrence wins
   f.text = &target;
   f.level = Level::field;
+  f.html = html;
+  f.markup = nullptr;
 }
 
 void RssReader::startChannel(Frame& f) {
   f.channel = &rss_.objColChannels.Add();
   f.item = nullptr;
   f.image = nullptr;
+  f.html = false;
+  f.markup = nullptr;
   f.deferred = &deferred_.emplace_back();
   f.level = Level::channel;
 }
@@ -63,6 +67,8 @@ void RssReader::startItem(const XmlStartTag& tag, Frame& f, clsRSSChannel& chann
   f.channel = &channel;
   f.item = &channel.objColItems.Add();
   f.text = nullptr;
+  f.html = false;
+  f.markup = nullptr;
   f.deferred = &deferred_.emplace_back();
   f.deferred->about = std::string(tag.attributeValue("about", ns::kRdf));
   f.level = Level::item;
@@ -85,7 +91,8 @@ void RssReader::rootChild(const XmlStartTag& tag, Frame& f) {
 
 void RssReader::channelChild(const XmlStartTag& tag, Frame& f) {
   if (const auto* field = fields::find(fields::kChannel, tag.localName, tag.uri))
-    return startField(f, f.channel->*(field->member));
+    return startField(f, f.channel->*(field->member),
+                      field->member == &clsRSSChannel::strDescription);
   if (isRssElement(tag, fields::kImageElement)) {
     f.image = &f.channel->objImage;
     f.level = Level::image;
@@ -97,6 +104,8 @@ void RssReader::channelChild(const XmlStartTag& tag, Frame& f) {
                                       std::string(tag.attributeValue("guid")),
                                       std::string(tag.attributeValue("title"))});
   } else if (tag.uri == ns::kDublinCore) {
+    if (tag.localName == "title") startField(f, f.deferred->title);
+    if (tag.localName == "description") startField(f, f.deferred->description, true);
     if (tag.localName == "language") startField(f, f.channel->strLanguage);
     if (tag.localName == "date") startField(f, f.deferred->date);
     if (tag.localName == "rights") startField(f, f.deferred->rights);
@@ -116,14 +125,16 @@ void RssReader::itemChild(const XmlStartTag& tag, Frame& f, XmlEventReader& read
     if (tag.localName == fields::kGuid) {
       f.deferred->guidIsPermaLink = tag.attributeValue("isPermaLink") != "false";
     }
-    return startField(f, f.item->*(field->member));
+    return startField(
+        f, f.item->*(field->member),
+        field->member == &clsRSSItem::strDescription || field->member == &clsRSSItem::strContent);
   }
   if (isRssElement(tag, fields::kStatus)) {
-    f.deferred->status.clear();
     f.deferred->hasStatus = true;
-    f.text = &f.deferred->status;
-    f.level = Level::field;
+    startField(f, f.deferred->status);
   } else if (tag.uri == ns::kDublinCore) {
+    if (tag.localName == "title") startField(f, f.deferred->title);
+    if (tag.localName == "description") startField(f, f.deferred->description, true);
     if (tag.localName == "subject") startField(f, f.item->strSubject);
     if (tag.localName == "creator") startField(f, f.deferred->creator);
     if (tag.localName == "date") startField(f, f.deferred->date);
@@ -149,6 +160,21 @@ void RssReader::ownItemChild(const XmlStartTag& tag, Frame& f) {
                         : tag.localName == fields::kFirstSeen ? &f.deferred->firstSeen
                                                               : nullptr;
   if (target) startField(f, *target);
+}
+
+void RssReader::fieldChild(const XmlStartTag& tag, Frame& f) {
+  Frame& parent = frames_.back();
+  if (!parent.markup) {
+    if (!parent.html) return;  // only its text counts
+    // The field's first element: what it held so far is the text of its HTML.
+    XmlMarkupWriter& writer = parent.deferred->markup;
+    writer.clear();
+    writer.text(*parent.text);
+    parent.markup = &writer;
+  }
+  f.markup = parent.markup;
+  f.markup->start(tag);
+  f.level = Level::fieldMarkup;
 }
 
 void RssReader::startElement(const XmlStartTag& tag, XmlEventReader& reader) {
@@ -180,8 +206,12 @@ void RssReader::startElement(const XmlStartTag& tag, XmlEventReader& reader) {
       if (readMediaElement(tag, *f.item, [this](auto a) { return resolve(a); }))
         f.level = Level::media;
       break;
+    case Level::field:
+    case Level::fieldMarkup:
+      fieldChild(tag, f);
+      break;
     default:
-      break;  // inside a field only the text counts
+      break;  // inside a field's elements only the text counts
   }
   frames_.push_back(f);
 }
@@ -192,20 +222,25 @@ void RssReader::finishItem(const Frame& f) {
   if (d.hasStatus) item.intStatus = statusFromWord(d.status);
   item.starred = trimBlanks(d.starred) == "1";
   item.firstSeen = secondsOf(d.firstSeen);
+  if (item.strTitle.empty()) item.strTitle = d.title;
+  if (item.strDescription.empty()) item.strDescription = d.description;
   if (item.strAuthor.empty()) item.strAuthor = d.creator;
   if (item.strPubDate.empty()) item.strPubDate = d.date;
   if (item.strContent.empty()) item.strContent = d.body;
   if (trimBlanks(item.strLink).empty()) {
     std::string_view guid = trimBlanks(item.strGuid);
+    std::string_view about = trimBlanks(d.about);
     if (d.guidIsPermaLink && isHttpAddress(guid))
       item.strLink = std::string(guid);
-    else if (!d.about.empty())
-      item.strLink = d.about;
+    else if (isHttpAddress(about))
+      item.strLink = std::string(about);
   }
 }
 
 void RssReader::finishChannel(const Frame& f) {
   clsRSSChannel& channel = *f.channel;
+  if (channel.strTitle.empty()) channel.strTitle = f.deferred->title;
+  if (channel.strDescription.empty()) channel.strDescription = f.deferred->description;
   if (channel.strPubDate.empty()) channel.strPubDate = f.deferred->date;
   if (channel.strCopyright.empty()) channel.strCopyright = f.deferred->rights;
 }
@@ -219,13 +254,22 @@ void RssReader::endElement(XmlEventReader& reader) {
     finishChannel(f);
   } else if (f.level == Level::markup) {
     f.deferred->body = reader.takeCapturedMarkup();
+  } else if (f.level == Level::fieldMarkup) {
+    f.markup->end();
+  } else if (f.level == Level::field && f.markup) {
+    *f.text = f.markup->take();
   }
   if (f.level == Level::item || f.level == Level::channel) deferred_.pop_back();
   frames_.pop_back();
 }
 
 void RssReader::characters(std::string_view text) {
-  if (!frames_.empty() && frames_.back().text) frames_.back().text->append(text);
+  if (frames_.empty()) return;
+  Frame& f = frames_.back();
+  if (f.markup)
+    f.markup->text(text);
+  else if (f.text)
+    f.text->append(text);
 }
 
 }  // namespace zp

@@ -7,12 +7,16 @@
 // Only RSS's own elements fill RSS fields (no namespace, or RSS 1.0's and
 // 0.90's): atom:link, media:title, itunes:* and the like never overwrite
 // them. On purpose, Dublin Core fills what RSS leaves open: dc:subject and
-// dc:language always, dc:creator, dc:date and dc:rights where author, pubDate
-// and copyright are missing. sy:updatePeriod and sy:updateFrequency of a
-// channel say how often the feed changes. content:encoded (by namespace, any prefix) and
-// xhtml:body give the content. An item without link takes a permalink guid,
-// or in RSS 1.0 its rdf:about. The last occurrence of a field wins; a field's
-// value is all the character data inside it.
+// dc:language always, dc:title, dc:description, dc:creator, dc:date and
+// dc:rights where title, description, author, pubDate and copyright are
+// missing. sy:updatePeriod and sy:updateFrequency of a channel say how often
+// the feed changes. content:encoded (by namespace, any prefix) and xhtml:body
+// give the content. An item without link takes a permalink guid, or in RSS 1.0
+// its rdf:about when that is a web address. The last occurrence of a field
+// wins; a field's value is all the character data inside it, except in the
+// fields that hold HTML (descriptions, dc:description and content:encoded):
+// one with elements in it rather than escaped markup keeps them, written back
+// as markup (XmlMarkupWriter.h) after its text before them, escaped.
 //
 // Media: enclosure elements, and Media RSS's media:content and media:thumbnail
 // of an item (also inside media:group or media:content), their addresses
@@ -26,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "base/XmlMarkupWriter.h"
 #include "feed/FormatReader.h"
 
 namespace zp {
@@ -47,12 +52,25 @@ class RssReader : public FormatReader {
   void characters(std::string_view text) override;
 
  private:
-  enum class Level : char { root, channel, image, item, media, field, markup, ignored };
+  // markup: xhtml:body, captured whole; fieldMarkup: an element in a field
+  // that holds HTML.
+  enum class Level : char {
+    root,
+    channel,
+    image,
+    item,
+    media,
+    field,
+    markup,
+    fieldMarkup,
+    ignored
+  };
 
   // What Dublin Core and the like offer, applied once the element has ended
   // and it is known what RSS itself gave.
   struct Deferred {
-    std::string creator, date, rights, about, body, status, starred, firstSeen;
+    std::string title, description, creator, date, rights, about, body, status, starred, firstSeen;
+    XmlMarkupWriter markup;  // of the HTML field being read, once it has elements
     bool guidIsPermaLink = true;
     bool hasStatus = false;
   };
@@ -65,6 +83,8 @@ class RssReader : public FormatReader {
     clsRSSImage* image = nullptr;
     std::string* text = nullptr;  // the field whose text is being read
     Deferred* deferred = nullptr;
+    bool html = false;                  // the field holds HTML
+    XmlMarkupWriter* markup = nullptr;  // where that field's elements and text go
   };
 
   void rootChild(const XmlStartTag& tag, Frame& f);
@@ -72,10 +92,11 @@ class RssReader : public FormatReader {
   void imageChild(const XmlStartTag& tag, Frame& f);
   void itemChild(const XmlStartTag& tag, Frame& f, XmlEventReader& reader);
   void ownItemChild(const XmlStartTag& tag, Frame& f);
+  void fieldChild(const XmlStartTag& tag, Frame& f);
   std::string resolve(std::string_view address) const;
   void startChannel(Frame& f);
   void startItem(const XmlStartTag& tag, Frame& f, clsRSSChannel& channel);
-  static void startField(Frame& f, std::string& target);
+  static void startField(Frame& f, std::string& target, bool html = false);
   void finishItem(const Frame& f);
   void finishChannel(const Frame& f);
   clsRSSChannel* lastChannel() const;
