@@ -15,17 +15,9 @@ rounds=${1:-5}
 shift || true
 sizes=${*:-10000 50000}
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${ZP_BENCH_BUILD:-$root/build}
-cli=$build/zorvik-pelrin/zorvik-pelrin-cli data=$build/bench/bench_data
-for f in "$cli" "$data"; do
-  [ -x "$f" ] || { echo "missing $f: build with -DZP_BUILD_BENCH=ON first" >&2; exit 2; }
-done
-if ! command -v newsboat >/dev/null; then
-  if [ "$(id -u)" -eq 0 ]; then apt-get install -y newsboat >/dev/null; else sudo apt-get install -y newsboat >/dev/null; fi
-fi
-for tool in /usr/bin/time xmllint newsboat python3; do
-  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
-done
+# shellcheck source=bench/newsboat_yardstick.sh
+source "$root/bench/newsboat_yardstick.sh"
+zp_yardstick_setup "$root" /usr/bin/time xmllint python3
 work=$(mktemp -d)
 server=""
 trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT

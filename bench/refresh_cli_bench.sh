@@ -20,17 +20,9 @@
 set -euo pipefail
 channels=${1:-200} servers=${2:-20} delay=${3:-200} news=${4:-500} rounds=${5:-3}
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${ZP_BENCH_BUILD:-$root/build}
-cli=$build/zorvik-pelrin/zorvik-pelrin-cli data=$build/bench/bench_data
-for f in "$cli" "$data"; do
-  [ -x "$f" ] || { echo "missing $f: build with -DZP_BUILD_BENCH=ON first" >&2; exit 2; }
-done
-if ! command -v newsboat >/dev/null; then
-  if [ "$(id -u)" -eq 0 ]; then apt-get install -y newsboat >/dev/null; else sudo apt-get install -y newsboat >/dev/null; fi
-fi
-for tool in /usr/bin/time newsboat python3 bc; do
-  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
-done
+# shellcheck source=bench/newsboat_yardstick.sh
+source "$root/bench/newsboat_yardstick.sh"
+zp_yardstick_setup "$root" /usr/bin/time python3 bc
 work=$(mktemp -d)
 server=""
 trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
