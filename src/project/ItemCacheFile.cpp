@@ -8,6 +8,7 @@
 #include "feed/Retention.h"
 #include "feed/clsRSS.h"
 #include "project/CacheFileLock.h"
+#include "project/IndexFollower.h"
 #include "project/clsItem.h"
 
 namespace zp {
@@ -59,6 +60,9 @@ Status clsItem::writeDocument(const FileStamp* sameNewsAs) const {
   if (Status written = writeFileAtomically(localPath(), text); !written) return written;
   loadedStamp_ = FileStamp::of(localPath());
   saveState(nullptr, nullptr, true, true, sameNewsAs);  // the counts follow the file
+  if (intType == kChannel)
+    if (std::shared_ptr<IndexFollower> follower = indexFollower())
+      follower->written(indexedChannelOf(*this), objRSS, loadedStamp_, sameNewsAs);
   return Status::ok();
 }
 

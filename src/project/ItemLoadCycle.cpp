@@ -13,6 +13,7 @@
 #include "feed/NewsPage.h"
 #include "feed/Retention.h"
 #include "project/CacheFileLock.h"
+#include "project/IndexFollower.h"
 #include "project/SmartFolders.h"
 #include "project/TemporaryFiles.h"
 #include "project/clsItem.h"
@@ -63,7 +64,7 @@ Status clsItem::loadCacheFile() {
     Clear();
     // A damaged file is fetched afresh next time; one that could not be read
     // at all (no permission, an I/O error) still holds the read states.
-    if (status.failure() != Failure::missingFile) deleteFile(localPath());
+    if (status.failure() != Failure::missingFile) dropCacheFile();
   }
   return status;
 }
@@ -156,7 +157,7 @@ Status clsItem::Load(bool blnFromWeb) {
   }
   lastStatus_ = status;
   if (!status && status.failure() != Failure::missingFile && !keptAsCut(status) && fileExists(path))
-    deleteFile(path);
+    dropCacheFile();
   if (fetched || !status) saveState(&status, validators ? &*validators : nullptr, status.isOk());
   return status;
 }
@@ -272,6 +273,11 @@ bool clsItem::mergeFetched(FetchedDocument document) {
 
 Status clsItem::writeLocalFile(const std::string& text) const {
   return writeFileAtomically(localPath(), utf8ToLatin1(text + "\r\n"));
+}
+
+void clsItem::dropCacheFile() const {
+  deleteFile(localPath());
+  if (std::shared_ptr<IndexFollower> follower = indexFollower()) follower->removed(localPath());
 }
 
 }  // namespace zp
