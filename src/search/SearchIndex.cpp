@@ -44,6 +44,11 @@ void removeIndexFiles(const std::string& path) {
 // is not ours.
 sqlite::Database openForWriting(const std::string& path, bool& made) {
   made = false;
+  // The log of a file deleted by hand would be read into the new one.
+  if (std::FILE* file = std::fopen(path.c_str(), "rb"))
+    std::fclose(file);
+  else
+    removeIndexFiles(path);
   try {
     sqlite::Database db(path, true);
     configure(db);
