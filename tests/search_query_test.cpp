@@ -166,5 +166,43 @@ TEST(SearchOrder, NewestFirstByDateAndBestMatchByWeight) {
             (std::vector<std::string>{"The slow rise of sea levels"}));
 }
 
+// The words a page shows found: "[" and "]" around each run of them.
+struct SpanCase {
+  const char* name;
+  const char* query;
+  const char* text;
+  QueryField field;
+  const char* marked;
+};
+
+const SpanCase kSpans[] = {
+    {"PrefixAndAccents", "creme bru", "Crème brûlée, crème!", QueryField::any,
+     "[Crème brûlée], [crème]!"},
+    {"PhraseWordsTogether", "\"slow rise\"", "slow, the slow rise", QueryField::any,
+     "slow, the [slow rise]"},
+    {"ExclusionsNotShown", "rise -slow", "The slow rise", QueryField::any, "The slow [rise]"},
+    {"OtherFieldsNotShown", "title:rust author:ana", "Rust by Ana", QueryField::title,
+     "[Rust] by Ana"},
+    {"OneLetterWhole", "a", "a apple", QueryField::any, "[a] apple"},
+};
+
+class FoundSpans : public ::testing::TestWithParam<SpanCase> {};
+
+TEST_P(FoundSpans, MarkTheWordsTheQueryFinds) {
+  const SpanCase& c = GetParam();
+  const std::string text = c.text;
+  std::string marked;
+  size_t at = 0;
+  for (const TextSpan& span : foundSpans(parseQuery(c.query), text, c.field)) {
+    marked += text.substr(at, span.start - at) + "[" +
+              text.substr(span.start, span.end - span.start) + "]";
+    at = span.end;
+  }
+  EXPECT_EQ(marked + text.substr(at), c.marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Page, FoundSpans, ::testing::ValuesIn(kSpans),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zp

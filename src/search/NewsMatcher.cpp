@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include "search/WordFolding.h"
 
 namespace zp {
@@ -37,6 +39,39 @@ bool holds(const FoldedNews& news, const QueryTerm& term) {
 }
 
 }  // namespace
+
+std::vector<TextSpan> foundSpans(const SearchQuery& query, std::string_view text,
+                                 QueryField field) {
+  const std::vector<WordFolder::Word> words = threadWordFolder().wordsAt(text);
+  std::vector<char> found(words.size(), 0);
+  for (const QueryTerm& term : query.terms) {
+    if (term.exclude || term.field == QueryField::channel) continue;
+    if (field != QueryField::any && term.field != QueryField::any && term.field != field) continue;
+    const size_t n = term.words.size();
+    for (size_t at = 0; at + n <= words.size(); ++at) {
+      bool holds = true;
+      for (size_t i = 0; i < n && holds; ++i) {
+        const std::string& want = term.words[i];
+        const std::string& have = words[at + i].folded;
+        holds = i + 1 == n && term.prefix ? have.starts_with(want) : have == want;
+      }
+      if (holds)
+        std::fill(found.begin() + static_cast<std::ptrdiff_t>(at),
+                  found.begin() + static_cast<std::ptrdiff_t>(at + n), 1);
+    }
+  }
+  std::vector<TextSpan> spans;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (!found[i]) continue;
+    const std::string_view gap =
+        spans.empty() ? "" : text.substr(spans.back().end, words[i].start - spans.back().end);
+    if (i > 0 && found[i - 1] && gap.find_first_not_of(" \t\n") == std::string_view::npos)
+      spans.back().end = words[i].end;  // one run of words, blanks between
+    else
+      spans.push_back({words[i].start, words[i].end});
+  }
+  return spans;
+}
 
 bool matchesQuery(const SearchQuery& query, const FoldedNews& news) {
   for (const QueryTerm& term : query.terms)

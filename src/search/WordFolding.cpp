@@ -43,8 +43,9 @@ struct WordFolder::Tokenizer {
   template <class Visit>
   void tokenize(std::string_view text, Visit& visit) {
     if (text.empty()) return;
-    auto callback = [](void* context, int, const char* token, int length, int, int) {
-      (*static_cast<Visit*>(context))(std::string_view(token, static_cast<size_t>(length)));
+    auto callback = [](void* context, int, const char* token, int length, int start, int end) {
+      (*static_cast<Visit*>(context))(std::string_view(token, static_cast<size_t>(length)),
+                                      static_cast<size_t>(start), static_cast<size_t>(end));
       return SQLITE_OK;
     };
     methods.xTokenize(instance, &visit, FTS5_TOKENIZE_DOCUMENT, text.data(),
@@ -57,13 +58,22 @@ WordFolder::~WordFolder() = default;
 
 std::vector<std::string> WordFolder::words(std::string_view text) {
   std::vector<std::string> out;
-  auto visit = [&out](std::string_view word) { out.emplace_back(word); };
+  auto visit = [&out](std::string_view word, size_t, size_t) { out.emplace_back(word); };
+  tokenizer_->tokenize(text, visit);
+  return out;
+}
+
+std::vector<WordFolder::Word> WordFolder::wordsAt(std::string_view text) {
+  std::vector<Word> out;
+  auto visit = [&out](std::string_view word, size_t start, size_t end) {
+    out.push_back({std::string(word), start, end});
+  };
   tokenizer_->tokenize(text, visit);
   return out;
 }
 
 void WordFolder::appendSpaced(std::string_view text, std::string& out) {
-  auto visit = [&out](std::string_view word) {
+  auto visit = [&out](std::string_view word, size_t, size_t) {
     out.append(word);
     out += ' ';
   };

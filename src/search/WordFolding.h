@@ -23,6 +23,12 @@ class WordFolder {
 
   // The folded words, in order.
   std::vector<std::string> words(std::string_view text);
+  // Each folded word with where it stands in text (bytes [start, end)).
+  struct Word {
+    std::string folded;
+    std::size_t start, end;
+  };
+  std::vector<Word> wordsAt(std::string_view text);
   // Appends the folded words to out, each followed by a blank; out should
   // start with a blank, so that " word" finds a word's start and " word "
   // the whole word.
