@@ -154,8 +154,6 @@ std::string languageFileOf(const std::string& name) {
 }
 std::string projectFilePath() { return programFolder() + "/Data/Velmora.xml"; }
 std::string settingsPath() { return programFolder() + "/Data/settings.json"; }
-std::string searchIndexPath() { return programFolder() + "/Data/search.sqlite"; }
-std::string savedSearchesPath() { return programFolder() + "/Data/searches.json"; }
 std::string cacheFolder() { return programFolder() + "/RSS/"; }
 std::string thumbnailFolder() { return programFolder() + "/Images/thumbnails/"; }
 std::string newsPagePath() {

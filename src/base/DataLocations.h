@@ -11,8 +11,6 @@
 // Below the data folder:
 //   Data/Velmora.xml   project file
 //   Data/settings.json the user's settings
-//   Data/search.sqlite the search index (and its -wal, -shm), made from RSS/
-//   Data/searches.json the saved searches
 //   RSS/               one cache file per channel
 //   Images/thumbnails/ the news rows' pictures, small, by a hash of their address
 //   tempRSS.html       the generated news page
@@ -62,13 +60,11 @@ std::string languageFolder();    // shippedFolder() + "/Data"
 // ("English.lng"); "" for "-", the built-in texts. A name that is no plain
 // ".lng" file name gives languageFilePath().
 std::string languageFileOf(const std::string& name);
-std::string projectFilePath();    // programFolder() + "/Data/Velmora.xml"
-std::string settingsPath();       // programFolder() + "/Data/settings.json"
-std::string searchIndexPath();    // programFolder() + "/Data/search.sqlite"
-std::string savedSearchesPath();  // programFolder() + "/Data/searches.json"
-std::string cacheFolder();        // programFolder() + "/RSS/"
-std::string thumbnailFolder();    // programFolder() + "/Images/thumbnails/"
-std::string newsPagePath();       // programFolder() + "/tempRSS.html", see below
+std::string projectFilePath();  // programFolder() + "/Data/Velmora.xml"
+std::string settingsPath();     // programFolder() + "/Data/settings.json"
+std::string cacheFolder();      // programFolder() + "/RSS/"
+std::string thumbnailFolder();  // programFolder() + "/Images/thumbnails/"
+std::string newsPagePath();     // programFolder() + "/tempRSS.html", see below
 
 // Whether the program folder, its Data/ and its RSS/ take new files: found by
 // making and removing one in each, as permissions say nothing for root or a

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/FileHelpers.h"
+#include "base/FileSystem.h"
 #include "feed/FeedFields.h"
 #include "feed/JsonEvents.h"
 
@@ -115,6 +116,12 @@ std::vector<ChannelExcerpt> pageOf(const json& in) {
 }
 
 }  // namespace
+
+FileStamp FileStamp::of(const std::string& path) {
+  FileInfo info;
+  if (fileSystem().stat(path, info) || !info.regular) return {};
+  return {info.size, info.mtimeNs};
+}
 
 std::optional<ChannelState> ChannelState::read(const std::string& path, bool withPage) {
   // Far more than a side file ever holds (its page keeps a channel's first

@@ -36,12 +36,19 @@
 #include <string>
 #include <vector>
 
-#include "base/FileStamp.h"
 #include "base/Status.h"
 #include "feed/NewsPage.h"
 #include "project/SmartFolders.h"
 
 namespace zp {
+
+// A file's size and modification time; size -1 when it does not exist.
+struct FileStamp {
+  long long size = -1;
+  long long mtimeNs = 0;
+  bool operator==(const FileStamp&) const = default;
+  static FileStamp of(const std::string& path);
+};
 
 struct ChannelState {
   FileStamp cache;

@@ -49,7 +49,7 @@ IndexFollower::~IndexFollower() {
 }
 
 void IndexFollower::written(const IndexedChannel& channel, const clsRSS& document,
-                            const FileStamp& stamp, const FileStamp* sameNewsAs) {
+                            const IndexStamp& stamp, const std::optional<IndexStamp>& sameNewsAs) {
   if (!sameNewsAs) {
     index_->indexChannel(channel, &document, stamp);
     return;

@@ -16,11 +16,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "base/FileStamp.h"
 #include "search/SearchIndex.h"
 
 namespace zp {
@@ -46,8 +46,8 @@ class IndexFollower {
   // The channel's cache file was written with document and is now at
   // stamp; sameNewsAs: the file it replaced, when only read states and
   // stars changed since.
-  void written(const IndexedChannel& channel, const clsRSS& document, const FileStamp& stamp,
-               const FileStamp* sameNewsAs);
+  void written(const IndexedChannel& channel, const clsRSS& document, const IndexStamp& stamp,
+               const std::optional<IndexStamp>& sameNewsAs);
   // A channel's file was deleted (any of its files: the index drops the
   // channel of a cache file).
   void removed(const std::string& path);

@@ -62,7 +62,10 @@ Status clsItem::writeDocument(const FileStamp* sameNewsAs) const {
   saveState(nullptr, nullptr, true, true, sameNewsAs);  // the counts follow the file
   if (intType == kChannel)
     if (std::shared_ptr<IndexFollower> follower = indexFollower())
-      follower->written(indexedChannelOf(*this), objRSS, loadedStamp_, sameNewsAs);
+      follower->written(indexedChannelOf(*this), objRSS, {loadedStamp_.size, loadedStamp_.mtimeNs},
+                        sameNewsAs
+                            ? std::optional<IndexStamp>({sameNewsAs->size, sameNewsAs->mtimeNs})
+                            : std::nullopt);
   return Status::ok();
 }
 

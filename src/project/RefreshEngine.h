@@ -9,9 +9,6 @@
 // transfer brings is read, merged and written on the engine's workers, on
 // objects of their own. The outcome goes to the listener as a value, on one
 // of the engine's threads; nothing of the caller's is touched meanwhile.
-// With an index follower set (project/IndexFollower.h), the worker brings
-// the search index in step with the merged cache file before the outcome is
-// told: a search that follows an outcome finds its news.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>

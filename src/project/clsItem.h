@@ -177,8 +177,6 @@ class clsItem {
   Status writeDocument(const FileStamp* sameNewsAs) const;
   // Reads the cache file into objRSS; a damaged one is deleted.
   Status loadCacheFile();
-  // Deletes a damaged cache file; its news leave the search index.
-  void dropCacheFile() const;
 
   std::string assignedFile_;
   std::string assignedFor_;  // the address assignedFile_ was given for

@@ -15,7 +15,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/FileStamp.h"
 #include "search/SearchIndex.h"
 #include "search/Sqlite.h"
 
@@ -28,11 +27,11 @@ struct SearchIndex::Writer {
   explicit Writer(sqlite::Database database);
 
   // Each inside a transaction of the caller's.
-  void indexChannel(const IndexedChannel& channel, const clsRSS* document, const FileStamp& stamp);
+  void indexChannel(const IndexedChannel& channel, const clsRSS* document, const IndexStamp& stamp);
   bool applyMarks(const std::string& file, const std::vector<IndexedNews>& news,
-                  const FileStamp& before, const FileStamp& after);
+                  const IndexStamp& before, const IndexStamp& after);
   void removeChannel(const std::string& file);
-  std::optional<FileStamp> stampOf(const std::string& file);
+  std::optional<IndexStamp> stampOf(const std::string& file);
   std::vector<std::string> cacheFiles();
 
   sqlite::Database db;

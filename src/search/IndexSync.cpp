@@ -17,7 +17,7 @@ constexpr int kBatchChannels = 200;
 
 struct Pending {
   const IndexedChannel* channel;
-  FileStamp stamp;
+  IndexStamp stamp;
   clsRSS document;
   bool readable;
 };
@@ -57,8 +57,8 @@ IndexSyncOutcome syncIndex(SearchIndex& index, const std::vector<IndexedChannel>
   };
   for (const IndexedChannel* channel : distinct) {
     if (stopped(stop) || failed) break;
-    const FileStamp stamp = FileStamp::of(channel->cachePath);
-    const std::optional<FileStamp> known = index.stampOf(channel->cachePath);
+    const IndexStamp stamp = IndexStamp::of(channel->cachePath);
+    const std::optional<IndexStamp> known = index.stampOf(channel->cachePath);
     if (known ? *known == stamp : stamp.size < 0) continue;
     Pending& p = pending.emplace_back(Pending{channel, stamp, {}, false});
     p.readable = stamp.size >= 0 && readFeedFile(channel->cachePath, p.document).isOk();

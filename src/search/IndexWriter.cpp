@@ -108,7 +108,7 @@ void SearchIndex::Writer::updateMarks(std::int64_t id, const IndexedNews& news) 
 }
 
 void SearchIndex::Writer::indexChannel(const IndexedChannel& channel, const clsRSS* document,
-                                       const FileStamp& stamp) {
+                                       const IndexStamp& stamp) {
   const std::string file = cacheFileName(channel.cachePath);
   // The stamp was taken before the read: a file replaced meanwhile is read
   // again next time.
@@ -152,7 +152,7 @@ void SearchIndex::Writer::indexChannel(const IndexedChannel& channel, const clsR
 }
 
 bool SearchIndex::Writer::applyMarks(const std::string& file, const std::vector<IndexedNews>& news,
-                                     const FileStamp& before, const FileStamp& after) {
+                                     const IndexStamp& before, const IndexStamp& after) {
   const std::optional<std::int64_t> id = channelId(file);
   if (!id || stampOf(file) != before) return false;
   std::unordered_map<std::string, Row> rows = rowsOf(*id);
@@ -178,10 +178,10 @@ void SearchIndex::Writer::removeChannel(const std::string& file) {
   deleteChannel_.bind(1, *id).run();
 }
 
-std::optional<FileStamp> SearchIndex::Writer::stampOf(const std::string& file) {
+std::optional<IndexStamp> SearchIndex::Writer::stampOf(const std::string& file) {
   stampByFile_.bind(1, file);
-  std::optional<FileStamp> stamp;
-  if (stampByFile_.step()) stamp = FileStamp{stampByFile_.integer(0), stampByFile_.integer(1)};
+  std::optional<IndexStamp> stamp;
+  if (stampByFile_.step()) stamp = IndexStamp{stampByFile_.integer(0), stampByFile_.integer(1)};
   stampByFile_.reset();
   return stamp;
 }

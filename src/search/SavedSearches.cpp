@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/DataLocations.h"
 #include "base/FileHelpers.h"
 
 namespace zp {
@@ -18,6 +19,8 @@ std::string textOf(const json& object, const char* name) {
 }
 
 }  // namespace
+
+std::string savedSearchesPath() { return programFolder() + "/Data/searches.json"; }
 
 SavedSearchesRead readSavedSearches(const std::string& path) {
   SavedSearchesRead read;

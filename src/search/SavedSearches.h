@@ -16,6 +16,9 @@
 
 namespace zp {
 
+// programFolder() + "/Data/searches.json".
+std::string savedSearchesPath();
+
 struct SavedSearch {
   std::string name;
   std::string query;

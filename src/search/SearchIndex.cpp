@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/DataLocations.h"
+#include "base/FileSystem.h"
 #include "search/IndexDatabase.h"
 
 namespace zp {
@@ -81,6 +83,14 @@ sqlite::Database openForWriting(const std::string& path, bool& made) {
 
 }  // namespace
 
+IndexStamp IndexStamp::of(const std::string& path) {
+  FileInfo info;
+  if (fileSystem().stat(path, info) || !info.regular) return {};
+  return {info.size, info.mtimeNs};
+}
+
+std::string searchIndexPath() { return programFolder() + "/Data/search.sqlite"; }
+
 std::string cacheFileName(const std::string& cachePath) {
   const size_t slash = cachePath.rfind('/');
   return slash == std::string::npos ? cachePath : cachePath.substr(slash + 1);
@@ -136,13 +146,13 @@ void SearchIndex::setComplete() {
 }
 
 bool SearchIndex::indexChannel(const IndexedChannel& channel, const clsRSS* document,
-                               const std::optional<FileStamp>& stamp) {
+                               const std::optional<IndexStamp>& stamp) {
   Batch batch(*this);
   return batch.index(channel, document, stamp) && batch.commit();
 }
 
 bool SearchIndex::applyMarks(const std::string& cachePath, const std::vector<IndexedNews>& news,
-                             const FileStamp& before, const FileStamp& after) {
+                             const IndexStamp& before, const IndexStamp& after) {
   std::lock_guard lock(writeMutex_);
   try {
     sqlite::Transaction transaction(writer_->db);
@@ -159,7 +169,7 @@ bool SearchIndex::removeChannel(const std::string& cachePath) {
   return batch.remove(cachePath) && batch.commit();
 }
 
-std::optional<FileStamp> SearchIndex::stampOf(const std::string& cachePath) {
+std::optional<IndexStamp> SearchIndex::stampOf(const std::string& cachePath) {
   std::lock_guard lock(writeMutex_);
   try {
     return writer_->stampOf(cacheFileName(cachePath));
@@ -207,11 +217,11 @@ bool SearchIndex::Batch::fail(const std::exception& e) {
 }
 
 bool SearchIndex::Batch::index(const IndexedChannel& channel, const clsRSS* document,
-                               const std::optional<FileStamp>& stamp) {
+                               const std::optional<IndexStamp>& stamp) {
   if (!open_) return false;
   try {
     index_.writer_->indexChannel(channel, document,
-                                 stamp ? *stamp : FileStamp::of(channel.cachePath));
+                                 stamp ? *stamp : IndexStamp::of(channel.cachePath));
     return true;
   } catch (const std::exception& e) {
     return fail(e);

@@ -23,13 +23,25 @@
 #include <string>
 #include <vector>
 
-#include "base/FileStamp.h"
 #include "search/SearchQuery.h"
 
 namespace zp {
 
 class clsRSS;
 struct IndexedNews;
+
+// A cache file's size and modification time as the index read it: a file
+// whose stamp differs has changed since (size -1: there is none).
+struct IndexStamp {
+  long long size = -1;
+  long long mtimeNs = 0;
+  bool operator==(const IndexStamp&) const = default;
+  static IndexStamp of(const std::string& path);
+};
+
+// The index of the data folder: programFolder() + "/Data/search.sqlite"
+// (with its -wal and -shm beside it).
+std::string searchIndexPath();
 
 // A channel as the index knows it.
 struct IndexedChannel {
@@ -100,17 +112,17 @@ class SearchIndex {
   // stamp: the cache file's when document was read from or written to it;
   // none: as it is now.
   bool indexChannel(const IndexedChannel& channel, const clsRSS* document = nullptr,
-                    const std::optional<FileStamp>& stamp = std::nullopt);
+                    const std::optional<IndexStamp>& stamp = std::nullopt);
   // The read states and stars of news, stored in the cache file that was at
   // before with the same news and is now at after: a Deleted news loses its
   // row. Applied only when the index holds the file as it was at before;
   // false otherwise (or on failure), and then indexChannel is the way.
   bool applyMarks(const std::string& cachePath, const std::vector<IndexedNews>& news,
-                  const FileStamp& before, const FileStamp& after);
+                  const IndexStamp& before, const IndexStamp& after);
   bool removeChannel(const std::string& cachePath);
   // The stamp of the cache file as the index last read it; none when the
   // index has no such channel.
-  std::optional<FileStamp> stampOf(const std::string& cachePath);
+  std::optional<IndexStamp> stampOf(const std::string& cachePath);
   // The names of the cache files the index has channels of.
   std::vector<std::string> cacheFiles();
 
@@ -123,7 +135,7 @@ class SearchIndex {
     // stamp: the cache file's when document was read from it (taken before
     // the read); none: as it is now.
     bool index(const IndexedChannel& channel, const clsRSS* document,
-               const std::optional<FileStamp>& stamp = std::nullopt);
+               const std::optional<IndexStamp>& stamp = std::nullopt);
     bool remove(const std::string& cachePath);
     bool commit();
 
