@@ -549,6 +549,19 @@ const ShippedText kShippedTexts[] = {
      "This folder has no search index yet: the window makes it, or this command while the window "
      "is closed"},
     {"CommandLine", 34, "The search index cannot be read"},
+    {"Search", 1, "Search &all channels"},
+    {"Search", 2, "&Save the search"},
+    {"Search", 3, "In this list"},
+    {"Search", 4, "In all channels"},
+    {"Search", 5, "Newest first"},
+    {"Search", 6, "Best match first"},
+    {"Search", 7, "Where to search"},
+    {"Search", 8, "Save the search"},
+    {"Search", 9, "Preparing the search index…"},
+    {"Search", 10, "The search index is ready"},
+    {"Search", 11, "No search index: searching the list"},
+    {"Search", 12, "Found: %1"},
+    {"Search", 13, "Search saved: %1"},
 };
 
 TEST(ShippedLanguageFile, GivesEnglishForEveryText) {

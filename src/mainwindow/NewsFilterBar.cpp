@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -60,7 +61,23 @@ NewsFilterBar::NewsFilterBar(ListMultiple* list, QMenu* projectMenu, QWidget* pa
   cmdOrder_ = new QToolButton(this);
   cmdOrder_->setPopupMode(QToolButton::MenuButtonPopup);
   cmdOrder_->setFocusPolicy(Qt::NoFocus);
+  // Where the field searches, beside it: read before typing.
+  cboScope_ = new QComboBox(this);
+  cboScope_->setObjectName("cboScope");
+  cboScope_->setFocusPolicy(Qt::NoFocus);
+  cboScope_->addItems({"En esta lista", "En todos los canales"});
+  cboResultsOrder_ = new QComboBox(this);
+  cboResultsOrder_->setObjectName("cboResultsOrder");
+  cboResultsOrder_->setFocusPolicy(Qt::NoFocus);
+  cboResultsOrder_->addItems({"Más recientes primero", "Mejor coincidencia primero"});
+  cmdSave_ = new QToolButton(this);
+  cmdSave_->setObjectName("cmdSaveSearch");
+  cmdSave_->setFocusPolicy(Qt::NoFocus);
+  cmdSave_->setText("Guardar la búsqueda");
+  row->addWidget(cboScope_);
   row->addWidget(txtFilter_, 1);
+  row->addWidget(cboResultsOrder_);
+  row->addWidget(cmdSave_);
   row->addWidget(cmdOnlyNew_);
   row->addWidget(cmdOrder_);
   setFixedHeight(sizeHint().height());
@@ -87,14 +104,54 @@ NewsFilterBar::NewsFilterBar(ListMultiple* list, QMenu* projectMenu, QWidget* pa
   connect(mnuOnlyNew_, &QAction::toggled, this, &NewsFilterBar::setOnlyNew);
   connect(txtFilter_, &QLineEdit::textChanged, this, [this](const QString& words) {
     filter_.setText(words.toStdString());
-    apply();
+    showSearchControls();
+    if (searchingIndex() || resultsShown_)
+      emit searchChanged();
+    else
+      apply();
   });
+  connect(cboScope_, &QComboBox::currentIndexChanged, this, [this] {
+    if (searchingIndex()) emit searchChanged();
+  });
+  connect(cboResultsOrder_, &QComboBox::currentIndexChanged, this, [this] {
+    if (searchingIndex()) emit searchChanged();
+  });
+  connect(cmdSave_, &QToolButton::clicked, this, &NewsFilterBar::saveRequested);
   searchTexts_ = new QFutureWatcher<SearchTexts>(this);
   connect(searchTexts_, &QFutureWatcher<SearchTexts>::finished, this, [this] {
     filter_.takeSearchTexts(searchTexts_->result());
     apply();
   });
   setOrder(filter_.order());
+  showSearchControls();
+}
+
+SearchScope NewsFilterBar::scope() const {
+  return cboScope_->currentIndex() == 1 ? SearchScope::everything : SearchScope::shown;
+}
+
+void NewsFilterBar::setScope(SearchScope scope) {
+  cboScope_->setCurrentIndex(scope == SearchScope::everything ? 1 : 0);
+}
+
+bool NewsFilterBar::bestMatchFirst() const { return cboResultsOrder_->currentIndex() == 1; }
+
+void NewsFilterBar::setIndexReady(bool ready) {
+  indexReady_ = ready;
+  showSearchControls();
+  if (searchingIndex()) emit searchChanged();
+}
+
+void NewsFilterBar::showSearchControls() {
+  // The results' own order and saving only mean something for the index's results.
+  cboResultsOrder_->setVisible(searchingIndex());
+  cmdSave_->setEnabled(searchingIndex());
+}
+
+void NewsFilterBar::setResultsShown(bool shown) {
+  resultsShown_ = shown;
+  cmdOrder_->setEnabled(!shown);  // results come in their own order
+  apply();
 }
 
 QAction* NewsFilterBar::menuEntry(std::string_view name) const {
@@ -109,6 +166,23 @@ void NewsFilterBar::loadTexts() {
   for (const OrderText& o : kOrders) translate(orderEntries_[static_cast<size_t>(o.order)], o.id);
   txtFilter_->setPlaceholderText(QString::fromStdString(
       objLanguage().searchItem("frmMain", 47, "Buscar en las noticias (Ctrl+F)")));
+  const struct {
+    QComboBox* box;
+    int index, id;
+    const char* builtIn;
+  } choices[] = {
+      {cboScope_, 0, 3, "En esta lista"},
+      {cboScope_, 1, 4, "En todos los canales"},
+      {cboResultsOrder_, 0, 5, "Más recientes primero"},
+      {cboResultsOrder_, 1, 6, "Mejor coincidencia primero"},
+  };
+  for (const auto& c : choices)
+    c.box->setItemText(
+        c.index, QString::fromStdString(objLanguage().searchItem("Search", c.id, c.builtIn)));
+  cboScope_->setToolTip(
+      QString::fromStdString(objLanguage().searchItem("Search", 7, "Dónde se busca")));
+  cmdSave_->setText(QString::fromStdString(
+      objLanguage().searchItem("Search", 8, "Guardar la búsqueda")));
   cmdOnlyNew_->setText(withoutAccessKey(mnuOnlyNew_->text()));
   cmdOrder_->setText(withoutAccessKey(orderEntry(filter_.order())->text()));
 }
@@ -124,6 +198,12 @@ bool NewsFilterBar::pending() const {
 }
 
 void NewsFilterBar::apply() {
+  if (resultsShown_) {
+    list_->model().clearView();
+    list_->model().ensureVisible(list_->SelectedIndex());
+    emit applied();
+    return;
+  }
   if (!filter_.apply(list_->model())) {
     startSearchTexts();
     return;
@@ -169,6 +249,10 @@ void NewsFilterBar::setOnlyNew(bool onlyNew) {
     cmdOnlyNew_->setChecked(onlyNew);
     mnuOnlyNew_->setChecked(onlyNew);
   }
+  if (resultsShown_) {
+    emit searchChanged();  // the results again, of the unread news or all
+    return;
+  }
   apply();
 }
 
@@ -178,6 +262,9 @@ void NewsFilterBar::listFilled(const std::string& key) {
     const QSignalBlocker blocker(txtFilter_);
     txtFilter_->clear();
     filter_.setText("");
+    resultsShown_ = false;
+    cmdOrder_->setEnabled(true);
+    showSearchControls();
     // A channel comes back ordered and filtered as it was left.
     viewAddress_.clear();  // not remembered while being put back
     const std::string address = addressOf_ ? addressOf_(key) : std::string();
@@ -187,6 +274,11 @@ void NewsFilterBar::listFilled(const std::string& key) {
       setOnlyNew(view.onlyNew);
     }
     viewAddress_ = address;
+  } else if (searchingIndex()) {
+    // The item's rows came again under the results: the search is run again.
+    resultsShown_ = false;
+    emit searchChanged();
+    return;
   }
   apply();
 }

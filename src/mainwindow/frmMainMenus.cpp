@@ -17,6 +17,8 @@
 #include "mainwindow/ChannelNodes.h"
 #include "mainwindow/FocusFrame.h"
 #include "mainwindow/NewsFilterBar.h"
+#include "mainwindow/SavedSearchNodes.h"
+#include "project/FailureText.h"
 #include "mainwindow/Organiser.h"
 #include "mainwindow/Reading.h"
 #include "mainwindow/ReadingPane.h"
@@ -100,6 +102,14 @@ void frmMain::setCommandHandlers() {
     filterBar_->field()->setFocus(Qt::ShortcutFocusReason);
     filterBar_->field()->selectAll();
   });
+  m.setHandler(Command::SearchEverything, [this] {
+    filterBar_->setScope(SearchScope::everything);
+    filterBar_->field()->setFocus(Qt::ShortcutFocusReason);
+    filterBar_->field()->selectAll();
+  });
+  m.setHandler(
+      Command::SaveSearch, [this] { saveSearch(); },
+      [this] { return filterBar_->searchingIndex(); });
   m.setHandler(Command::OnlyNew, [this] {
     filterBar_->setOnlyNew(!filterBar_->onlyNew());
     menus_->updateEnabled();
@@ -203,6 +213,10 @@ void frmMain::stepNews(int step) {
 
 void frmMain::renameSelected() {
   QTreeWidgetItem* node = trvProjects_->selectedNode();
+  if (node && savedSearches_->searchOf(ProjectTree::keyOf(node))) {
+    renameSavedSearch();
+    return;
+  }
   if (!node || ProjectTree::isFixed(node) || !project_) return;
   const clsItem* item = project_->objColItems.Search(ProjectTree::keyOf(node));
   if (!item) return;
@@ -213,6 +227,11 @@ void frmMain::renameSelected() {
 
 void frmMain::onNodeRenamed(const std::string& key, const QString& text) {
   const std::string title = text.trimmed().toStdString();
+  if (savedSearches_->searchOf(key)) {
+    if (const Status written = savedSearches_->rename(key, title); !written)
+      setStatusText(QString::fromStdString(describeFailure(written)));
+    return;
+  }
   clsItem* item = project_ ? project_->objColItems.Search(key) : nullptr;
   QTreeWidgetItem* node = trvProjects_->nodeByKey(key);
   // An empty title or the same one changes nothing.
