@@ -557,11 +557,9 @@ const ShippedText kShippedTexts[] = {
     {"Search", 6, "Best match first"},
     {"Search", 7, "Where to search"},
     {"Search", 8, "Save the search"},
-    {"Search", 9, "Preparing the search index…"},
-    {"Search", 10, "The search index is ready"},
-    {"Search", 11, "No search index: searching the list"},
-    {"Search", 12, "Found: %1"},
-    {"Search", 13, "Search saved: %1"},
+    {"Search", 9, "Search the list (Ctrl+F): the search index is being prepared…"},
+    {"Search", 10, "Found: %1"},
+    {"Search", 11, "Search saved: %1"},
 };
 
 TEST(ShippedLanguageFile, GivesEnglishForEveryText) {

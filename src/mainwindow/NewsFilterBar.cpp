@@ -106,15 +106,15 @@ NewsFilterBar::NewsFilterBar(ListMultiple* list, QMenu* projectMenu, QWidget* pa
     filter_.setText(words.toStdString());
     showSearchControls();
     if (searchingIndex() || resultsShown_)
-      emit searchChanged();
+      askSearch();
     else
       apply();
   });
   connect(cboScope_, &QComboBox::currentIndexChanged, this, [this] {
-    if (searchingIndex()) emit searchChanged();
+    if (searchingIndex()) askSearch();
   });
   connect(cboResultsOrder_, &QComboBox::currentIndexChanged, this, [this] {
-    if (searchingIndex()) emit searchChanged();
+    if (searchingIndex()) askSearch();
   });
   connect(cmdSave_, &QToolButton::clicked, this, &NewsFilterBar::saveRequested);
   searchTexts_ = new QFutureWatcher<SearchTexts>(this);
@@ -136,10 +136,19 @@ void NewsFilterBar::setScope(SearchScope scope) {
 
 bool NewsFilterBar::bestMatchFirst() const { return cboResultsOrder_->currentIndex() == 1; }
 
+void NewsFilterBar::showPlaceholder() {
+  txtFilter_->setPlaceholderText(QString::fromStdString(
+      indexReady_ ? objLanguage().searchItem("frmMain", 47, "Buscar en las noticias (Ctrl+F)")
+                  : objLanguage().searchItem(
+                        "Search", 9,
+                        "Buscar en la lista (Ctrl+F): se está preparando el índice de búsqueda…")));
+}
+
 void NewsFilterBar::setIndexReady(bool ready) {
   indexReady_ = ready;
+  showPlaceholder();
   showSearchControls();
-  if (searchingIndex()) emit searchChanged();
+  if (searchingIndex()) askSearch();
 }
 
 void NewsFilterBar::showSearchControls() {
@@ -148,8 +157,14 @@ void NewsFilterBar::showSearchControls() {
   cmdSave_->setEnabled(searchingIndex());
 }
 
+void NewsFilterBar::askSearch() {
+  awaiting_ = true;
+  emit searchChanged();
+}
+
 void NewsFilterBar::setResultsShown(bool shown) {
   resultsShown_ = shown;
+  awaiting_ = false;
   cmdOrder_->setEnabled(!shown);  // results come in their own order
   apply();
 }
@@ -164,8 +179,7 @@ void NewsFilterBar::loadTexts() {
   translate(mnuOnlyNew_, 41);
   translate(mnuOrderAction_, 42);
   for (const OrderText& o : kOrders) translate(orderEntries_[static_cast<size_t>(o.order)], o.id);
-  txtFilter_->setPlaceholderText(QString::fromStdString(
-      objLanguage().searchItem("frmMain", 47, "Buscar en las noticias (Ctrl+F)")));
+  showPlaceholder();
   const struct {
     QComboBox* box;
     int index, id;
@@ -177,12 +191,12 @@ void NewsFilterBar::loadTexts() {
       {cboResultsOrder_, 1, 6, "Mejor coincidencia primero"},
   };
   for (const auto& c : choices)
-    c.box->setItemText(
-        c.index, QString::fromStdString(objLanguage().searchItem("Search", c.id, c.builtIn)));
+    c.box->setItemText(c.index,
+                       QString::fromStdString(objLanguage().searchItem("Search", c.id, c.builtIn)));
   cboScope_->setToolTip(
       QString::fromStdString(objLanguage().searchItem("Search", 7, "Dónde se busca")));
-  cmdSave_->setText(QString::fromStdString(
-      objLanguage().searchItem("Search", 8, "Guardar la búsqueda")));
+  cmdSave_->setText(
+      QString::fromStdString(objLanguage().searchItem("Search", 8, "Guardar la búsqueda")));
   cmdOnlyNew_->setText(withoutAccessKey(mnuOnlyNew_->text()));
   cmdOrder_->setText(withoutAccessKey(orderEntry(filter_.order())->text()));
 }
@@ -193,8 +207,9 @@ void NewsFilterBar::updateMenus(bool listHasFocus) {
 }
 
 bool NewsFilterBar::pending() const {
+  if (awaiting_) return true;
   return searchTexts_->isRunning() ||
-         (filter_.hasWords() && !filter_.searchTextsReady(list_->model()));
+         (filter_.hasWords() && !resultsShown_ && !filter_.searchTextsReady(list_->model()));
 }
 
 void NewsFilterBar::apply() {
@@ -250,7 +265,7 @@ void NewsFilterBar::setOnlyNew(bool onlyNew) {
     mnuOnlyNew_->setChecked(onlyNew);
   }
   if (resultsShown_) {
-    emit searchChanged();  // the results again, of the unread news or all
+    askSearch();  // the results again, of the unread news or all
     return;
   }
   apply();
@@ -263,6 +278,7 @@ void NewsFilterBar::listFilled(const std::string& key) {
     txtFilter_->clear();
     filter_.setText("");
     resultsShown_ = false;
+    awaiting_ = false;
     cmdOrder_->setEnabled(true);
     showSearchControls();
     // A channel comes back ordered and filtered as it was left.
@@ -277,7 +293,7 @@ void NewsFilterBar::listFilled(const std::string& key) {
   } else if (searchingIndex()) {
     // The item's rows came again under the results: the search is run again.
     resultsShown_ = false;
-    emit searchChanged();
+    askSearch();
     return;
   }
   apply();

@@ -71,7 +71,8 @@ class NewsFilterBar : public QWidget {
   bool onlyNew() const { return filter_.onlyNew(); }
   // After the list was filled for key: another item starts without search words.
   void listFilled(const std::string& key);
-  // Whether the search texts the words need are still being made.
+  // Whether the search texts the words need are still being made, or the
+  // index's results are still to come.
   bool pending() const;
   void loadTexts();
   void updateMenus(bool listHasFocus);
@@ -87,7 +88,11 @@ class NewsFilterBar : public QWidget {
 
  private:
   void startSearchTexts();
+  // Asks the window for the index's results; pending until they are shown.
+  void askSearch();
   void showSearchControls();
+  // The field says whether it searches the index or, meanwhile, the list.
+  void showPlaceholder();
   // The order and "only new" of the channel listed now, remembered.
   void rememberView();
 
@@ -100,6 +105,7 @@ class NewsFilterBar : public QWidget {
   QToolButton* cmdSave_ = nullptr;
   bool indexReady_ = false;
   bool resultsShown_ = false;
+  bool awaiting_ = false;  // results asked for and not shown yet
   QMenu* mnuOrder_ = nullptr;
   QAction* mnuOrderAction_ = nullptr;
   QAction* mnuOnlyNew_ = nullptr;

@@ -10,7 +10,11 @@ namespace zp {
 
 WindowSearch::WindowSearch(QObject* parent) : QObject(parent) {}
 
-WindowSearch::~WindowSearch() { stop_->store(true); }
+WindowSearch::~WindowSearch() {
+  stop_->store(true);
+  // Writes after the window are no longer its index's.
+  if (index_) setIndexFollower(nullptr);
+}
 
 void WindowSearch::start(const std::string& path, std::vector<IndexedChannel> channels,
                          bool readOnly) {
@@ -23,17 +27,17 @@ void WindowSearch::start(const std::string& path, std::vector<IndexedChannel> ch
     ready_ = index_ && index_->complete();
     emit readyChanged(ready());
   });
-  job->setFuture(QtConcurrent::run(
-      [path, channels = std::move(channels), readOnly, stop = stop_]() -> std::shared_ptr<SearchIndex> {
-        if (readOnly) return SearchIndex::open(path, SearchIndex::Access::read);
-        IndexReady prepared = prepareIndex(path, channels, stop.get());
-        if (!prepared.index || stop->load()) return prepared.index;
-        // From here on every write of a cache file reaches the index; one
-        // more pass (stamps only) takes in those written during the first.
-        setIndexFollower(std::make_shared<IndexFollower>(prepared.index));
-        syncIndex(*prepared.index, channels, stop.get());
-        return prepared.index;
-      }));
+  job->setFuture(QtConcurrent::run([path, channels = std::move(channels), readOnly,
+                                    stop = stop_]() -> std::shared_ptr<SearchIndex> {
+    if (readOnly) return SearchIndex::open(path, SearchIndex::Access::read);
+    IndexReady prepared = prepareIndex(path, channels, stop.get());
+    if (!prepared.index || stop->load()) return prepared.index;
+    // From here on every write of a cache file reaches the index; one
+    // more pass (stamps only) takes in those written during the first.
+    setIndexFollower(std::make_shared<IndexFollower>(prepared.index));
+    syncIndex(*prepared.index, channels, stop.get());
+    return prepared.index;
+  }));
 }
 
 void WindowSearch::search(SearchRequest request) {

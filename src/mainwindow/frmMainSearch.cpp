@@ -32,10 +32,6 @@
 namespace zp {
 namespace {
 
-QString searchText(int id, const char* builtIn) {
-  return QString::fromStdString(objLanguage().searchItem("Search", id, builtIn));
-}
-
 // "2024-01-07T10:00:00Z", as the list reads a date; "" unknown.
 std::string isoDate(std::int64_t seconds) {
   if (seconds <= 0) return "";
@@ -77,14 +73,6 @@ void frmMain::startSearchIndex() {
   savedSearches_->addNodes();
   if (!project_) return;
   filterBar_->setIndexReady(false);
-  setStatusText(searchText(9, "Preparando el índice de búsqueda…"));
-  connect(
-      search_, &WindowSearch::readyChanged, this,
-      [this](bool ready) {
-        setStatusText(ready ? searchText(10, "El índice de búsqueda está listo")
-                            : searchText(11, "No hay índice de búsqueda: se busca en la lista"));
-      },
-      Qt::SingleShotConnection);
   search_->start(searchIndexPath(), indexedChannelsOf(channelsBelow(project_->objColItems)),
                  readOnly_);
 }
@@ -108,10 +96,9 @@ void frmMain::runSearch() {
   const std::string shown = reading_->shownKey();
   const std::optional<SavedSearch> saved = savedSearches_->searchOf(shown);
   if (!filterBar_->searchingIndex() && !(saved && search_->ready())) {
-    if (filterBar_->resultsShown()) {
-      filterBar_->setResultsShown(false);
-      reading_->refreshShownItem();  // the item's own list again
-    }
+    const bool wereShown = filterBar_->resultsShown();
+    filterBar_->setResultsShown(false);
+    if (wereShown) reading_->refreshShownItem();  // the item's own list again
     return;
   }
   SearchRequest request;
@@ -172,7 +159,7 @@ void frmMain::showFoundNews(const std::vector<SearchHit>& hits) {
   lsmRSS_->setSelectedIndex(again);
   reading_->updateNavigation();
   setStatusText(QString::fromStdString(objLanguage().searchItemValue(
-      "Search", 12, "Encontradas: %1", {std::to_string(lsmRSS_->model().Count() + 1)})));
+      "Search", 10, "Encontradas: %1", {std::to_string(lsmRSS_->model().Count() + 1)})));
 }
 
 void frmMain::saveSearch() {
@@ -191,8 +178,8 @@ void frmMain::saveSearch() {
   if (const Status written = savedSearches_->add(saved); !written)
     setStatusText(QString::fromStdString(describeFailure(written)));
   else
-    setStatusText(QString::fromStdString(objLanguage().searchItemValue(
-        "Search", 13, "Búsqueda guardada: %1", {saved.name})));
+    setStatusText(QString::fromStdString(
+        objLanguage().searchItemValue("Search", 11, "Búsqueda guardada: %1", {saved.name})));
 }
 
 void frmMain::renameSavedSearch() {
@@ -208,8 +195,7 @@ void frmMain::deleteSavedSearch() {
   QTreeWidgetItem* node = trvProjects_->selectedNode();
   const std::string key = node ? ProjectTree::keyOf(node) : std::string();
   const std::optional<SavedSearch> saved = savedSearches_->searchOf(key);
-  if (!saved ||
-      !message(objLanguageText(72, "¿Realmente desea eliminar «%1»?", saved->name), true))
+  if (!saved || !message(objLanguageText(72, "¿Realmente desea eliminar «%1»?", saved->name), true))
     return;
   const bool shown = reading_->shownKey() == key;
   if (const Status written = savedSearches_->remove(key); !written)

@@ -14,12 +14,12 @@
 #include "mainwindow/ChannelNodes.h"
 #include "mainwindow/Organiser.h"
 #include "mainwindow/ProjectTree.h"
+#include "mainwindow/SavedSearchNodes.h"
 #include "mainwindow/SiteIcons.h"
 #include "mainwindow/SmartFolderNodes.h"
 #include "mainwindow/WindowMenus.h"
 #include "mainwindow/WindowRecall.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/SavedSearchNodes.h"
 #include "project/FailureText.h"
 #include "project/clsItem.h"
 

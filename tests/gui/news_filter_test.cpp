@@ -73,13 +73,13 @@ TEST(NewsFilter, WordsMatchCaptionOrDescriptionAsRead) {
       {"parisles", ""},              // but no word across them
       {"season fruit apples", "Apples"},
       {"nothing", ""},
-      {"ete", "Été à Paris,Weather"},             // accents folded
-      {"par", "Été à Paris"},                      // the start of a word, as typed
-      {"été -rain", "Été à Paris"},               // without a word
-      {"title:été", "Été à Paris"},               // in the caption only
-      {"\"fruit of\"", "Apples"},                // a phrase
-      {"\"of fruit\"", ""},                      // in its order
-      {"s", ""},                                   // one letter: only a whole word
+      {"ete", "Été à Paris,Weather"},  // accents folded
+      {"par", "Été à Paris"},          // the start of a word, as typed
+      {"été -rain", "Été à Paris"},    // without a word
+      {"title:été", "Été à Paris"},    // in the caption only
+      {"\"fruit of\"", "Apples"},      // a phrase
+      {"\"of fruit\"", ""},            // in its order
+      {"s", ""},                       // one letter: only a whole word
   };
   ListMultipleModel model;
   fill(model, kNews);

@@ -68,9 +68,7 @@ class ListFilter {
   static SearchTexts buildSearchTexts(const SearchSource& source);
   // Keeps texts made earlier; texts of rows that have changed since are
   // not used.
-  void takeSearchTexts(SearchTexts texts) {
-    texts_ = std::move(texts);
-  }
+  void takeSearchTexts(SearchTexts texts) { texts_ = std::move(texts); }
 
   // Gives the model the view of the rows that pass, in the chosen order, and
   // returns true. While words are set and the search texts are not ready it
