@@ -1,8 +1,11 @@
 #include "mainwindow/SavedSearchNodes.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QLocale>
 #include <QPainter>
+#include <QPixmap>
+#include <string>
 
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/WindowSearch.h"
