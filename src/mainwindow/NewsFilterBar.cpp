@@ -165,7 +165,8 @@ void NewsFilterBar::askSearch() {
 void NewsFilterBar::setResultsShown(bool shown) {
   resultsShown_ = shown;
   awaiting_ = false;
-  cmdOrder_->setEnabled(!shown);  // results come in their own order
+  // Results come in their own order, chosen beside the field.
+  cmdOrder_->setVisible(!shown);
   apply();
 }
 
@@ -279,7 +280,7 @@ void NewsFilterBar::listFilled(const std::string& key) {
     filter_.setText("");
     resultsShown_ = false;
     awaiting_ = false;
-    cmdOrder_->setEnabled(true);
+    cmdOrder_->setVisible(true);
     showSearchControls();
     // A channel comes back ordered and filtered as it was left.
     viewAddress_.clear();  // not remembered while being put back

@@ -13,6 +13,7 @@
 #include "controls/newslist/NewsPictures.h"
 #include "feed/NewsKey.h"
 #include "feed/NewsListView.h"
+#include "feed/NewsRowText.h"
 #include "language/colLanguage.h"
 #include "mainwindow/ChannelNodes.h"
 #include "mainwindow/NewsFilterBar.h"
@@ -143,6 +144,7 @@ void frmMain::showFoundNews(const std::vector<SearchHit>& hits) {
     if (found == channelOf.end()) continue;  // a channel no longer in the project
     NewsListRow row;
     row.caption = hit.title.empty() ? untitledNewsCaption() : hit.title;
+    row.text = cutOnWord(collapseBlanks(hit.text), kRowTextChars);
     row.date = isoDate(hit.date);
     if (hit.date > 0) row.instant = hit.date;
     row.link = hit.link;

@@ -108,7 +108,7 @@ std::vector<SearchHit> SearchIndex::Reader::search(const SearchRequest& request)
   const Selection selection = select(db, request);
   std::string sql =
       "SELECT c.address, c.file, c.title, n.identity, n.date, n.channelNo, n.itemNo, n.read,"
-      " n.starred, t.title, t.author" +
+      " n.starred, t.title, t.author, substr(t.body, 1, 400)" +
       selection.sql;
   if (!selection.textLeads)
     sql += " ORDER BY n.id DESC";
@@ -134,6 +134,7 @@ std::vector<SearchHit> SearchIndex::Reader::search(const SearchRequest& request)
     hit.starred = statement.integer(8) != 0;
     hit.title = statement.text(9);
     hit.author = statement.text(10);
+    hit.text = statement.text(11);
     hits.push_back(std::move(hit));
   }
   return hits;

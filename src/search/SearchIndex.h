@@ -58,6 +58,7 @@ struct SearchHit {
   std::string link;
   std::string title;
   std::string author;
+  std::string text;       // the start of its plain text, for its row
   std::int64_t date = 0;  // seconds since 1970, 0 unknown
   int channelNo = 0;      // "RSSChannel" + n in the cache file as last indexed
   int itemNo = 0;         // "RSSItem" + n likewise

@@ -94,8 +94,13 @@ TEST_F(Search, ScopeEverythingOrTheShownChannel) {
     w->filterBar()->setScope(c.scope);
     EXPECT_TRUE(searchShows(c.words, c.rows)) << rows();
   }
-  // The rows name their channel; an emptied field gives the channel's list back.
-  EXPECT_TRUE(searchShows("storm", "Storm warning"));
+  // The rows name their channel and show the start of their text; an
+  // emptied field gives the channel's list back.
+  w->filterBar()->setScope(SearchScope::everything);
+  ASSERT_TRUE(searchShows("storm", "Beta one,Storm warning"));
+  const ListMultipleModel& list = w->newsList()->model();
+  EXPECT_EQ(list.row(0).Source + ": " + list.row(0).Description, "Beta: After the storm, calm");
+  EXPECT_EQ(list.row(1).Source + ": " + list.row(1).Description, "Alpha: Heavy rain");
   w->filterBar()->field()->setText("");
   EXPECT_TRUE(f.waitFor([&] { return rows() == "Market,Storm warning"; })) << rows();
 }
