@@ -125,8 +125,10 @@ Status SavedSearchNodes::add(SavedSearch search) {
 Status SavedSearchNodes::rename(const std::string& key, const std::string& name) {
   const auto index = indexOf(key);
   if (!index || name.empty()) return {};
+  // In place: the node's editor is still closing.
   searches_[*index].name = name;
-  return store();
+  showCaption(*index);
+  return writeSavedSearches(path_, searches_);
 }
 
 Status SavedSearchNodes::remove(const std::string& key) {

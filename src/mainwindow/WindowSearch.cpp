@@ -7,6 +7,16 @@
 #include "search/IndexSync.h"
 
 namespace zp {
+namespace {
+
+// Marks are written on the window's thread and reach the index through the
+// follower's queue: a search or count asked for after them waits for them
+// here, on its worker.
+void afterQueuedMarks() {
+  if (std::shared_ptr<IndexFollower> follower = indexFollower()) follower->waitIdle();
+}
+
+}  // namespace
 
 WindowSearch::WindowSearch(QObject* parent) : QObject(parent) {}
 
@@ -63,6 +73,7 @@ void WindowSearch::runSearch(SearchRequest request) {
     emit found(job->result());
   });
   job->setFuture(QtConcurrent::run([index = index_, request = std::move(request)] {
+    afterQueuedMarks();
     return index ? index->search(request).value_or(std::vector<SearchHit>{})
                  : std::vector<SearchHit>{};
   }));
@@ -88,6 +99,7 @@ void WindowSearch::count(std::vector<SearchRequest> requests) {
     }
   });
   job->setFuture(QtConcurrent::run([index = index_, requests = std::move(requests)] {
+    afterQueuedMarks();
     Counts counts;
     for (const SearchRequest& request : requests) counts.push_back(index->count(request));
     return counts;

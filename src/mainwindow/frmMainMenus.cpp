@@ -31,6 +31,12 @@
 namespace zp {
 namespace {
 
+// A saved search's node is fixed, yet renamed and deleted as an item's is.
+bool savedSearchSelected(const ProjectTree& tree, const SavedSearchNodes& searches) {
+  QTreeWidgetItem* node = tree.selectedNode();
+  return node && searches.searchOf(ProjectTree::keyOf(node)).has_value();
+}
+
 bool isWebLink(const std::string& link) {
   const QString scheme = QUrl(QString::fromStdString(link)).scheme().toLower();
   return scheme == "http" || scheme == "https";
@@ -82,12 +88,19 @@ void frmMain::setCommandHandlers() {
       Command::ExportSubscriptions, [this] { organiser_->exportSubscriptions(); }, idle);
   m.setHandler(Command::Quit, [this] { closeApplication(); });
   m.setHandler(
-      Command::Rename, [this] { renameSelected(); }, treeItem);
+      Command::Rename, [this] { renameSelected(); },
+      [this] {
+        return editableNodeSelected() || savedSearchSelected(*trvProjects_, *savedSearches_);
+      });
   m.setHandler(
       Command::Properties, [this] { modifyItem(); }, treeItem);
   m.setHandler(
       Command::Delete, [this] { deleteHere(); },
-      [this] { return intFocus_ == 0 ? editableNodeSelected() : !currentNewsKey().empty(); });
+      [this] {
+        return intFocus_ == 0
+                   ? editableNodeSelected() || savedSearchSelected(*trvProjects_, *savedSearches_)
+                   : !currentNewsKey().empty();
+      });
   m.setHandler(
       Command::Cut, [this] { organiser_->cutItem(); }, treeItem);
   m.setHandler(
@@ -173,7 +186,9 @@ std::string frmMain::linkHere() const {
 }
 
 void frmMain::deleteHere() {
-  if (intFocus_ == 0)
+  if (intFocus_ == 0 && savedSearchSelected(*trvProjects_, *savedSearches_))
+    deleteSavedSearch();
+  else if (intFocus_ == 0)
     deleteItem();
   else
     deleteNews(currentNewsKey());

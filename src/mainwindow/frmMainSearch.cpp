@@ -53,8 +53,9 @@ void frmMain::buildSearchControls() {
   connect(search_, &WindowSearch::found, this, &frmMain::showFoundNews);
   connect(filterBar_, &NewsFilterBar::searchChanged, this, &frmMain::runSearch);
   connect(filterBar_, &NewsFilterBar::saveRequested, this, &frmMain::saveSearch);
-  connect(channelNodes_, &ChannelNodes::totalChanged, savedSearches_,
-          [this] { savedSearches_->recount(); });
+  // Once the write that changed the counts has queued its marks for the index.
+  connect(channelNodes_, &ChannelNodes::totalChanged, savedSearches_, &SavedSearchNodes::recount,
+          Qt::QueuedConnection);
   mnuSavedSearch_ = new QMenu(this);
   mnuSavedSearchRename_ = mnuSavedSearch_->addAction("Cambiar el &nombre");
   mnuSavedSearchDelete_ = mnuSavedSearch_->addAction("&Borrar");

@@ -4,7 +4,9 @@
 // page of a news.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -14,6 +16,7 @@
 #include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/SavedSearchNodes.h"
+#include "mainwindow/WindowMenus.h"
 #include "mainwindow/WindowSearch.h"
 #include "search/SavedSearches.h"
 
@@ -127,16 +130,33 @@ TEST_F(Search, SavedSearchCountedKeptRenamedDeleted) {
   // Selected, it lists its news.
   ASSERT_TRUE(f.showNode("storm"));
   EXPECT_TRUE(f.waitFor([&] { return rows() == "Beta one,Storm warning"; })) << rows();
+  // Reading one of them counts it no more.
+  w->newsList()->setSelectedIndex(0);
+  w->reading()->selectNewsIndex(0);
+  EXPECT_TRUE(f.waitFor([&] { return savedLines() == QStringList{"storm (1)"}; }))
+      << savedLines().join(",").toStdString();
 
   // A restart finds it again.
   f.window.reset();
   start();
-  EXPECT_TRUE(f.waitFor([&] { return savedLines() == QStringList{"storm (2)"}; }))
+  EXPECT_TRUE(f.waitFor([&] { return savedLines() == QStringList{"storm (1)"}; }))
       << savedLines().join(",").toStdString();
 
+  // Renamed as an item is, from the menu's entry (F2).
   const std::string key = w->savedSearches()->keyOf(0);
-  ASSERT_TRUE(w->savedSearches()->rename(key, "Weather"));
-  EXPECT_TRUE(f.waitFor([&] { return savedLines() == QStringList{"Weather (2)"}; }));
+  w->tree()->setCurrentItem(w->tree()->nodeByKey(key));
+  QApplication::setActiveWindow(w);
+  w->tree()->setFocus(Qt::TabFocusReason);
+  w->menus()->updateEnabled();
+  ASSERT_TRUE(w->menus()->action(Command::Rename)->isEnabled());
+  w->menus()->action(Command::Rename)->trigger();
+  ASSERT_TRUE(f.waitFor([&] { return w->tree()->renaming(); }));
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->setText("Weather");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(editor, &enter);
+  EXPECT_TRUE(f.waitFor([&] { return savedLines() == QStringList{"Weather (1)"}; }));
   EXPECT_EQ(readSavedSearches(savedSearchesPath()).searches.at(0).name, "Weather");
 
   w->tree()->setCurrentItem(w->tree()->nodeByKey(key));
