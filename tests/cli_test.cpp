@@ -44,6 +44,27 @@ class Cli : public ::testing::Test {
         "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject>" + body + "</NewsProject>");
   }
   std::string feedUrl() const { return "file://" + (dir / "feed.xml").string(); }
+  // A process named as a window or a command is, holding the folder's lock
+  // until it is killed; its id, or -1 when it did not get the lock.
+  pid_t holdFolder(const char* name) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t holder = fork();
+    if (holder == 0) {
+      prctl(PR_SET_NAME, name);
+      setProgramFolder(dir.str());
+      std::unique_ptr<ProgramLock> lock = ProgramLock::tryTake();
+      char byte = lock ? '1' : '0';
+      if (write(ready[1], &byte, 1) != 1) _exit(1);
+      pause();
+      _exit(0);
+    }
+    char byte = 0;
+    const bool held = read(ready[0], &byte, 1) == 1 && byte == '1';
+    close(ready[0]);
+    close(ready[1]);
+    return held ? holder : -1;
+  }
 
   test::TempDir dir;
   test::TempDir errDir;
@@ -141,6 +162,77 @@ TEST_F(Cli, RefreshAndPage) {
   EXPECT_EQ(run("page RSS9").status, 1);
 }
 
+TEST_F(Cli, SearchFindsNewsWithTheKeysOfTheOtherCommands) {
+  for (const char* name : {"kitchen", "science"})
+    fs::copy_file(test::dataFile(std::string("search/") + name + ".xml"),
+                  dir / (std::string(name) + ".xml"));
+  writeProject("<folder><title>Food</title><items><rss><title>Kitchen</title><url>file://" +
+               (dir / "kitchen.xml").string() +
+               "</url></rss></items></folder>"
+               "<rss><title>Science</title><url>file://" +
+               (dir / "science.xml").string() + "</url></rss>");
+  ASSERT_EQ(run("refresh").status, 0);
+  const std::string sep = "\xC2\xAC";
+  const std::string bread = "Bread baking basics\tKitchen\t2024-01-02T10:00:00Z\tRSS2" + sep +
+                            "RSSChannel1" + sep + "RSSItem2\n";
+  // Newest first; the index is made on the way.
+  Outcome slow = run("search slow");
+  EXPECT_EQ(slow.status, 0) << slow.err;
+  EXPECT_EQ(slow.out, "The slow rise of sea levels\tScience\t2024-01-07T10:00:00Z\tRSS3" + sep +
+                          "RSSChannel1" + sep + "RSSItem3\n" +
+                          "Rust in the bridge\tScience\t2024-01-05T10:00:00Z\tRSS3" + sep +
+                          "RSSChannel1" + sep + "RSSItem1\n" + bread);
+  EXPECT_TRUE(fs::exists(dir / "Data/search.sqlite"));
+  EXPECT_EQ(run("search slow --scope RSS1").out, bread);  // the channels below a folder
+  EXPECT_EQ(run("search slow --scope RSS2").out, bread);  // a channel
+  EXPECT_EQ(run("search slow --scope RSS9").status, 1);
+  EXPECT_EQ(run("search slow --json --scope RSS2").out,
+            nlohmann::json::array({{{"title", "Bread baking basics"},
+                                    {"channel", "Kitchen"},
+                                    {"date", "2024-01-02T10:00:00Z"},
+                                    {"key", "RSS2" + sep + "RSSChannel1" + sep + "RSSItem2"},
+                                    {"address", "file://" + (dir / "kitchen.xml").string()},
+                                    {"link", "http://kitchen.example/bread"},
+                                    {"read", false},
+                                    {"starred", false}}})
+                    .dump(2) +
+                "\n");
+  EXPECT_EQ(run("search --json nowhere").out, "[]\n");
+  EXPECT_EQ(run("tree --json").status, 2);  // the options are the search's
+
+  // The key is the one page takes.
+  ASSERT_EQ(run("page 'RSS2" + sep + "RSSChannel1" + sep + "RSSItem2'").status, 0);
+  EXPECT_NE(test::readFile(dir / "tempRSS.html").find("Bread baking basics"), std::string::npos);
+
+  // A refresh brings news; the next search finds them.
+  std::string kitchen = test::readFile(dir / "kitchen.xml");
+  kitchen.insert(kitchen.find("</channel>"),
+                 "<item><title>Slow cooker stew</title><link>http://kitchen.example/stew</link>"
+                 "<pubDate>Mon, 08 Jan 2024 10:00:00 GMT</pubDate></item>");
+  test::writeFile(dir / "kitchen.xml", kitchen);
+  ASSERT_EQ(run("refresh").status, 0);
+  EXPECT_EQ(run("search 'title:slow channel:kitchen'").out,
+            "Slow cooker stew\tKitchen\t2024-01-08T10:00:00Z\tRSS2" + sep + "RSSChannel1" + sep +
+                "RSSItem5\n");
+
+  // While the window holds the folder, its index is searched as it is.
+  const pid_t window = holdFolder("zorvik-pelrin");
+  ASSERT_GT(window, 0);
+  Outcome held = run("search 'title:slow channel:kitchen'");
+  EXPECT_EQ(held.status, 0);
+  EXPECT_NE(held.out.find("Slow cooker stew"), std::string::npos);
+  EXPECT_EQ(held.err, "Zorvik Pelrin is using this folder: searching its index as it is now\n");
+  fs::remove(dir / "Data/search.sqlite");
+  Outcome none = run("search slow");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err,
+            "This folder has no search index yet: the window makes it, or this command while the "
+            "window is closed\n");
+  kill(window, SIGKILL);
+  waitpid(window, nullptr, 0);
+  EXPECT_EQ(run("search slow").out.find("Slow cooker stew"), 0u);  // made again
+}
+
 TEST_F(Cli, DiscoverPrintsTheFeedsAPageAnnounces) {
   test::FeedServer server;
   server.serve("/site/",
@@ -177,21 +269,8 @@ TEST_F(Cli, WritingCommandsWaitForNoOtherProgramOnTheFolder) {
        "has finished\n"},
   };
   for (const Holder& h : holders) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t holder = fork();
-    if (holder == 0) {
-      prctl(PR_SET_NAME, h.name);
-      setProgramFolder(dir.str());
-      std::unique_ptr<ProgramLock> lock = ProgramLock::tryTake();
-      char byte = lock ? '1' : '0';
-      if (write(ready[1], &byte, 1) != 1) _exit(1);
-      pause();
-      _exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    ASSERT_EQ(byte, '1');
+    const pid_t holder = holdFolder(h.name);
+    ASSERT_GT(holder, 0);
     std::string said = h.said;
     if (const auto at = said.find("%1"); at != std::string::npos)
       said.replace(at, 2, std::to_string(holder));
@@ -205,8 +284,6 @@ TEST_F(Cli, WritingCommandsWaitForNoOtherProgramOnTheFolder) {
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
     EXPECT_EQ(run("refresh").status, 0);  // the dead holder's lock is taken over
-    close(ready[0]);
-    close(ready[1]);
   }
 }
 

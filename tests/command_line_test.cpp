@@ -20,6 +20,8 @@ struct OptionCase {
   std::string dataFolder = {};
   bool refreshAll = false;
   std::vector<std::string> arguments = {};
+  std::string scope = {};
+  bool json = false;
 };
 
 const OptionCase kOptions[] = {
@@ -117,6 +119,29 @@ const OptionCase kOptions[] = {
      false,
      {"export-opml", "-"}},
     {"NothingGiven", true, {}, Action::run},
+    {"SearchOptionsAnywhere",
+     false,
+     {"--json", "search", "--scope", "RSS4", "rust -game"},
+     Action::run,
+     Refusal::none,
+     "",
+     "",
+     false,
+     {"search", "rust -game"},
+     "RSS4",
+     true},
+    {"ScopeWithoutValue",
+     false,
+     {"search", "x", "--scope"},
+     Action::refused,
+     Refusal::missingValue,
+     "--scope"},
+    {"SearchOptionsUnknownToTheWindow",
+     true,
+     {"--json"},
+     Action::refused,
+     Refusal::unknownOption,
+     "--json"},
 };
 
 class Options : public ::testing::TestWithParam<OptionCase> {};
@@ -129,6 +154,8 @@ TEST_P(Options, AreReadAsTheProgramTakesThem) {
   EXPECT_EQ(line.refused, c.refused);
   EXPECT_EQ(line.dataFolder, c.dataFolder);
   EXPECT_EQ(line.refreshAll, c.refreshAll);
+  EXPECT_EQ(line.scope, c.scope);
+  EXPECT_EQ(line.json, c.json);
   if (c.action == Action::run) {
     EXPECT_EQ(line.arguments, c.arguments);
   }

@@ -3,7 +3,9 @@
 // leaves each cache file absent (before its first fetch) or a complete
 // document with the old or the new news; the temporaries of a killed write
 // are gone after the next run. A large project saved in a loop and killed
-// leaves the old or the new project, never part of one.
+// leaves the old or the new project, never part of one. The companion's
+// search, killed while it makes or updates the search index, leaves an index
+// that opens and searches, or one that is made anew.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -29,6 +31,7 @@
 #include "project/TemporaryFiles.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
+#include "search/SearchIndex.h"
 #include "support/FeedServer.h"
 #include "support/TestSupport.h"
 
@@ -285,6 +288,50 @@ TEST_F(CrashSafety, KilledRefreshLeavesWholeCacheFiles) {
   RecordProperty("cacheFilesAbsentOldNewAfterKills", std::to_string(absentAfterKill) + "/" +
                                                          std::to_string(oldAfterKill) + "/" +
                                                          std::to_string(newAfterKill));
+}
+
+TEST_F(CrashSafety, KilledIndexingLeavesAnIndexThatOpensOrIsMadeAgain) {
+  const std::string cli = (dir / "zorvik-pelrin-cli").string();
+  std::string project = "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject>";
+  for (int c = 1; c <= kChannels; ++c)
+    project += "<rss><title>Channel " + std::to_string(c) + "</title><url>file://" +
+               (dir / ("feed" + std::to_string(c) + ".xml")).string() + "</url></rss>";
+  test::writeFile(dir / "Data/Velmora.xml", project + "</NewsProject>");
+  const fs::path index = dir / "Data/search.sqlite";
+  SearchRequest every;  // an exclusion alone: every news
+  every.query = parseQuery("-zzzqqq");
+  int eventsPerRun = 64;  // until a whole run has been seen
+  int kills = 0, madeAgain = 0;
+  for (int round = 0; round < 9; ++round) {
+    // New news in every channel, merged while no index follows.
+    for (int c = 1; c <= kChannels; ++c)
+      test::writeFile(dir / ("feed" + std::to_string(c) + ".xml"), feed(c, round * kNewPerRound));
+    ASSERT_EQ(Child({cli, "refresh"}).wait(), 0);
+    // A run from nothing, an update of the one left, then one to its end.
+    if (round % 3 == 0) SearchIndex::discard(index.string());
+    FolderEvents events(dir / "Data");
+    Child search({cli, "search", "news"});
+    if (round % 3 == 2) {
+      ASSERT_EQ(search.wait(), 0);
+      eventsPerRun = std::max(1, events.take());
+      auto reader = SearchIndex::open(index.string(), SearchIndex::Access::read);
+      ASSERT_TRUE(reader) << "round " << round;
+      // Each refresh brought kNewPerRound more news to each channel.
+      const std::size_t news = kChannels * (kItems + round * kNewPerRound);
+      EXPECT_EQ(reader->count(every), std::optional<std::size_t>(news)) << "round " << round;
+      continue;
+    }
+    events.waitFor(std::uniform_int_distribution<int>(1, eventsPerRun)(random), search);
+    const bool killed = search.kill();
+    kills += killed;
+    auto writer = SearchIndex::open(index.string(), SearchIndex::Access::write);
+    ASSERT_TRUE(writer) << "round " << round;
+    madeAgain += killed && writer->made();
+    EXPECT_TRUE(writer->made() || writer->count(every)) << "round " << round;
+  }
+  EXPECT_GE(kills, 4);
+  RecordProperty("kills", kills);
+  RecordProperty("indexesMadeAgain", madeAgain);
 }
 
 int countItems(const colItems& items) {

@@ -541,6 +541,25 @@ const ShippedText kShippedTexts[] = {
     {"CommandLine", 28, "%1: '%2' is neither a feed's address nor a file"},
     {"CommandLine", 29, "%1: the command is missing"},
     {"CommandLine", 30, "%1: unknown command or wrong arguments '%2'"},
+    {"CommandLine", 31,
+     "search QUERY [--scope KEY] [--json]  finds news among all those kept (or in the channels of "
+     "KEY): title, channel, date and key a line, or JSON"},
+    {"CommandLine", 32, "Zorvik Pelrin is using this folder: searching its index as it is now"},
+    {"CommandLine", 33,
+     "This folder has no search index yet: the window makes it, or this command while the window "
+     "is closed"},
+    {"CommandLine", 34, "The search index cannot be read"},
+    {"Search", 1, "Search &all channels"},
+    {"Search", 2, "&Save the search"},
+    {"Search", 3, "In this list"},
+    {"Search", 4, "In all channels"},
+    {"Search", 5, "Newest first"},
+    {"Search", 6, "Best match first"},
+    {"Search", 7, "Where to search"},
+    {"Search", 8, "Save the search"},
+    {"Search", 9, "Search the list (Ctrl+F): the search index is being prepared…"},
+    {"Search", 10, "Found: %1"},
+    {"Search", 11, "Search saved: %1"},
 };
 
 TEST(ShippedLanguageFile, GivesEnglishForEveryText) {

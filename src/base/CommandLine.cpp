@@ -40,8 +40,8 @@ void refuse(CommandLine& line, CommandLine::Refusal why, const std::string& argu
 
 }  // namespace
 
-CommandLineRules windowRules() { return {true, 1, true}; }
-CommandLineRules companionRules() { return {false, -1, false}; }
+CommandLineRules windowRules() { return {true, false, 1, true}; }
+CommandLineRules companionRules() { return {false, true, -1, false}; }
 
 CommandLine parseCommandLine(const std::vector<std::string>& args, const CommandLineRules& rules) {
   CommandLine line;
@@ -66,6 +66,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const Command
       if (line.dataFolder.empty()) refuse(line, CommandLine::Refusal::missingValue, "--data");
     } else if (options && rules.refreshAll && arg == "--refresh-all") {
       line.refreshAll = true;
+    } else if (options && rules.search && arg == "--json") {
+      line.json = true;
+    } else if (options && rules.search && arg == "--scope") {
+      if (i + 1 < args.size() && !args[i + 1].empty())
+        line.scope = args[++i];
+      else
+        refuse(line, CommandLine::Refusal::missingValue, arg);
     } else if (options && arg.size() > 1 && arg.front() == '-') {
       refuse(line, CommandLine::Refusal::unknownOption, arg);
     } else if (rules.maxArguments >= 0 &&

@@ -15,16 +15,20 @@ struct CommandLine {
   std::string refused;                 // the argument refused
   std::string dataFolder;              // --data DIR
   bool refreshAll = false;             // --refresh-all (the window's)
+  std::string scope;                   // --scope KEY (the companion's search)
+  bool json = false;                   // --json (likewise)
   std::vector<std::string> arguments;  // the rest, in order
 };
 
 // What a program accepts besides --help, --version and --data.
 struct CommandLineRules {
   bool refreshAll = false;  // --refresh-all
+  bool search = false;      // --scope KEY and --json
   int maxArguments = -1;    // -1: any number
   bool addresses = false;   // each argument is a feed's address or file
 };
-// The window: --refresh-all and one address. The companion: any arguments.
+// The window: --refresh-all and one address. The companion: any arguments,
+// and the options of its search.
 CommandLineRules windowRules();
 CommandLineRules companionRules();
 

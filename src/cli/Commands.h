@@ -22,6 +22,11 @@ int refresh(std::ostream& out, std::ostream& err);
 int discover(const std::string& address, std::ostream& out, std::ostream& err);
 // Writes tempRSS.html for a project item key or a news key.
 int page(const std::string& key, std::ostream& out, std::ostream& err);
+// Prints the news that match the query (search/SearchQuery.h), newest
+// first, at most 200: title, channel, date and news key a line, or a JSON
+// list; within the channels at or below scopeKey when given.
+int search(const std::string& query, const std::string& scopeKey, bool json, std::ostream& out,
+           std::ostream& err);
 
 // Adds the subscriptions of an OPML file into the folder under folderKey
 // (the top level when empty), saves the project once and prints a line for

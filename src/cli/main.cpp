@@ -13,9 +13,16 @@ namespace {
 
 constexpr const char* kName = "zorvik-pelrin-cli";
 
-int run(const std::vector<std::string>& args) {
+int run(const zp::CommandLine& line) {
+  const std::vector<std::string>& args = line.arguments;
   const size_t n = args.size();
   const std::string& command = args[0];
+  if (command == "search" && n == 2)
+    return zp::cli::search(args[1], line.scope, line.json, std::cout, std::cerr);
+  if (line.json || !line.scope.empty()) {
+    std::cerr << zp::unknownCommandText(kName, command);
+    return zp::kWrongCommandLine;
+  }
   if (command == "tree" && n == 1) return zp::cli::tree(std::cout, std::cerr);
   if (command == "parse" && n == 2) return zp::cli::parse(args[1], std::cout, std::cerr);
   if (command == "refresh" && n == 1) return zp::cli::refresh(std::cout, std::cerr);
@@ -46,5 +53,5 @@ int main(int argc, char** argv) {
   }
   // A failure shows as the project's own when the command reads it.
   static_cast<void>(zp::prepareDataFolder());
-  return run(line.arguments);
+  return run(line);
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -60,7 +61,23 @@ NewsFilterBar::NewsFilterBar(ListMultiple* list, QMenu* projectMenu, QWidget* pa
   cmdOrder_ = new QToolButton(this);
   cmdOrder_->setPopupMode(QToolButton::MenuButtonPopup);
   cmdOrder_->setFocusPolicy(Qt::NoFocus);
+  // Where the field searches, beside it: read before typing.
+  cboScope_ = new QComboBox(this);
+  cboScope_->setObjectName("cboScope");
+  cboScope_->setFocusPolicy(Qt::NoFocus);
+  cboScope_->addItems({"En esta lista", "En todos los canales"});
+  cboResultsOrder_ = new QComboBox(this);
+  cboResultsOrder_->setObjectName("cboResultsOrder");
+  cboResultsOrder_->setFocusPolicy(Qt::NoFocus);
+  cboResultsOrder_->addItems({"Más recientes primero", "Mejor coincidencia primero"});
+  cmdSave_ = new QToolButton(this);
+  cmdSave_->setObjectName("cmdSaveSearch");
+  cmdSave_->setFocusPolicy(Qt::NoFocus);
+  cmdSave_->setText("Guardar la búsqueda");
+  row->addWidget(cboScope_);
   row->addWidget(txtFilter_, 1);
+  row->addWidget(cboResultsOrder_);
+  row->addWidget(cmdSave_);
   row->addWidget(cmdOnlyNew_);
   row->addWidget(cmdOrder_);
   setFixedHeight(sizeHint().height());
@@ -87,14 +104,70 @@ NewsFilterBar::NewsFilterBar(ListMultiple* list, QMenu* projectMenu, QWidget* pa
   connect(mnuOnlyNew_, &QAction::toggled, this, &NewsFilterBar::setOnlyNew);
   connect(txtFilter_, &QLineEdit::textChanged, this, [this](const QString& words) {
     filter_.setText(words.toStdString());
-    apply();
+    showSearchControls();
+    if (searchingIndex() || resultsShown_)
+      askSearch();
+    else
+      apply();
   });
+  connect(cboScope_, &QComboBox::currentIndexChanged, this, [this] {
+    if (searchingIndex()) askSearch();
+  });
+  connect(cboResultsOrder_, &QComboBox::currentIndexChanged, this, [this] {
+    if (searchingIndex()) askSearch();
+  });
+  connect(cmdSave_, &QToolButton::clicked, this, &NewsFilterBar::saveRequested);
   searchTexts_ = new QFutureWatcher<SearchTexts>(this);
   connect(searchTexts_, &QFutureWatcher<SearchTexts>::finished, this, [this] {
     filter_.takeSearchTexts(searchTexts_->result());
     apply();
   });
   setOrder(filter_.order());
+  showSearchControls();
+}
+
+SearchScope NewsFilterBar::scope() const {
+  return cboScope_->currentIndex() == 1 ? SearchScope::everything : SearchScope::shown;
+}
+
+void NewsFilterBar::setScope(SearchScope scope) {
+  cboScope_->setCurrentIndex(scope == SearchScope::everything ? 1 : 0);
+}
+
+bool NewsFilterBar::bestMatchFirst() const { return cboResultsOrder_->currentIndex() == 1; }
+
+void NewsFilterBar::showPlaceholder() {
+  txtFilter_->setPlaceholderText(QString::fromStdString(
+      indexReady_ ? objLanguage().searchItem("frmMain", 47, "Buscar en las noticias (Ctrl+F)")
+                  : objLanguage().searchItem(
+                        "Search", 9,
+                        "Buscar en la lista (Ctrl+F): se está preparando el índice de búsqueda…")));
+}
+
+void NewsFilterBar::setIndexReady(bool ready) {
+  indexReady_ = ready;
+  showPlaceholder();
+  showSearchControls();
+  if (searchingIndex()) askSearch();
+}
+
+void NewsFilterBar::showSearchControls() {
+  // The results' own order and saving only mean something for the index's results.
+  cboResultsOrder_->setVisible(searchingIndex());
+  cmdSave_->setEnabled(searchingIndex());
+}
+
+void NewsFilterBar::askSearch() {
+  awaiting_ = true;
+  emit searchChanged();
+}
+
+void NewsFilterBar::setResultsShown(bool shown) {
+  resultsShown_ = shown;
+  awaiting_ = false;
+  // Results come in their own order, chosen beside the field.
+  cmdOrder_->setVisible(!shown);
+  apply();
 }
 
 QAction* NewsFilterBar::menuEntry(std::string_view name) const {
@@ -107,8 +180,24 @@ void NewsFilterBar::loadTexts() {
   translate(mnuOnlyNew_, 41);
   translate(mnuOrderAction_, 42);
   for (const OrderText& o : kOrders) translate(orderEntries_[static_cast<size_t>(o.order)], o.id);
-  txtFilter_->setPlaceholderText(QString::fromStdString(
-      objLanguage().searchItem("frmMain", 47, "Buscar en las noticias (Ctrl+F)")));
+  showPlaceholder();
+  const struct {
+    QComboBox* box;
+    int index, id;
+    const char* builtIn;
+  } choices[] = {
+      {cboScope_, 0, 3, "En esta lista"},
+      {cboScope_, 1, 4, "En todos los canales"},
+      {cboResultsOrder_, 0, 5, "Más recientes primero"},
+      {cboResultsOrder_, 1, 6, "Mejor coincidencia primero"},
+  };
+  for (const auto& c : choices)
+    c.box->setItemText(c.index,
+                       QString::fromStdString(objLanguage().searchItem("Search", c.id, c.builtIn)));
+  cboScope_->setToolTip(
+      QString::fromStdString(objLanguage().searchItem("Search", 7, "Dónde se busca")));
+  cmdSave_->setText(
+      QString::fromStdString(objLanguage().searchItem("Search", 8, "Guardar la búsqueda")));
   cmdOnlyNew_->setText(withoutAccessKey(mnuOnlyNew_->text()));
   cmdOrder_->setText(withoutAccessKey(orderEntry(filter_.order())->text()));
 }
@@ -119,11 +208,18 @@ void NewsFilterBar::updateMenus(bool listHasFocus) {
 }
 
 bool NewsFilterBar::pending() const {
+  if (awaiting_) return true;
   return searchTexts_->isRunning() ||
-         (filter_.hasWords() && !filter_.searchTextsReady(list_->model()));
+         (filter_.hasWords() && !resultsShown_ && !filter_.searchTextsReady(list_->model()));
 }
 
 void NewsFilterBar::apply() {
+  if (resultsShown_) {
+    list_->model().clearView();
+    list_->model().ensureVisible(list_->SelectedIndex());
+    emit applied();
+    return;
+  }
   if (!filter_.apply(list_->model())) {
     startSearchTexts();
     return;
@@ -169,6 +265,10 @@ void NewsFilterBar::setOnlyNew(bool onlyNew) {
     cmdOnlyNew_->setChecked(onlyNew);
     mnuOnlyNew_->setChecked(onlyNew);
   }
+  if (resultsShown_) {
+    askSearch();  // the results again, of the unread news or all
+    return;
+  }
   apply();
 }
 
@@ -178,6 +278,10 @@ void NewsFilterBar::listFilled(const std::string& key) {
     const QSignalBlocker blocker(txtFilter_);
     txtFilter_->clear();
     filter_.setText("");
+    resultsShown_ = false;
+    awaiting_ = false;
+    cmdOrder_->setVisible(true);
+    showSearchControls();
     // A channel comes back ordered and filtered as it was left.
     viewAddress_.clear();  // not remembered while being put back
     const std::string address = addressOf_ ? addressOf_(key) : std::string();
@@ -187,6 +291,11 @@ void NewsFilterBar::listFilled(const std::string& key) {
       setOnlyNew(view.onlyNew);
     }
     viewAddress_ = address;
+  } else if (searchingIndex()) {
+    // The item's rows came again under the results: the search is run again.
+    resultsShown_ = false;
+    askSearch();
+    return;
   }
   apply();
 }

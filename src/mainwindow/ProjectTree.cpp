@@ -167,7 +167,9 @@ void ProjectTree::dropEvent(QDropEvent* event) {
 }
 
 void ProjectTree::startRename(QTreeWidgetItem* node, const QString& title) {
-  if (!node || isFixed(node)) return;
+  // The window decides which nodes are renamed: items, and saved searches
+  // among the fixed nodes.
+  if (!node) return;
   renamingKey_ = keyOf(node);
   // Editable only while this editor is open: no click or key opens another.
   node->setFlags(node->flags() | Qt::ItemIsEditable);

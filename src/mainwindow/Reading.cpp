@@ -36,6 +36,7 @@
 #include "project/SmartFolders.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
+#include "search/FoundMarks.h"
 
 namespace zp {
 namespace {
@@ -77,7 +78,15 @@ void Reading::showItem(const std::string& key, const QString& caption) {
     // Only the channel shown keeps its document (its rows lead into it).
     releaseDocument(previous, key);
     releaseDocument(std::exchange(heldKey_, {}), key);
-    if ((item && item->intType == kFolder) || smartFolderOf(key)) {
+    if (host_.isFoundList(key)) {
+      list_->Clear();
+      filterBar_->listFilled(key);
+      header_->setCaption(caption);
+      ++pageGeneration_;
+      pageNewsKey_.clear();
+      pane_->navigate("about:blank");
+      host_.listFoundNews(key);
+    } else if ((item && item->intType == kFolder) || smartFolderOf(key)) {
       showManyChannels(key, caption);
     } else if (item && item->intType == kChannel && !fileExists(item->localPath())) {
       // Never fetched: the engine fetches it ahead of the others, and its
@@ -389,7 +398,11 @@ void Reading::showNewsPage(const std::string& newsKey, const QString& caption) {
   if (!news || !channel) return;
   std::ostringstream page;
   writeNewsItemPage(page, *channel, *news, newsPageLabelsFromCatalogue());
-  if (!writeFileAtomically(newsPagePath(), std::move(page).str())) {
+  std::string html = std::move(page).str();
+  // The words a search found, shown found.
+  if (const SearchQuery found = host_.foundQuery(); found.hasWanted())
+    html = markFoundWords(html, found);
+  if (!writeFileAtomically(newsPagePath(), html)) {
     cannotLoad(caption.toStdString());
     return;
   }

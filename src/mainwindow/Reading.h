@@ -15,6 +15,7 @@
 #include "project/ChannelRefresh.h"
 #include "project/FreshNews.h"
 #include "project/ShownChannel.h"
+#include "search/SearchQuery.h"
 
 namespace zp {
 
@@ -46,6 +47,15 @@ class ReadingHost {
   virtual void newsStarred() {}
   // The selected row (-1: none) and the last row's index changed.
   virtual void navigationChanged(int selected, int last) = 0;
+  // Whether key is a list of found news (a saved search), which the host
+  // fills when asked by listFoundNews.
+  virtual bool isFoundList(const std::string& key) const {
+    (void)key;
+    return false;
+  }
+  virtual void listFoundNews(const std::string& key) { (void)key; }
+  // The query whose words a news's page marks; empty for none.
+  virtual SearchQuery foundQuery() const { return {}; }
 };
 
 class Reading : public QObject {

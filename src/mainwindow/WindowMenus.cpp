@@ -41,6 +41,9 @@ const CommandEntry kCommands[] = {
     {C::Settings, M::Edit, true, kMenus, 13, "&Ajustes...", "Ctrl+,", S::Window, 4},
 
     {C::Search, M::View, false, kMenus, 12, "&Buscar en las noticias", "Ctrl+F", S::Window, 0},
+    {C::SearchEverything, M::View, false, "Search", 1, "Buscar en &todos los canales",
+     "Ctrl+Shift+F", S::Window, 0},
+    {C::SaveSearch, M::View, false, "Search", 2, "&Guardar la búsqueda", "", S::Window, 0},
     {C::OnlyNew, M::View, false, kMain, 41, "Sólo &nuevas", "", S::Window, 0, true},
 
     {C::NextNews, M::Go, false, kMenus, 14, "Noticia &siguiente", "N", S::TreeAndList, 0},

@@ -34,6 +34,8 @@ enum class Command {
   CopyLink,
   Settings,
   Search,
+  SearchEverything,
+  SaveSearch,
   OnlyNew,
   NextNews,
   PreviousNews,

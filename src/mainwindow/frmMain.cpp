@@ -129,6 +129,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   buildScheduleControls();
   connectEvents();
   buildReadingControls();
+  buildSearchControls();
   buildAnnouncer();
   buildOrganiseControls();
   buildWindowMenus();
@@ -223,6 +224,7 @@ void frmMain::loadProject() {
       message(text(9, "Error al cargar el archivo de definición"));
   }
   loadTree();
+  startSearchIndex();
   reading_->setLoading(false);
 }
 

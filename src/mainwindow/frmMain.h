@@ -51,6 +51,9 @@ class WindowMenus;
 class ChannelNodes;
 class ChannelViews;
 class SmartFolderNodes;
+class SavedSearchNodes;
+class WindowSearch;
+struct SearchHit;
 class SettingsDialog;
 class RowThumbnails;
 class SiteIcons;
@@ -192,6 +195,15 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost, priva
   // How the tree shows channels: counts, last outcomes, pictures.
   ChannelNodes* channelNodes() const { return channelNodes_; }
   SmartFolderNodes* smartFolderNodes() const { return smartNodes_; }
+
+  // --- Search (frmMainSearch.cpp) ---------------------------------------------
+  // The search index, its searches and the saved searches in the tree.
+  WindowSearch* search() const { return search_; }
+  SavedSearchNodes* savedSearches() const { return savedSearches_; }
+  // Keeps the field's search (named by its words) as a saved search.
+  void saveSearch();
+  // The saved search's menu: rename and delete; its action for tests.
+  QMenu* savedSearchMenu() const { return mnuSavedSearch_; }
   // The status line's text (showStatus says the same).
   void setStatusText(const QString& text);
 
@@ -339,6 +351,20 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost, priva
                       const std::function<bool(const clsRSSItem&)>& only);
   // The item shown is gone: the list, header and pane are emptied.
   void clearShownItem();
+  // Search (frmMainSearch.cpp).
+  void buildSearchControls();
+  void loadSearchTexts();
+  // Opens and syncs the index of the project just loaded, on a worker.
+  void startSearchIndex();
+  // The field's query (or the saved search shown) asked of the index, or the
+  // item's own list back when there is no query any more.
+  void runSearch();
+  void showFoundNews(const std::vector<SearchHit>& hits);
+  bool isFoundList(const std::string& key) const override;
+  void listFoundNews(const std::string& key) override;
+  SearchQuery foundQuery() const override;
+  void renameSavedSearch();
+  void deleteSavedSearch();
   // Keyboard (frmMainKeyboard.cpp).
   void connectKeyboard();
   bool onNewsListKey(QKeyEvent* event);
@@ -453,6 +479,13 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost, priva
   WindowMenus* menus_ = nullptr;
   FocusFrame* focusFrame_ = nullptr;
   QAction* mnuRename_ = nullptr;
+  // Search.
+  WindowSearch* search_ = nullptr;
+  SavedSearchNodes* savedSearches_ = nullptr;
+  QMenu* mnuSavedSearch_ = nullptr;
+  QAction* mnuSavedSearchRename_ = nullptr;
+  QAction* mnuSavedSearchDelete_ = nullptr;
+  std::string searchedFor_;  // the item whose list the last search was asked for
 };
 
 }  // namespace zp

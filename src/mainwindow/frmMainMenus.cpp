@@ -20,14 +20,22 @@
 #include "mainwindow/Organiser.h"
 #include "mainwindow/Reading.h"
 #include "mainwindow/ReadingPane.h"
+#include "mainwindow/SavedSearchNodes.h"
 #include "mainwindow/WindowMenus.h"
 #include "mainwindow/WindowRefresh.h"
 #include "mainwindow/frmMain.h"
+#include "project/FailureText.h"
 #include "project/SmartFolders.h"
 #include "project/clsItem.h"
 
 namespace zp {
 namespace {
+
+// A saved search's node is fixed, yet renamed and deleted as an item's is.
+bool savedSearchSelected(const ProjectTree& tree, const SavedSearchNodes& searches) {
+  QTreeWidgetItem* node = tree.selectedNode();
+  return node && searches.searchOf(ProjectTree::keyOf(node)).has_value();
+}
 
 bool isWebLink(const std::string& link) {
   const QString scheme = QUrl(QString::fromStdString(link)).scheme().toLower();
@@ -80,12 +88,19 @@ void frmMain::setCommandHandlers() {
       Command::ExportSubscriptions, [this] { organiser_->exportSubscriptions(); }, idle);
   m.setHandler(Command::Quit, [this] { closeApplication(); });
   m.setHandler(
-      Command::Rename, [this] { renameSelected(); }, treeItem);
+      Command::Rename, [this] { renameSelected(); },
+      [this] {
+        return editableNodeSelected() || savedSearchSelected(*trvProjects_, *savedSearches_);
+      });
   m.setHandler(
       Command::Properties, [this] { modifyItem(); }, treeItem);
   m.setHandler(
       Command::Delete, [this] { deleteHere(); },
-      [this] { return intFocus_ == 0 ? editableNodeSelected() : !currentNewsKey().empty(); });
+      [this] {
+        return intFocus_ == 0
+                   ? editableNodeSelected() || savedSearchSelected(*trvProjects_, *savedSearches_)
+                   : !currentNewsKey().empty();
+      });
   m.setHandler(
       Command::Cut, [this] { organiser_->cutItem(); }, treeItem);
   m.setHandler(
@@ -100,6 +115,14 @@ void frmMain::setCommandHandlers() {
     filterBar_->field()->setFocus(Qt::ShortcutFocusReason);
     filterBar_->field()->selectAll();
   });
+  m.setHandler(Command::SearchEverything, [this] {
+    filterBar_->setScope(SearchScope::everything);
+    filterBar_->field()->setFocus(Qt::ShortcutFocusReason);
+    filterBar_->field()->selectAll();
+  });
+  m.setHandler(
+      Command::SaveSearch, [this] { saveSearch(); },
+      [this] { return filterBar_->searchingIndex(); });
   m.setHandler(Command::OnlyNew, [this] {
     filterBar_->setOnlyNew(!filterBar_->onlyNew());
     menus_->updateEnabled();
@@ -163,7 +186,9 @@ std::string frmMain::linkHere() const {
 }
 
 void frmMain::deleteHere() {
-  if (intFocus_ == 0)
+  if (intFocus_ == 0 && savedSearchSelected(*trvProjects_, *savedSearches_))
+    deleteSavedSearch();
+  else if (intFocus_ == 0)
     deleteItem();
   else
     deleteNews(currentNewsKey());
@@ -203,6 +228,10 @@ void frmMain::stepNews(int step) {
 
 void frmMain::renameSelected() {
   QTreeWidgetItem* node = trvProjects_->selectedNode();
+  if (node && savedSearches_->searchOf(ProjectTree::keyOf(node))) {
+    renameSavedSearch();
+    return;
+  }
   if (!node || ProjectTree::isFixed(node) || !project_) return;
   const clsItem* item = project_->objColItems.Search(ProjectTree::keyOf(node));
   if (!item) return;
@@ -213,6 +242,11 @@ void frmMain::renameSelected() {
 
 void frmMain::onNodeRenamed(const std::string& key, const QString& text) {
   const std::string title = text.trimmed().toStdString();
+  if (savedSearches_->searchOf(key)) {
+    if (const Status written = savedSearches_->rename(key, title); !written)
+      setStatusText(QString::fromStdString(describeFailure(written)));
+    return;
+  }
   clsItem* item = project_ ? project_->objColItems.Search(key) : nullptr;
   QTreeWidgetItem* node = trvProjects_->nodeByKey(key);
   // An empty title or the same one changes nothing.

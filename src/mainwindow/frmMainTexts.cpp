@@ -50,6 +50,7 @@ void frmMain::loadTexts() {
   buttons_[2]->setToolTip(translated(6, buttons_[2]->toolTip()));
   buttons_[3]->setToolTip(translated(7, buttons_[3]->toolTip()));
   loadReadingTexts();
+  loadSearchTexts();
   loadRefreshTexts();
   organiser_->loadTexts();
   menus_->loadTexts();

@@ -14,6 +14,7 @@
 #include "mainwindow/ChannelNodes.h"
 #include "mainwindow/Organiser.h"
 #include "mainwindow/ProjectTree.h"
+#include "mainwindow/SavedSearchNodes.h"
 #include "mainwindow/SiteIcons.h"
 #include "mainwindow/SmartFolderNodes.h"
 #include "mainwindow/WindowMenus.h"
@@ -39,6 +40,7 @@ void frmMain::loadTree() {
   trvProjects_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   if (project_) {
     smartNodes_->addNodes();
+    savedSearches_->addNodes();
     addItemNodes(nullptr, project_->objColItems);
     smartNodes_->recount(channelNodes_->total());
   }
@@ -128,6 +130,11 @@ void frmMain::onTreeRightButton(const QPoint& pos) {
   if (!trvProjects_->itemAt(pos)) {
     trvProjects_->clearSelection();
     trvProjects_->setCurrentItem(nullptr);
+  }
+  if (QTreeWidgetItem* node = trvProjects_->selectedNode();
+      node && savedSearches_->searchOf(ProjectTree::keyOf(node))) {
+    if (menusPopUp_) mnuSavedSearch_->popup(trvProjects_->viewport()->mapToGlobal(pos));
+    return;
   }
   // A smart folder is neither edited nor deleted: it can be hidden.
   const bool selected = trvProjects_->selectedNode() != nullptr &&

@@ -38,7 +38,10 @@ std::string companionCommands() {
               "OPML") +
          item(9,
               "export-opml [ARCHIVO]  las suscripciones en OPML (en la salida estándar sin "
-              "ARCHIVO)");
+              "ARCHIVO)") +
+         item(31,
+              "search CONSULTA [--scope CLAVE] [--json]  busca en todas las noticias guardadas "
+              "(o en los canales de CLAVE): título, canal, fecha y clave por línea, o JSON");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "feed/Retention.h"
 #include "feed/clsRSS.h"
 #include "project/CacheFileLock.h"
+#include "project/IndexFollower.h"
 #include "project/clsItem.h"
 
 namespace zp {
@@ -59,6 +60,12 @@ Status clsItem::writeDocument(const FileStamp* sameNewsAs) const {
   if (Status written = writeFileAtomically(localPath(), text); !written) return written;
   loadedStamp_ = FileStamp::of(localPath());
   saveState(nullptr, nullptr, true, true, sameNewsAs);  // the counts follow the file
+  if (intType == kChannel)
+    if (std::shared_ptr<IndexFollower> follower = indexFollower())
+      follower->written(indexedChannelOf(*this), objRSS, {loadedStamp_.size, loadedStamp_.mtimeNs},
+                        sameNewsAs
+                            ? std::optional<IndexStamp>({sameNewsAs->size, sameNewsAs->mtimeNs})
+                            : std::nullopt);
   return Status::ok();
 }
 

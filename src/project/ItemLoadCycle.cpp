@@ -13,6 +13,7 @@
 #include "feed/NewsPage.h"
 #include "feed/Retention.h"
 #include "project/CacheFileLock.h"
+#include "project/IndexFollower.h"
 #include "project/SmartFolders.h"
 #include "project/TemporaryFiles.h"
 #include "project/clsItem.h"
@@ -21,6 +22,11 @@
 namespace zp {
 
 namespace {
+// Deletes a damaged cache file; its news leave the search index.
+void dropCacheFile(const std::string& path) {
+  deleteFile(path);
+  if (std::shared_ptr<IndexFollower> follower = indexFollower()) follower->removed(path);
+}
 
 // A feed read up to an element nested too deep: its news up to there are
 // kept, and the cut is the outcome the user sees.
@@ -63,7 +69,7 @@ Status clsItem::loadCacheFile() {
     Clear();
     // A damaged file is fetched afresh next time; one that could not be read
     // at all (no permission, an I/O error) still holds the read states.
-    if (status.failure() != Failure::missingFile) deleteFile(localPath());
+    if (status.failure() != Failure::missingFile) dropCacheFile(localPath());
   }
   return status;
 }
@@ -156,7 +162,7 @@ Status clsItem::Load(bool blnFromWeb) {
   }
   lastStatus_ = status;
   if (!status && status.failure() != Failure::missingFile && !keptAsCut(status) && fileExists(path))
-    deleteFile(path);
+    dropCacheFile(path);
   if (fetched || !status) saveState(&status, validators ? &*validators : nullptr, status.isOk());
   return status;
 }

@@ -12,6 +12,7 @@
 #include "feed/NewsListView.h"
 #include "project/Browser.h"
 #include "project/CacheFileNames.h"
+#include "project/IndexFollower.h"
 #include "project/ShownChannel.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
@@ -153,8 +154,12 @@ void clsProject::deleteUnusedFiles(const std::vector<std::string>& files) {
     forEachChannel(top, [&](clsItem& channel) {
       for (std::string& file : channel.storedFiles()) inUse.insert(std::move(file));
     });
-  for (const std::string& file : files)
-    if (!inUse.count(file)) deleteFile(file);
+  const std::shared_ptr<IndexFollower> follower = indexFollower();
+  for (const std::string& file : files) {
+    if (inUse.count(file)) continue;
+    deleteFile(file);
+    if (follower) follower->removed(file);
+  }
 }
 
 std::vector<clsItem*> clsProject::channelsAt(std::string_view strKey) const {

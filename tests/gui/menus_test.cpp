@@ -22,7 +22,6 @@
 #include "controls/tray/clsSysTray.h"
 #include "feed/NewsListView.h"
 #include "gui/support/WindowFixture.h"
-#include "mainwindow/SettingsDialog.h"
 #include "mainwindow/AboutDialog.h"
 #include "mainwindow/FocusFrame.h"
 #include "mainwindow/HelpPage.h"
@@ -31,6 +30,7 @@
 #include "mainwindow/Organiser.h"
 #include "mainwindow/PropertyDialog.h"
 #include "mainwindow/ReadingPane.h"
+#include "mainwindow/SettingsDialog.h"
 #include "mainwindow/WindowMenus.h"
 #include "mainwindow/frmUpdateFolder.h"
 #include "mainwindow/frmUpdateRSS.h"
@@ -183,13 +183,22 @@ TEST_F(Menus, EveryKeyDoesItsCommand) {
        Part::List,
        {},
        [&] { return browsed == QStringList{"http://n/Elections"}; }},
-      {"Settings", "Ctrl+,", Part::Tree, {},
+      {"Settings",
+       "Ctrl+,",
+       Part::Tree,
+       {},
        [&] { return settings.count() == 1 && w->findChild<SettingsDialog*>(); }},
       {"Search",
        "Ctrl+F",
        Part::List,
        {},
        [&] { return QApplication::focusWidget() == w->filterBar()->field(); }},
+      {"SearchEverything", "Ctrl+Shift+F", Part::Tree,
+       [&] { w->filterBar()->setScope(SearchScope::shown); },
+       [&] {
+         return QApplication::focusWidget() == w->filterBar()->field() &&
+                w->filterBar()->scope() == SearchScope::everything;
+       }},
       {"Help",
        "F1",
        Part::List,
@@ -278,6 +287,8 @@ TEST_F(Menus, TheMenuBarHoldsEachCommandWithItsKey) {
       {"Edit", "Copy link", ""},
       {"Edit", "Settings...", "Ctrl+,"},
       {"View", "Search the news", "Ctrl+F"},
+      {"View", "Search all channels", "Ctrl+Shift+F"},
+      {"View", "Save the search", ""},
       {"View", "Only new", ""},
       {"Go", "Next news", "N"},
       {"Go", "Previous news", "P"},

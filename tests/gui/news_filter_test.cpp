@@ -1,4 +1,4 @@
-// The news list's views: the search through captions and descriptions, "only
+// The news list's views: the query over captions, descriptions and channels, "only
 // new", the orders, how the list's positions follow a view, and news dates
 // read and shown in a given locale and time zone. Plain logic over the list
 // model, no window.
@@ -66,13 +66,20 @@ TEST(NewsFilter, WordsMatchCaptionOrDescriptionAsRead) {
       {"été", "Été à Paris,Weather"},  // case folded
       {"ÉTÉ   paris", "Été à Paris"},  // every word, in any order
       {"terrasses", "Été à Paris"},
-      {"&", "Rust 2.0"},
+      {"&", "Été à Paris,Rust 2.0,Weather,budget talks,Apples"},  // no word: no filter
       {"<t>", "Rust 2.0"},  // plain text: what looks like markup is text
       {"BUDGET", "budget talks"},
       {"paris les", "Été à Paris"},  // caption and description together
       {"parisles", ""},              // but no word across them
       {"season fruit apples", "Apples"},
       {"nothing", ""},
+      {"ete", "Été à Paris,Weather"},  // accents folded
+      {"par", "Été à Paris"},          // the start of a word, as typed
+      {"été -rain", "Été à Paris"},    // without a word
+      {"title:été", "Été à Paris"},    // in the caption only
+      {"\"fruit of\"", "Apples"},      // a phrase
+      {"\"of fruit\"", ""},            // in its order
+      {"s", ""},                       // one letter: only a whole word
   };
   ListMultipleModel model;
   fill(model, kNews);

@@ -94,7 +94,9 @@ class Reading : public ::testing::Test {
   }
   void filter(const QString& words) {
     w->filterBar()->field()->setText(words);
-    ASSERT_TRUE(f.waitFor([this] { return !w->filterBar()->pending(); }));
+    // Emptied after the index's results, the field has the item's list read again.
+    ASSERT_TRUE(f.waitFor(
+        [this] { return !w->filterBar()->pending() && !w->reading()->readingShownChannel(); }));
   }
   std::string shownUrl() const { return w->readingPane()->requestedUrl().toString().toStdString(); }
   // The title of the news whose own page the pane shows, or the address it

@@ -1,14 +1,10 @@
 #include "controls/newslist/ListFilter.h"
 
-#include <string.h>
-
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QLocale>
 #include <QString>
-#include <QStringList>
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "controls/newslist/ListMultipleModel.h"
@@ -25,15 +21,9 @@ QString qstr(std::string_view text) {
 
 }  // namespace
 
-std::string ListFilter::fold(std::string_view text) {
-  return qstr(text).toCaseFolded().toStdString();
-}
-
 void ListFilter::setText(std::string_view text) {
   text_ = std::string(text);
-  words_.clear();
-  for (const QString& word : qstr(text).toCaseFolded().simplified().split(' ', Qt::SkipEmptyParts))
-    words_.push_back(word.toStdString());
+  query_ = parseQuery(text);
 }
 
 bool ListFilter::searchTextsReady(const ListMultipleModel& model) const {
@@ -46,9 +36,11 @@ SearchSource ListFilter::searchSource(const ListMultipleModel& model) {
   const std::size_t n = model.rowIdCount();
   source.captions.reserve(n);
   source.descriptions.reserve(n);
+  source.sources.reserve(n);
   for (std::size_t id = 0; id < n; ++id) {
     source.captions.push_back(model.rowById(id).Caption);
     source.descriptions.push_back(model.rowById(id).Description);
+    source.sources.push_back(model.rowById(id).Source);
   }
   return source;
 }
@@ -56,15 +48,14 @@ SearchSource ListFilter::searchSource(const ListMultipleModel& model) {
 SearchTexts ListFilter::buildSearchTexts(const SearchSource& source) {
   SearchTexts built;
   built.revision = source.revision;
-  built.starts.reserve(source.captions.size() + 1);
+  built.folded.reserve(source.captions.size());
   for (std::size_t i = 0; i < source.captions.size(); ++i) {
-    built.starts.push_back(built.block.size());
-    // Line ends between caption and description and between rows: words
-    // have no blanks, so none is found across them.
-    built.block += fold(source.captions[i] + "\n" + source.descriptions[i]);
-    built.block += '\n';
+    NewsTexts texts;
+    texts.title = source.captions[i];
+    texts.body = source.descriptions[i];
+    if (i < source.sources.size()) texts.channel = source.sources[i];
+    built.folded.push_back(foldNews(texts));
   }
-  built.starts.push_back(built.block.size());
   return built;
 }
 
@@ -122,64 +113,10 @@ const std::vector<std::size_t>& ListFilter::orderedRows(const ListMultipleModel&
     }
   }
   orderedValid_ = true;
-  matchedValid_ = false;  // those rows were in another order
   orderedBy_ = order_;
   orderedRevision_ = model.textRevision();
   orderedRows_ = n;
   return ordered_;
-}
-
-// Where word first starts in [from, to), or to. glibc's memchr and memmem
-// read many bytes a step (memmem skips ahead by pairs of bytes), far faster
-// than a search that stops at every byte or every first letter.
-const char* ListFilter::find(const char* from, const char* to, std::size_t w) const {
-  const std::string& word = words_[w];
-  const auto length = static_cast<std::size_t>(to - from);
-  const void* found = word.size() == 1 ? std::memchr(from, word[0], length)
-                                       : ::memmem(from, length, word.data(), word.size());
-  return found ? static_cast<const char*>(found) : to;
-}
-
-bool ListFilter::matches(std::size_t id) const {
-  const char* text = texts_.block.data() + texts_.starts[id];
-  const char* end = texts_.block.data() + texts_.starts[id + 1];
-  for (std::size_t w = 0; w < words_.size(); ++w)
-    if (find(text, end, w) == end) return false;
-  return true;
-}
-
-std::vector<char> ListFilter::rowsWithEveryWord() const {
-  const std::size_t rows = texts_.rows();
-  std::vector<char> all(rows, 1);
-  std::vector<char> with(rows);
-  const char* block = texts_.block.data();
-  const std::size_t size = texts_.block.size();
-  for (std::size_t w = 0; w < words_.size(); ++w) {
-    // One search through the whole block, from one find on to the next row.
-    std::fill(with.begin(), with.end(), 0);
-    std::size_t at = 0, row = 0;
-    while (at < size) {
-      const char* found = find(block + at, block + size, w);
-      if (found == block + size) break;
-      const auto position = static_cast<std::size_t>(found - block);
-      row = static_cast<std::size_t>(
-          std::upper_bound(texts_.starts.begin() + static_cast<std::ptrdiff_t>(row),
-                           texts_.starts.end(), position) -
-          texts_.starts.begin() - 1);
-      with[row] = 1;
-      at = texts_.starts[row + 1];
-    }
-    for (std::size_t id = 0; id < rows; ++id) all[id] &= with[id];
-  }
-  return all;
-}
-
-bool ListFilter::narrowsLastWords() const {
-  return std::all_of(matchedWords_.begin(), matchedWords_.end(), [&](const std::string& old) {
-    return std::any_of(words_.begin(), words_.end(), [&](const std::string& word) {
-      return word.find(old) != std::string::npos;
-    });
-  });
 }
 
 bool ListFilter::apply(ListMultipleModel& model) {
@@ -193,29 +130,12 @@ bool ListFilter::apply(ListMultipleModel& model) {
     model.clearView();
     return true;
   }
-  const std::vector<std::size_t>* candidates = &ordered;
-  if (hasWords()) {
-    // Rows that lacked the last words lack these too when these only add
-    // letters or words: only the rows left are searched again.
-    const bool narrower = matchedValid_ && narrowsLastWords();
-    std::vector<std::size_t> matched;
-    if (narrower) {
-      for (std::size_t id : matched_)
-        if (matches(id)) matched.push_back(id);
-    } else {
-      const std::vector<char> with = rowsWithEveryWord();
-      for (std::size_t id : ordered)
-        if (with[id]) matched.push_back(id);
-    }
-    matched_ = std::move(matched);
-    matchedWords_ = words_;
-    matchedValid_ = true;
-    candidates = &matched_;
-  }
   std::vector<std::size_t> shown;
-  shown.reserve(candidates->size());
-  for (std::size_t id : *candidates)
-    if (!onlyNew_ || model.rowById(id).IconMain == newPicture_) shown.push_back(id);
+  shown.reserve(ordered.size());
+  for (std::size_t id : ordered)
+    if ((!hasWords() || matchesQuery(query_, texts_.folded[id])) &&
+        (!onlyNew_ || model.rowById(id).IconMain == newPicture_))
+      shown.push_back(id);
   model.setView(shown);
   return true;
 }

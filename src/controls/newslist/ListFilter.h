@@ -3,21 +3,23 @@
 // worked out over a ListMultipleModel and handed to it as its view. The rows
 // and the order of the cache file stay as they are.
 //
-// A search looks in each row's caption and description (plain texts: a news
-// row holds the start of its text, read from its HTML, feed/NewsRowText.h),
-// folded so that case does not count. Making those texts costs far more than
-// a search through them (case folding through Unicode tables), so they are
-// made once per filling of the list, on a
+// A search reads the program's one query language (search/SearchQuery.h)
+// and looks in each row's caption (as the title), description (plain text: a
+// news row holds the start of its text, read from its HTML,
+// feed/NewsRowText.h) and channel's name, folded as the search index folds
+// words (search/NewsMatcher.h). Folding those texts costs far more than a
+// search through them, so they are folded once per filling of the list, on a
 // thread of their own if the caller likes (searchSource, buildSearchTexts and
-// takeSearchTexts), and every keystroke after that only scans them: one block
-// of memory read straight through, and while the user adds letters only the
-// rows the last words left.
+// takeSearchTexts), and every keystroke after that only scans them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "search/NewsMatcher.h"
+#include "search/SearchQuery.h"
 
 namespace zp {
 
@@ -34,15 +36,14 @@ enum class ListOrder {
 // thread can work on it.
 struct SearchSource {
   std::uint64_t revision = 0;  // the model's textRevision when copied
-  std::vector<std::string> captions, descriptions;
+  std::vector<std::string> captions, descriptions, sources;
 };
 
-// The folded search text of every row, one after the other in one block.
+// The folded texts of every row, by row id.
 struct SearchTexts {
   std::uint64_t revision = 0;
-  std::string block;
-  std::vector<std::size_t> starts;  // row id -> start in block; one more at the end
-  std::size_t rows() const { return starts.empty() ? 0 : starts.size() - 1; }
+  std::vector<FoldedNews> folded;
+  std::size_t rows() const { return folded.size(); }
 };
 
 class ListFilter {
@@ -50,11 +51,11 @@ class ListFilter {
   // Rows whose main picture is newPicture are the new ones ("only new").
   explicit ListFilter(int newPicture) : newPicture_(newPicture) {}
 
-  // The words typed; a row shows when its caption or description contains
-  // every one of them.
+  // The query typed; a row shows when it matches.
   void setText(std::string_view text);
   const std::string& text() const { return text_; }
-  bool hasWords() const { return !words_.empty(); }
+  const SearchQuery& query() const { return query_; }
+  bool hasWords() const { return !query_.empty(); }
   void setOnlyNew(bool onlyNew) { onlyNew_ = onlyNew; }
   bool onlyNew() const { return onlyNew_; }
   void setOrder(ListOrder order) { order_ = order; }
@@ -67,32 +68,20 @@ class ListFilter {
   static SearchTexts buildSearchTexts(const SearchSource& source);
   // Keeps texts made earlier; texts of rows that have changed since are
   // not used.
-  void takeSearchTexts(SearchTexts texts) {
-    texts_ = std::move(texts);
-    matchedValid_ = false;
-  }
+  void takeSearchTexts(SearchTexts texts) { texts_ = std::move(texts); }
 
   // Gives the model the view of the rows that pass, in the chosen order, and
   // returns true. While words are set and the search texts are not ready it
   // leaves the model alone and returns false.
   bool apply(ListMultipleModel& model);
 
-  // The text folded as searches compare it.
-  static std::string fold(std::string_view text);
-
  private:
   const std::vector<std::size_t>& orderedRows(const ListMultipleModel& model);
   std::int64_t dateOf(const std::string& text);
-  const char* find(const char* from, const char* to, std::size_t word) const;
-  bool matches(std::size_t id) const;
-  // Flags by row id: whether the row's text holds every word.
-  std::vector<char> rowsWithEveryWord() const;
-  // Whether every row that has the current words had the words matched last.
-  bool narrowsLastWords() const;
 
   int newPicture_;
   std::string text_;
-  std::vector<std::string> words_;
+  SearchQuery query_;
   bool onlyNew_ = false;
   ListOrder order_ = ListOrder::NewestFirst;
   SearchTexts texts_;
@@ -102,10 +91,6 @@ class ListFilter {
   ListOrder orderedBy_ = ListOrder::Feed;
   std::uint64_t orderedRevision_ = 0;
   std::size_t orderedRows_ = 0;
-  // The rows, in order, that had the words last matched (before "only new").
-  std::vector<std::size_t> matched_;
-  std::vector<std::string> matchedWords_;
-  bool matchedValid_ = false;
   // Dates read so far, by their text: a channel shown again reads none anew.
   std::unordered_map<std::string, std::int64_t> dates_;
 };

@@ -1,0 +1,272 @@
+#include "search/SearchIndex.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "base/DataLocations.h"
+#include "base/FileSystem.h"
+#include "search/IndexDatabase.h"
+
+namespace zp {
+namespace {
+
+// The tables of an empty index. The text table keeps its own copy of the
+// texts (FTS5's content), which rows need to be deleted one by one; prefixes
+// of two and three letters have indexes of their own, so that a word being
+// typed finds its matches at once.
+constexpr const char* kSchema =
+    "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT) WITHOUT ROWID;"
+    "CREATE TABLE channels(id INTEGER PRIMARY KEY, file TEXT NOT NULL UNIQUE,"
+    " address TEXT NOT NULL, title TEXT NOT NULL, size INTEGER NOT NULL,"
+    " mtime INTEGER NOT NULL);"
+    "CREATE TABLE news(id INTEGER PRIMARY KEY, channel INTEGER NOT NULL,"
+    " identity TEXT NOT NULL, print INTEGER NOT NULL, channelNo INTEGER NOT NULL,"
+    " itemNo INTEGER NOT NULL, date INTEGER NOT NULL, read INTEGER NOT NULL,"
+    " starred INTEGER NOT NULL);"
+    "CREATE INDEX news_of_channel ON news(channel);"
+    "CREATE VIRTUAL TABLE text USING fts5(title, author, categories, body,"
+    " tokenize='unicode61 remove_diacritics 2', prefix='2 3');";
+
+void configure(sqlite::Database& db) {
+  // One writer, readers beside it; a commit is durable at the next
+  // checkpoint, and a killed program leaves the last commit whole.
+  db.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;");
+}
+
+int layoutOf(sqlite::Database& db) {
+  sqlite::Statement version(db, "PRAGMA user_version");
+  return version.step() ? static_cast<int>(version.integer(0)) : -1;
+}
+
+void removeIndexFiles(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((path + suffix).c_str());
+}
+
+// A writable database with the index's tables; made anew when what is there
+// is not ours.
+sqlite::Database openForWriting(const std::string& path, bool& made) {
+  made = false;
+  // The log of a file deleted by hand would be read into the new one.
+  if (std::FILE* file = std::fopen(path.c_str(), "rb"))
+    std::fclose(file);
+  else
+    removeIndexFiles(path);
+  try {
+    sqlite::Database db(path, true);
+    configure(db);
+    const int layout = layoutOf(db);
+    if (layout == kIndexLayout) {
+      // The tables are all there and read (a damaged file fails here).
+      db.exec("SELECT count(*) FROM channels; SELECT rowid FROM text LIMIT 1;");
+      return db;
+    }
+    if (layout == 0) {
+      sqlite::Statement tables(db, "SELECT count(*) FROM sqlite_master");
+      if (tables.step() && tables.integer(0) == 0) {
+        db.exec(kSchema);
+        db.exec(("PRAGMA user_version=" + std::to_string(kIndexLayout)).c_str());
+        made = true;
+        return db;
+      }
+    }
+  } catch (const sqlite::Error&) {
+    // Damaged or not a database: made again below.
+  }
+  removeIndexFiles(path);
+  sqlite::Database db(path, true);
+  configure(db);
+  db.exec(kSchema);
+  db.exec(("PRAGMA user_version=" + std::to_string(kIndexLayout)).c_str());
+  made = true;
+  return db;
+}
+
+}  // namespace
+
+IndexStamp IndexStamp::of(const std::string& path) {
+  FileInfo info;
+  if (fileSystem().stat(path, info) || !info.regular) return {};
+  return {info.size, info.mtimeNs};
+}
+
+std::string searchIndexPath() { return programFolder() + "/Data/search.sqlite"; }
+
+std::string cacheFileName(const std::string& cachePath) {
+  const size_t slash = cachePath.rfind('/');
+  return slash == std::string::npos ? cachePath : cachePath.substr(slash + 1);
+}
+
+std::unique_ptr<SearchIndex> SearchIndex::open(const std::string& path, Access access) {
+  std::unique_ptr<SearchIndex> index(new SearchIndex);
+  index->path_ = path;
+  try {
+    if (access == Access::write) {
+      index->writer_ = std::make_unique<Writer>(openForWriting(path, index->made_));
+    } else {
+      std::FILE* exists = std::fopen(path.c_str(), "rb");
+      if (!exists) return nullptr;
+      std::fclose(exists);
+    }
+    sqlite::Database reader(path, access == Access::write);
+    if (layoutOf(reader) != kIndexLayout) return nullptr;
+    index->reader_ = std::make_unique<Reader>(std::move(reader));
+  } catch (const sqlite::Error&) {
+    return nullptr;
+  }
+  return index;
+}
+
+void SearchIndex::discard(const std::string& path) { removeIndexFiles(path); }
+
+SearchIndex::~SearchIndex() = default;
+
+bool SearchIndex::failed(const std::exception& e) {
+  if (const auto* error = dynamic_cast<const sqlite::Error*>(&e); error && error->damaged())
+    damaged_ = true;
+  return false;
+}
+
+bool SearchIndex::complete() {
+  std::lock_guard lock(readMutex_);
+  try {
+    sqlite::Statement query(reader_->db, "SELECT value FROM meta WHERE key='complete'");
+    return query.step() && query.text(0) == "1";
+  } catch (const std::exception& e) {
+    return failed(e);
+  }
+}
+
+void SearchIndex::setComplete() {
+  std::lock_guard lock(writeMutex_);
+  try {
+    writer_->db.exec("INSERT OR REPLACE INTO meta(key, value) VALUES('complete', '1')");
+  } catch (const std::exception& e) {
+    failed(e);
+  }
+}
+
+bool SearchIndex::indexChannel(const IndexedChannel& channel, const clsRSS* document,
+                               const std::optional<IndexStamp>& stamp) {
+  Batch batch(*this);
+  return batch.index(channel, document, stamp) && batch.commit();
+}
+
+bool SearchIndex::applyMarks(const std::string& cachePath, const std::vector<IndexedNews>& news,
+                             const IndexStamp& before, const IndexStamp& after) {
+  std::lock_guard lock(writeMutex_);
+  try {
+    sqlite::Transaction transaction(writer_->db);
+    if (!writer_->applyMarks(cacheFileName(cachePath), news, before, after)) return false;
+    transaction.commit();
+    return true;
+  } catch (const std::exception& e) {
+    return failed(e);
+  }
+}
+
+bool SearchIndex::removeChannel(const std::string& cachePath) {
+  Batch batch(*this);
+  return batch.remove(cachePath) && batch.commit();
+}
+
+std::optional<IndexStamp> SearchIndex::stampOf(const std::string& cachePath) {
+  std::lock_guard lock(writeMutex_);
+  try {
+    return writer_->stampOf(cacheFileName(cachePath));
+  } catch (const std::exception& e) {
+    failed(e);
+    return std::nullopt;
+  }
+}
+
+std::vector<std::string> SearchIndex::cacheFiles() {
+  std::lock_guard lock(writeMutex_);
+  try {
+    return writer_->cacheFiles();
+  } catch (const std::exception& e) {
+    failed(e);
+    return {};
+  }
+}
+
+SearchIndex::Batch::Batch(SearchIndex& index) : index_(index), lock_(index.writeMutex_) {
+  try {
+    index_.writer_->db.exec("BEGIN IMMEDIATE");
+  } catch (const std::exception& e) {
+    open_ = index_.failed(e);
+  }
+}
+
+SearchIndex::Batch::~Batch() {
+  if (!open_) return;
+  try {
+    index_.writer_->db.exec("ROLLBACK");
+  } catch (const std::exception&) {
+    // SQLite rolled back by itself.
+  }
+}
+
+bool SearchIndex::Batch::fail(const std::exception& e) {
+  try {
+    index_.writer_->db.exec("ROLLBACK");
+  } catch (const std::exception&) {
+    // SQLite rolled back by itself.
+  }
+  open_ = false;
+  return index_.failed(e);
+}
+
+bool SearchIndex::Batch::index(const IndexedChannel& channel, const clsRSS* document,
+                               const std::optional<IndexStamp>& stamp) {
+  if (!open_) return false;
+  try {
+    index_.writer_->indexChannel(channel, document,
+                                 stamp ? *stamp : IndexStamp::of(channel.cachePath));
+    return true;
+  } catch (const std::exception& e) {
+    return fail(e);
+  }
+}
+
+bool SearchIndex::Batch::remove(const std::string& cachePath) {
+  if (!open_) return false;
+  try {
+    index_.writer_->removeChannel(cacheFileName(cachePath));
+    return true;
+  } catch (const std::exception& e) {
+    return fail(e);
+  }
+}
+
+bool SearchIndex::Batch::commit() {
+  if (!open_) return false;
+  try {
+    index_.writer_->db.exec("COMMIT");
+    open_ = false;
+    return true;
+  } catch (const std::exception& e) {
+    return fail(e);
+  }
+}
+
+std::optional<std::vector<SearchHit>> SearchIndex::search(const SearchRequest& request) {
+  std::lock_guard lock(readMutex_);
+  try {
+    return reader_->search(request);
+  } catch (const std::exception& e) {
+    failed(e);
+    return std::nullopt;
+  }
+}
+
+std::optional<std::size_t> SearchIndex::count(const SearchRequest& request) {
+  std::lock_guard lock(readMutex_);
+  try {
+    return reader_->count(request);
+  } catch (const std::exception& e) {
+    failed(e);
+    return std::nullopt;
+  }
+}
+
+}  // namespace zp
