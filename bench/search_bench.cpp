@@ -167,7 +167,7 @@ std::vector<zp::FoldedNews> foldedArchive() {
   std::vector<Dated> all;
   for (const zp::IndexedChannel& channel : archive().channels) {
     zp::clsRSS document;
-    zp::readFeedFile(channel.cachePath, document);
+    if (!zp::readFeedFile(channel.cachePath, document)) std::abort();
     const std::string name = document.objColChannels.Item(1)->strTitle + " " + channel.address;
     for (const zp::IndexedNews& news : zp::indexedNewsOf(document)) {
       if (news.status == zp::Deleted) continue;
