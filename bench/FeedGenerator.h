@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BenchRandom.h"
 #include "feed/clsRSS.h"
 
 namespace zpbench {
@@ -206,19 +207,6 @@ class FeedGenerator {
  private:
   static constexpr std::time_t kNewest = 1710407565;  // Thu, 14 Mar 2024 09:12:45 UTC
   static constexpr int kNewestItem = 200000;
-
-  // splitmix64: cheap, and the same numbers on every machine.
-  struct Random {
-    uint64_t state;
-    explicit Random(uint64_t seed) : state(seed) {}
-    uint64_t next() {
-      uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-      return z ^ (z >> 31);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<uint64_t>(n)); }
-  };
 
   static constexpr std::string_view kWords[] = {
       "council",   "harbour",   "approves", "budget",    "for",        "new",        "school",

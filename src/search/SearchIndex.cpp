@@ -1,6 +1,7 @@
 #include "search/SearchIndex.h"
 
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "base/DataLocations.h"
@@ -33,6 +34,10 @@ void configure(sqlite::Database& db) {
   db.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;");
 }
 
+// FTS5 merges its segments as it writes: pages read and written again soon
+// stay in a cache of 64 MB rather than SQLite's 2 MB.
+void cacheForWriting(sqlite::Database& db) { db.exec("PRAGMA cache_size=-65536"); }
+
 int layoutOf(sqlite::Database& db) {
   sqlite::Statement version(db, "PRAGMA user_version");
   return version.step() ? static_cast<int>(version.integer(0)) : -1;
@@ -42,15 +47,15 @@ void removeIndexFiles(const std::string& path) {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((path + suffix).c_str());
 }
 
-// A writable database with the index's tables; made anew when what is there
-// is not ours.
-sqlite::Database openForWriting(const std::string& path, bool& made) {
-  made = false;
-  // The log of a file deleted by hand would be read into the new one.
-  if (std::FILE* file = std::fopen(path.c_str(), "rb"))
-    std::fclose(file);
-  else
-    removeIndexFiles(path);
+// The tables of an empty index, in an empty database.
+void makeTables(sqlite::Database& db) {
+  db.exec(kSchema);
+  db.exec(("PRAGMA user_version=" + std::to_string(kIndexLayout)).c_str());
+}
+
+// A writable database with the index's tables, or none when what is there
+// is not ours (damaged, not a database, another layout).
+std::optional<sqlite::Database> openOurs(const std::string& path, bool& made) {
   try {
     sqlite::Database db(path, true);
     configure(db);
@@ -60,25 +65,36 @@ sqlite::Database openForWriting(const std::string& path, bool& made) {
       db.exec("SELECT count(*) FROM channels; SELECT rowid FROM text LIMIT 1;");
       return db;
     }
-    if (layout == 0) {
-      sqlite::Statement tables(db, "SELECT count(*) FROM sqlite_master");
-      if (tables.step() && tables.integer(0) == 0) {
-        db.exec(kSchema);
-        db.exec(("PRAGMA user_version=" + std::to_string(kIndexLayout)).c_str());
-        made = true;
-        return db;
-      }
+    sqlite::Statement tables(db, "SELECT count(*) FROM sqlite_master");
+    if (layout == 0 && tables.step() && tables.integer(0) == 0) {
+      tables.reset();
+      makeTables(db);
+      made = true;
+      return db;
     }
   } catch (const sqlite::Error&) {
-    // Damaged or not a database: made again below.
+    // Made again by the caller.
   }
-  removeIndexFiles(path);
-  sqlite::Database db(path, true);
-  configure(db);
-  db.exec(kSchema);
-  db.exec(("PRAGMA user_version=" + std::to_string(kIndexLayout)).c_str());
-  made = true;
-  return db;
+  return std::nullopt;
+}
+
+sqlite::Database openForWriting(const std::string& path, bool& made) {
+  made = false;
+  // The log of a file deleted by hand would be read into the new one.
+  if (std::FILE* file = std::fopen(path.c_str(), "rb"))
+    std::fclose(file);
+  else
+    removeIndexFiles(path);
+  std::optional<sqlite::Database> db = openOurs(path, made);
+  if (!db) {
+    removeIndexFiles(path);
+    db.emplace(path, true);
+    configure(*db);
+    makeTables(*db);
+    made = true;
+  }
+  cacheForWriting(*db);
+  return std::move(*db);
 }
 
 }  // namespace
