@@ -55,7 +55,9 @@ Reading::Reading(ReadingHost& host, ProjectTree* tree, ListMultiple* list, Readi
       list_(list),
       pane_(pane),
       header_(header),
-      filterBar_(filterBar) {}
+      filterBar_(filterBar) {
+  pane_->setChannelPages([this](int page) { return channelPage(page); });
+}
 
 clsProject* Reading::project() const { return host_.readProject(); }
 
@@ -77,6 +79,7 @@ void Reading::showItem(const std::string& key, const QString& caption) {
     // Only the channel shown keeps its document (its rows lead into it).
     releaseDocument(previous, key);
     releaseDocument(std::exchange(heldKey_, {}), key);
+    dropShownPages();
     if ((item && item->intType == kFolder) || smartFolderOf(key)) {
       showManyChannels(key, caption);
     } else if (item && item->intType == kChannel && !fileExists(item->localPath())) {
@@ -254,7 +257,7 @@ void Reading::whenNewsReadable(const std::string& newsKey, std::function<void()>
             if (!item || page != pageGeneration_ || key != heldKey_) return;
             if (item->takeDocument(read->item) || item->documentIsCurrent()) then();
           });
-  job->setFuture(QtConcurrent::run([read = readJob(*channel, false)] {
+  job->setFuture(QtConcurrent::run([read = readJob(*channel)] {
     return std::shared_ptr<ShownChannel>(zp::readShownChannel(read));
   }));
 }
@@ -278,13 +281,13 @@ void Reading::showChannelWhenRead(const std::string& key, const QString& caption
             }
             takeShownChannel(key, caption, std::move(read));
           });
-  job->setFuture(QtConcurrent::run([read = readJob(*item, true)] {
+  job->setFuture(QtConcurrent::run([read = readJob(*item)] {
     return std::shared_ptr<ShownChannel>(zp::readShownChannel(read));
   }));
 }
 
-ShownChannelJob Reading::readJob(const clsItem& channel, bool withPage) const {
-  ShownChannelJob job = shownChannelJob(channel, withPage);
+ShownChannelJob Reading::readJob(const clsItem& channel) const {
+  ShownChannelJob job = shownChannelJob(channel);
   job.newPicture = picture::kNewNews;
   job.readPicture = picture::kReadNews;
   return job;
@@ -292,29 +295,24 @@ ShownChannelJob Reading::readJob(const clsItem& channel, bool withPage) const {
 
 void Reading::takeShownChannel(const std::string& key, const QString& caption,
                                std::shared_ptr<ShownChannel> read) {
-  std::string stagedPage;  // the page written there, unless shown
-  auto release = qScopeGuard([&read, &stagedPage] {
-    read->stagedPage = std::move(stagedPage);
-    releaseOffTheWindowThread(std::move(read));
-  });
+  auto release = qScopeGuard([&read] { releaseOffTheWindowThread(std::move(read)); });
   clsItem* item = project()->objColItems.Search(key);
   if (!item) return;
   // Unless the file changed meanwhile: then it is read here.
   if (item->takeDocument(read->item)) {
-    stagedPage = std::exchange(read->stagedPage, {});
     fillNewsList(*list_, std::move(read->rows));
   } else {
     project()->loadList(key, *list_, picture::kFolder, picture::kChannel, picture::kNewNews,
                         picture::kReadNews, picture::kWebPage);
   }
   filterBar_->listFilled(key);
-  showPage(key, caption, &stagedPage);
+  showPage(key, caption);
   sayLastOutcome(key);
   updateNavigation();
   selectAwaitedNews();
 }
 
-void Reading::showPage(const std::string& key, const QString& caption, std::string* stagedPage) {
+void Reading::showPage(const std::string& key, const QString& caption) {
   ++pageGeneration_;  // a folder's page still being written is not shown
   pageNewsKey_.clear();
   try {
@@ -322,15 +320,11 @@ void Reading::showPage(const std::string& key, const QString& caption, std::stri
     if (item && item->intType == kFolder) {
       showFolderPage(*item, caption);
       header_->setCaption(caption);
+    } else if (item && item->intType == kChannel) {
+      showChannelPage(*item, caption);
+      header_->setCaption(caption);
     } else if (!isNewsKey(key)) {
-      // A channel's page written on a worker from the document the item
-      // holds now is put in place; otherwise it is written here.
-      const bool staged = stagedPage && !stagedPage->empty() && item && item->intType == kChannel &&
-                          commitStagedFile(std::exchange(*stagedPage, {}), newsPagePath());
-      if (staged)
-        pane_->navigate(newsPagePath());
-      else if (!project() || !project()->loadHTML(key, *pane_))
-        cannotLoad(caption.toStdString());
+      if (!project() || !project()->loadHTML(key, *pane_)) cannotLoad(caption.toStdString());
       header_->setCaption(caption);
     } else if (openArticleOnSelect_) {
       whenNewsReadable(key, [this, key] { openArticle(key); });
@@ -485,11 +479,10 @@ void Reading::reloadShownChannel(bool withPage, int attempt) {
             refillShownChannel(taken ? &shown->rows : nullptr);
             // Only while the pane still shows this channel's page.
             if (!withPage || page != pageGeneration_) return;
-            showPage(key, header_->Caption(), taken ? &shown->stagedPage : nullptr);
+            showPage(key, header_->Caption());
           });
-  job->setFuture(QtConcurrent::run([read = readJob(*item, withPage)] {
-    return std::shared_ptr<ShownChannel>(readShownChannel(read));
-  }));
+  job->setFuture(QtConcurrent::run(
+      [read = readJob(*item)] { return std::shared_ptr<ShownChannel>(readShownChannel(read)); }));
 }
 
 void Reading::refillShownChannel(std::vector<NewsListRow>* rows) {
@@ -530,6 +523,7 @@ void Reading::refreshShownItem() {
 
 void Reading::clearShownItem() {
   list_->Clear();
+  dropShownPages();
   shownKey_.clear();
   filterBar_->listFilled("");
   header_->setCaption(QString::fromStdString(

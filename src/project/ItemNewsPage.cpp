@@ -5,6 +5,8 @@
 
 #include "base/DataLocations.h"
 #include "base/FileHelpers.h"
+#include "feed/ChannelPage.h"
+#include "feed/NewsKey.h"
 #include "feed/NewsPage.h"
 #include "feed/NewsPageLabels.h"
 #include "language/colLanguage.h"
@@ -19,14 +21,6 @@ namespace {
 std::function<std::string(const std::string&)>& pageDateText() {
   static std::function<std::string(const std::string&)> dateText;
   return dateText;
-}
-
-std::string replaceCount(std::string text, int count) {
-  const std::string value = std::to_string(count);
-  for (size_t at = text.find("%1"); at != std::string::npos;
-       at = text.find("%1", at + value.size()))
-    text.replace(at, 2, value);
-  return text;
 }
 
 }  // namespace
@@ -44,6 +38,8 @@ NewsPageLabels newsPageLabelsFromCatalogue() {
   labels.openArticle = lang.searchItem("colRSSItems", 6, "Abrir el artículo");
   labels.enclosures = lang.searchItem("colRSSItems", 7, "Archivos");
   labels.starred = lang.searchItem("colRSSItems", 8, "Destacada");
+  labels.moreNews = lang.searchItem("colRSSItems", 9, "... y %1 noticias más:");
+  labels.nextPage = lang.searchItem("colRSSItems", 10, "siguientes");
   labels.dateText = pageDateText();
   return labels;
 }
@@ -75,7 +71,8 @@ std::string writeFolderPage(const FolderPageJob& job) {
   writeNewsPageStart(out, job.title);
   for (const ChannelParticulars& channel : job.channels)
     for (const ChannelExcerpt& excerpt : channelExcerpt(channel))
-      writeChannelExcerpt(out, excerpt, job.labels, replaceCount(job.moreText, excerpt.more));
+      writeChannelExcerpt(out, excerpt, job.labels,
+                          withCount(job.moreText, static_cast<std::size_t>(excerpt.more)));
   writeNewsPageEnd(out);
   return std::move(out).str();
 }
@@ -89,10 +86,18 @@ std::string channelPageNotice(const clsItem& channel) {
 
 void writeChannelPage(std::ostream& out, const std::string& title, const clsRSS& document,
                       const std::string& selectionKey, const NewsPageLabels& labels,
-                      const std::string& notice) {
+                      const std::string& notice, const std::vector<PagedNews>* order, int page) {
   writeNewsPageStart(out, title);
   if (!notice.empty()) writeNewsPageNotice(out, notice);
-  document.writeHTML(out, selectionKey, labels);
+  if (splitNewsKey(selectionKey).size() > 1) {
+    document.writeHTML(out, selectionKey, labels);
+  } else if (order) {
+    writeChannelPageNews(out, document, *order, page, labels);
+  } else {
+    std::vector<PagedNews> newestFirst = newsNewestFirst(document);
+    putNewFirst(newestFirst);
+    writeChannelPageNews(out, document, newestFirst, page, labels);
+  }
   writeNewsPageEnd(out);
 }
 
@@ -107,16 +112,10 @@ std::string untitledNewsCaption() {
   return objLanguage().searchItem("colRSSItems", 5, "(sin título)");
 }
 
-ShownChannelJob shownChannelJob(const clsItem& channel, bool withPage) {
+ShownChannelJob shownChannelJob(const clsItem& channel) {
   ShownChannelJob job;
   job.channel = particularsOf(channel);
-  job.selectionKey = channel.strKey;
-  job.withPage = withPage;
   job.untitled = untitledNewsCaption();
-  if (withPage) {
-    job.labels = newsPageLabelsFromCatalogue();
-    job.notice = channelPageNotice(channel);
-  }
   return job;
 }
 
@@ -131,16 +130,6 @@ std::unique_ptr<ShownChannel> readShownChannel(const ShownChannelJob& job) {
     item.Clear();  // nothing to take: the window reads the file itself
     shown->rows.clear();
     return shown;
-  }
-  if (job.withPage) {
-    try {
-      std::ostringstream page;
-      writeChannelPage(page, job.channel.title, item.objRSS, job.selectionKey, job.labels,
-                       job.notice);
-      shown->stagedPage = stageFile(newsPagePath(), std::move(page).str());
-    } catch (const std::exception&) {
-      // No page: the window writes it itself.
-    }
   }
   return shown;
 }
