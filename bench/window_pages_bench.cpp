@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <chrono>
@@ -232,7 +233,10 @@ class Window {
     window->setMessageBox([](const QString&, bool) { return true; });
     window->siteIcons()->setEnabled(false);
     window->rowThumbnails()->setEnabled(false);
+    QObject::connect(window->readingPane(), &QWebEngineView::loadStarted,
+                     [this] { paneLoading = true; });
     QObject::connect(window->readingPane(), &QWebEngineView::loadFinished, [this] {
+      paneLoading = false;
       ++pagesLoaded;
       lastLoaded = Clock::now();
     });
@@ -265,7 +269,7 @@ class Window {
     runUntil(
         [&] {
           return window->reading()->shownKey() == key && window->newsList()->Count() == rows - 1 &&
-                 idle() && pagesLoaded > loadsBefore && !window->readingPane()->isLoading();
+                 idle() && pagesLoaded > loadsBefore && !paneLoading;
         },
         "the item to show");
   }
@@ -297,6 +301,7 @@ class Window {
   std::unique_ptr<zp::frmMain> window;
   EngineClock engine;
   int pagesLoaded = 0;
+  bool paneLoading = false;
   Clock::time_point lastLoaded;
 };
 

@@ -208,7 +208,11 @@ void Reading::fillManyRows(std::shared_ptr<std::vector<NewsListRow>> rows, std::
     return;
   }
   --channelReadsPending_;
-  (void)QtConcurrent::run([gone = std::move(rows)] {});  // what the rows left behind
+  // What the rows left behind, and what reading them freed, goes back.
+  (void)QtConcurrent::run([gone = std::move(rows)]() mutable {
+    gone.reset();
+    returnFreedMemory();
+  });
   filterBar_->listFilled(key);
   const int again = selectedKey.empty() ? -1 : list_->model().indexOfKey(selectedKey);
   list_->setSelectedIndex(again);
@@ -269,21 +273,52 @@ void Reading::showChannelWhenRead(const std::string& key, const QString& caption
   list_->Clear();
   header_->setCaption(caption);
   ++channelReadsPending_;
+  // The rows from the row cache and the document from the cache file, each
+  // on a worker: the list shows as soon as its rows are read, the page once
+  // the document is.
+  struct Arrival {
+    bool rowsRead = false, listed = false;
+    std::shared_ptr<ShownChannel> read;
+  };
+  auto arrival = std::make_shared<Arrival>();
+  auto current = [this, key, display = displayGeneration_] {
+    return host_.readProject() && display == displayGeneration_ && key == shownKey_;
+  };
+  auto finish = [this, arrival, current, key, caption] {
+    if (!arrival->rowsRead || !arrival->read) return;
+    --channelReadsPending_;
+    if (current())
+      takeShownChannel(key, caption, std::move(arrival->read), arrival->listed);
+    else
+      releaseOffTheWindowThread(std::move(arrival->read));  // another item is shown now
+  };
+  ShownChannelJob read = readJob(*item);
+  read.rowsFromRowCache = true;
+  auto* rows = new QFutureWatcher<std::optional<std::vector<NewsListRow>>>(this);
+  connect(rows, &QFutureWatcher<std::optional<std::vector<NewsListRow>>>::finished, this,
+          [this, rows, arrival, current, finish, key] {
+            rows->deleteLater();
+            std::optional<std::vector<NewsListRow>> listed = rows->future().takeResult();
+            arrival->rowsRead = true;
+            if (listed && current() && !arrival->read) {
+              fillNewsList(*list_, std::move(*listed));
+              filterBar_->listFilled(key);
+              arrival->listed = true;
+              updateNavigation();
+            }
+            (void)QtConcurrent::run([gone = std::move(listed)] {});
+            finish();
+          });
+  rows->setFuture(QtConcurrent::run([read] { return readShownRows(read); }));
   auto* job = new QFutureWatcher<std::shared_ptr<ShownChannel>>(this);
   connect(job, &QFutureWatcher<std::shared_ptr<ShownChannel>>::finished, this,
-          [this, job, key, caption, display = displayGeneration_] {
+          [job, arrival, finish] {
             job->deleteLater();
-            --channelReadsPending_;
-            std::shared_ptr<ShownChannel> read = job->future().takeResult();
-            if (!host_.readProject() || display != displayGeneration_ || key != shownKey_) {
-              releaseOffTheWindowThread(std::move(read));  // another item is shown now
-              return;
-            }
-            takeShownChannel(key, caption, std::move(read));
+            arrival->read = job->future().takeResult();
+            finish();
           });
-  job->setFuture(QtConcurrent::run([read = readJob(*item)] {
-    return std::shared_ptr<ShownChannel>(zp::readShownChannel(read));
-  }));
+  job->setFuture(QtConcurrent::run(
+      [read] { return std::shared_ptr<ShownChannel>(zp::readShownChannel(read)); }));
 }
 
 ShownChannelJob Reading::readJob(const clsItem& channel) const {
@@ -294,17 +329,18 @@ ShownChannelJob Reading::readJob(const clsItem& channel) const {
 }
 
 void Reading::takeShownChannel(const std::string& key, const QString& caption,
-                               std::shared_ptr<ShownChannel> read) {
+                               std::shared_ptr<ShownChannel> read, bool listed) {
   auto release = qScopeGuard([&read] { releaseOffTheWindowThread(std::move(read)); });
   clsItem* item = project()->objColItems.Search(key);
   if (!item) return;
-  // Unless the file changed meanwhile: then it is read here.
-  if (item->takeDocument(read->item)) {
+  // Unless the file changed meanwhile, or its rows could not be read: then
+  // they are read here.
+  const bool taken = item->takeDocument(read->item);
+  if (taken && !read->rows.empty())
     fillNewsList(*list_, std::move(read->rows));
-  } else {
+  else if (!taken || !listed)
     project()->loadList(key, *list_, picture::kFolder, picture::kChannel, picture::kNewNews,
                         picture::kReadNews, picture::kWebPage);
-  }
   filterBar_->listFilled(key);
   showPage(key, caption);
   sayLastOutcome(key);

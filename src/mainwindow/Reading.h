@@ -123,8 +123,10 @@ class Reading : public QObject {
   // Forgets the order of the channel page shown and what the list's search
   // and order derived from its rows: another item is shown.
   void dropShownPages();
+  // The channel's document read on a worker, its rows already listed
+  // (listed) or with it.
   void takeShownChannel(const std::string& key, const QString& caption,
-                        std::shared_ptr<ShownChannel> read);
+                        std::shared_ptr<ShownChannel> read, bool listed);
   // Writes a folder's page on a worker and shows it when it is done, unless
   // another page was asked for meanwhile.
   void showFolderPage(const clsItem& folder, const QString& caption);

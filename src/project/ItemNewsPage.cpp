@@ -12,6 +12,7 @@
 #include "language/colLanguage.h"
 #include "project/FailureText.h"
 #include "project/FolderPage.h"
+#include "project/RowCache.h"
 #include "project/ShownChannel.h"
 #include "project/clsItem.h"
 
@@ -123,15 +124,33 @@ std::unique_ptr<ShownChannel> readShownChannel(const ShownChannelJob& job) {
   auto shown = std::make_unique<ShownChannel>();
   clsItem& item = shown->item;
   channelItemOf(job.channel, item);
+  const bool rowsElsewhere =
+      job.rowsFromRowCache && rowCacheDescribes(item.rowsPath(), FileStamp::of(item.localPath()));
   if (!fileExists(item.localPath()) || !item.Load(false)) return shown;
   try {
-    shown->rows = item.objRSS.listRows(item.strKey, job.newPicture, job.readPicture, job.untitled);
+    if (!rowsElsewhere)
+      shown->rows =
+          item.objRSS.listRows(item.strKey, job.newPicture, job.readPicture, job.untitled);
   } catch (const std::exception&) {
     item.Clear();  // nothing to take: the window reads the file itself
     shown->rows.clear();
     return shown;
   }
   return shown;
+}
+
+std::optional<std::vector<NewsListRow>> readShownRows(const ShownChannelJob& job) {
+  clsItem item;
+  channelItemOf(job.channel, item);
+  std::optional<std::vector<CachedNews>> news = readRowCache(
+      item.rowsPath(), item.localPath(), [](const CachedNews& n) { return n.status != Deleted; });
+  if (!news) return std::nullopt;
+  std::vector<NewsListRow> rows;
+  rows.reserve(news->size());
+  for (CachedNews& n : *news)
+    rows.push_back(
+        listedRowOf(std::move(n), item.strKey, job.untitled, job.newPicture, job.readPicture));
+  return rows;
 }
 
 void setNewsPageDateText(std::function<std::string(const std::string&)> dateText) {

@@ -6,6 +6,7 @@
 // rows when they are done. Its page holds a bounded number of news: the
 // window writes it once the list has ordered them.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct ShownChannelJob {
   int newPicture = 0;
   int readPicture = 0;
   std::string untitled;  // the caption of a news without title or text
+  // Rows are made from the document only when the row cache does not
+  // describe the cache file (readShownRows reads them from there).
+  bool rowsFromRowCache = false;
 };
 
 struct ShownChannel {
@@ -40,8 +44,14 @@ NewsPageLabels newsPageLabelsFromCatalogue();
 // What reading needs, copied; on the window's thread (it asks the catalogue).
 ShownChannelJob shownChannelJob(const clsItem& channel);
 
-// On any thread.
+// On any thread. shown->rows is empty when the job takes its rows from the
+// row cache and that describes the cache file.
 std::unique_ptr<ShownChannel> readShownChannel(const ShownChannelJob& job);
+// The channel's rows from its row cache, as readShownChannel makes them from
+// the document, while the row cache describes the cache file; none
+// otherwise. Far quicker than reading the cache file: the list shows while
+// the document is still being read. On any thread.
+std::optional<std::vector<NewsListRow>> readShownRows(const ShownChannelJob& job);
 
 // A channel's news page: the notice when there is one, then its banner and
 // the news of page `page` (from 0) in order, by default new first, then
