@@ -49,6 +49,7 @@
 #include "BenchProgramFolder.h"
 #include "FeedGenerator.h"
 #include "base/DataLocations.h"
+#include "base/ProcessMemory.h"
 #include "controls/newslist/ListMultiple.h"
 #include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/NewsPageScheme.h"
@@ -198,13 +199,20 @@ std::string longDescription(const zpbench::FeedGenerator& gen, int n) {
   return text;
 }
 
-// A channel of news news, every fifth unread, its cache file written.
-zp::ChannelParticulars writeChannel(int index, int news) {
+// The project's channel index (from 0), of news news, without its news.
+zp::ChannelParticulars channelOf(int index, int news) {
   zp::clsItem item;
   item.intType = zp::kChannel;
   item.strKey = "RSS" + std::to_string(index + 2);
   item.strTitle = std::to_string(news) + " news";
   item.strURL = "http://127.0.0.1:9/channel" + std::to_string(index);
+  return zp::particularsOf(item);
+}
+
+// That channel's news, every fifth unread, its cache file written.
+void writeChannel(int index, int news) {
+  zp::clsItem item;
+  zp::channelItemOf(channelOf(index, news), item);
   zpbench::FeedGenerator gen;
   const int first = index * 200'000;
   zpbench::FeedGenerator::fill(item.objRSS, gen.items(first, news), false);
@@ -217,8 +225,9 @@ zp::ChannelParticulars writeChannel(int index, int news) {
     ++i;
   }
   if (!item.writeXML()) std::abort();
-  return zp::particularsOf(item);
 }
+
+std::vector<int> channelSizes(int largest) { return {1000, largest / 10, largest}; }
 
 using zpbench::makeProgramFolder;
 using zpbench::writeProject;
@@ -325,6 +334,7 @@ Click clickOn(Window& w, int position, int rows, const std::string& cacheFile) {
   w.engineIdle();
   Click click;
   click.readMs = readCacheFileMs(cacheFile);
+  zp::returnFreedMemory();  // the yardstick's tree is not the window's memory
   const double cpuBefore = w.engine.seconds();
   loads = w.pagesLoaded;
   const Clock::time_point start = Clock::now();
@@ -406,10 +416,23 @@ int main(int argc, char** argv) {
                              zp::platformHasGpu(QGuiApplication::platformName())));
   if (argc > 2 && std::string(argv[1]) == "idle")
     return idleMemory(std::string(argv[2]) == "folder");
+  // The channels are written by a process of their own: the window's then
+  // holds nothing of the hundreds of megabytes that making them takes.
+  if (argc > 3 && std::string(argv[1]) == "write") {
+    zp::setProgramFolder(argv[2]);
+    const std::vector<int> sizes = channelSizes(std::atoi(argv[3]));
+    for (std::size_t s = 0; s < sizes.size(); ++s) {
+      const Clock::time_point start = Clock::now();
+      writeChannel(static_cast<int>(s), sizes[s]);
+      std::fprintf(stderr, "Channel of %d news written in %.1f s\n", sizes[s],
+                   msSince(start) / 1e3);
+    }
+    return 0;
+  }
 
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   const int largest = argc > 2 ? std::max(1000, std::atoi(argv[2])) : 100'000;
-  const std::vector<int> sizes = {1000, largest / 10, largest};
+  const std::vector<int> sizes = channelSizes(largest);
   std::printf("Engine flags: %s\n", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").constData());
 
   const Memory empty = idleMemoryOf(argv[0], "empty");
@@ -423,33 +446,22 @@ int main(int argc, char** argv) {
   makeProgramFolder(dir);
   std::string items;
   std::vector<std::string> cacheFiles;
+  const std::string write =
+      std::string(argv[0]) + " write '" + dir.str() + "' " + std::to_string(largest);
+  if (std::system(write.c_str()) != 0) return 2;
   for (std::size_t s = 0; s < sizes.size(); ++s) {
-    const Clock::time_point start = Clock::now();
-    const zp::ChannelParticulars c = writeChannel(static_cast<int>(s), sizes[s]);
+    const zp::ChannelParticulars c = channelOf(static_cast<int>(s), sizes[s]);
     zp::clsItem item;
     zp::channelItemOf(c, item);
     cacheFiles.push_back(item.localPath());
-    std::printf("Channel of %d news written (%.0f MB) in %.1f s\n", sizes[s],
-                static_cast<double>(std::filesystem::file_size(item.localPath())) / 1e6,
-                msSince(start) / 1e3);
+    std::printf("Channel of %d news: cache file of %.0f MB\n", sizes[s],
+                static_cast<double>(std::filesystem::file_size(item.localPath())) / 1e6);
     items += "<rss><title>" + c.title + "</title><url>" + c.url + "</url></rss>";
   }
   Window w(dir, items);
 
-  // The clicks, smallest channel first in each repetition.
-  std::vector<std::vector<Click>> clicks(sizes.size());
-  for (int r = 0; r < repetitions; ++r)
-    for (std::size_t s = 0; s < sizes.size(); ++s) {
-      // Every fifth news is listed; none is deleted.
-      const Click c = clickOn(w, static_cast<int>(s) + 2, sizes[s], cacheFiles[s]);
-      clicks[s].push_back(c);
-      std::printf(
-          "%6d news, repetition %d: list %.0f ms (xmlReadFd %.0f ms, ratio %.2f), engine %.0f ms "
-          "of processor, idle %.0f ms after the page loaded\n",
-          sizes[s], r + 1, c.listMs, c.readMs, c.listMs / c.readMs, c.engineCpuMs, c.idleAfterMs);
-    }
-
-  // Memory: the small channel, then the largest, then the small one again.
+  // Memory, before anything else: the small channel, then the largest, then
+  // the small one again.
   auto showAndSettle = [&](int position, int rows) {
     const int loads = w.pagesLoaded;
     w.select(w.keyOf(position));
@@ -464,6 +476,21 @@ int main(int argc, char** argv) {
   const Memory before = showAndSettle(2, sizes[0]);
   const Memory large = showAndSettle(4, sizes[2]);
   const Memory after = showAndSettle(2, sizes[0]);
+  // The clicks, smallest channel first in one repetition, largest first in
+  // the next.
+  std::vector<std::vector<Click>> clicks(sizes.size());
+  for (int r = 0; r < repetitions; ++r)
+    for (std::size_t step = 0; step < sizes.size(); ++step) {
+      const std::size_t s = r % 2 ? sizes.size() - 1 - step : step;
+      // Every fifth news is listed; none is deleted.
+      const Click c = clickOn(w, static_cast<int>(s) + 2, sizes[s], cacheFiles[s]);
+      clicks[s].push_back(c);
+      std::printf(
+          "%6d news, repetition %d: list %.0f ms (xmlReadFd %.0f ms, ratio %.2f), engine %.0f ms "
+          "of processor, idle %.0f ms after the page loaded\n",
+          sizes[s], r + 1, c.listMs, c.readMs, c.listMs / c.readMs, c.engineCpuMs, c.idleAfterMs);
+    }
+
   std::printf("Memory (Pss): %d news shown: window %.1f MB, engine %.1f MB (%d processes)\n",
               sizes[0], before.windowMb, before.engineMb, before.engineProcesses);
   std::printf("              %d news shown: window %.1f MB, engine %.1f MB (%d processes)\n",
