@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FeedGenerator.h"
@@ -44,7 +45,8 @@ inline std::string folderChannelUrl(int c) {
 
 // Channel c's news as a channel in use holds them: every other one unread,
 // one in twenty deleted, one in twenty-five starred, one in four with a
-// thumbnail, each first seen an hour after its date.
+// thumbnail, each first seen an hour after its date. Their pictures are on a
+// closed port of 127.0.0.1: a page that shows them asks no other host.
 inline zp::ChannelParticulars writeFolderChannel(int c, std::int64_t firstSeen,
                                                  const std::string& url) {
   zp::clsItem item;
@@ -57,10 +59,14 @@ inline zp::ChannelParticulars writeFolderChannel(int c, std::int64_t firstSeen,
                       false);
   int i = 0;
   for (zp::clsRSSItem& it : item.objRSS.objColChannels.Item(1)->objColItems) {
+    constexpr std::string_view kPictures = "https://img.example.org/";
+    for (std::size_t at = it.strDescription.find(kPictures); at != std::string::npos;
+         at = it.strDescription.find(kPictures, at))
+      it.strDescription.replace(at, kPictures.size(), "http://127.0.0.1:9/");
     it.intStatus = i % 20 == 7 ? zp::Deleted : i % 2 ? zp::Read : zp::New;
     it.starred = i % 25 == 3;
     it.firstSeen = firstSeen - i * 60;
-    if (i % 4 == 1) it.thumbnail = "https://img.example.org/t/" + std::to_string(i) + ".jpg";
+    if (i % 4 == 1) it.thumbnail = "http://127.0.0.1:9/t/" + std::to_string(i) + ".jpg";
     ++i;
   }
   if (!item.writeXML()) std::abort();

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "BenchFolder.h"
+#include "BenchProgramFolder.h"
 #include "FeedGenerator.h"
 #include "base/DataLocations.h"
 #include "controls/newslist/ListMultiple.h"
@@ -124,24 +125,8 @@ struct Figures {
   }
 };
 
-// The bench's program folder, made the program's, with its own settings.
-void makeProgramFolder(const zp::test::TempDir& dir) {
-  zp::test::bypassProxies();
-  std::filesystem::create_directories(dir / "Data");
-  std::filesystem::create_directories(dir / "RSS");
-  // The news page's pictures, as a program folder has them.
-  std::filesystem::copy(std::filesystem::path(ZP_SOURCE_DIR) / "assets/Images", dir / "Images");
-  zp::setProgramFolder(dir.str());
-  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-}
-// The project: a web page that fails at once (the item shown at start-up),
-// then items.
-void writeProject(const zp::test::TempDir& dir, const std::string& items) {
-  zp::test::writeFile(dir / "Data/Velmora.xml",
-                      "<?xml version='1.0' encoding='iso-8859-1' ?>\r\n<NewsProject><webPage>"
-                      "<title>Page</title><url>http://127.0.0.1:9/</url></webPage>" +
-                          items + "</NewsProject>");
-}
+using zpbench::makeProgramFolder;
+using zpbench::writeProject;
 
 class Bench {
  public:
@@ -472,15 +457,7 @@ class FolderBench {
   // libxml2 alone building its tree from the same 200 cache files.
   double libxml2ReadMs() const {
     const Clock::time_point start = Clock::now();
-    for (const std::string& path : cacheFiles) {
-      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      xmlDocPtr doc = fd < 0 ? nullptr
-                             : xmlReadFd(fd, nullptr, nullptr,
-                                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-      if (fd >= 0) ::close(fd);
-      if (!doc) std::abort();
-      xmlFreeDoc(doc);
-    }
+    for (const std::string& path : cacheFiles) zpbench::readWithLibxml2(path);
     return since(start);
   }
 

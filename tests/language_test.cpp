@@ -375,6 +375,8 @@ const ShippedText kShippedTexts[] = {
     {"colRSSItems", 6, "Open the article"},
     {"colRSSItems", 7, "Files"},
     {"colRSSItems", 8, "Starred"},
+    {"colRSSItems", 9, "... and %1 more news:"},
+    {"colRSSItems", 10, "next"},
     {"AddChannel", 1, "Checking the address..."},
     {"AddChannel", 2, "The page announces several channels; choose one:"},
     {"AddChannel", 3,

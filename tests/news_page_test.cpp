@@ -11,9 +11,11 @@
 
 #include "base/DataLocations.h"
 #include "base/FileHelpers.h"
+#include "feed/ChannelPage.h"
 #include "feed/FeedReader.h"
 #include "feed/NewsPage.h"
 #include "feed/NewsPageLabels.h"
+#include "project/ShownChannel.h"
 #include "project/clsItem.h"
 #include "support/TestSupport.h"
 
@@ -79,39 +81,25 @@ TEST(NewsPage, ChannelPageLineForLine) {
             "Copyright:&nbsp;(c) me\r\n"
             "</DIV>\r\n"
             "</DIV>\r\n"
-            "<DIV class='itemList'>\r\n"
-            "<p></p>\r\n"
-            "<DIV class='itemTitle'>\r\n"
-            "<IMG src='Images/newFeedItem.gif'>\r\n"
-            "<A href='http://c/a'>A &amp; B</A>\r\n"
-            "</DIV>\r\n"
-            "<p></p>\r\n"
+            "<DIV class='itemList new'>\r\n"
+            "<DIV class='itemTitle'><A href='http://c/a'>A &amp; B</A></DIV>\r\n"
             "<DIV class='itemDescription'>\r\n"
             "<p>desc</p>\r\n"
             "</DIV>\r\n"
-            "<p></p>\r\n"
             "<DIV class='itemDetails'>\r\n"
             "Categoría:&nbsp;cat<BR>\r\n"
             "Autor:&nbsp;ann<BR>\r\n"
             "Fecha publicación:&nbsp;today<BR>\r\n"
             "</DIV>\r\n"
-            "<p></p>\r\n"
-            "<HR>\r\n"
-            "<DIV class='itemList'>\r\n"
-            "<p></p>\r\n"
-            "<DIV class='itemTitle'>\r\n"
-            "<IMG src='Images/readFeedItem.gif'>\r\n"
-            "<A href='http://c/b'>B</A>\r\n"
             "</DIV>\r\n"
-            "<p></p>\r\n"
+            "<DIV class='itemList'>\r\n"
+            "<DIV class='itemTitle'><A href='http://c/b'>B</A></DIV>\r\n"
             "<DIV class='itemDescription'>\r\n"
             "full\r\n"
             "</DIV>\r\n"
-            "<p></p>\r\n"
             "<DIV class='itemDetails'>\r\n"
             "</DIV>\r\n"
-            "<p></p>\r\n"
-            "<HR>\r\n");
+            "</DIV>\r\n");
 }
 
 TEST(NewsPage, FrameDeclaresUtf8AndEscapesTheTitle) {
@@ -424,6 +412,94 @@ TEST(NewsPage, EveryCharacterSurvivesAsUtf8) {
   EXPECT_NE(page.find(">中文 😀 ]]&gt; Grüße</A>"), std::string::npos);
   EXPECT_NE(page.find("<p>正文 🚀 ]]&gt;</p>"), std::string::npos);
   EXPECT_EQ(page.find('?'), std::string::npos);
+}
+
+// The titles of the news a page shows, in order, and its line to the next page.
+struct PageShown {
+  std::vector<std::string> titles;
+  std::string more;
+};
+PageShown shownOn(const std::string& page) {
+  PageShown shown;
+  const std::string title = "<DIV class='itemTitle'><A href='";
+  for (std::size_t at = page.find(title); at != std::string::npos; at = page.find(title, at + 1)) {
+    const std::size_t start = page.find("'>", at + title.size()) + 2;
+    shown.titles.push_back(page.substr(start, page.find("</A>", start) - start));
+  }
+  const std::size_t more = page.find("<DIV class='moreNews'>");
+  if (more != std::string::npos)
+    shown.more = page.substr(more + 22, page.find("</DIV>", more) - more - 22);
+  return shown;
+}
+
+// A channel's page shows 50 news at a time: its new news first, then the
+// others, each newest first (a date that does not read last), then how many
+// are left with a link to the next page on the page's own address. The order
+// is taken once: a news read since stays where it was, one deleted since is
+// left out, and every listed news shows on exactly one page.
+TEST(NewsPage, ChannelPagesShowFiftyNewsNewFirstInAStableOrder) {
+  clsItem item;
+  item.intType = kChannel;
+  item.strKey = "RSS4";
+  clsRSSChannel& ch = item.objRSS.objColChannels.Add();
+  ch.strTitle = "Long";
+  for (int n = 1; n <= 120; ++n) {
+    clsRSSItem& it = ch.objColItems.Add();
+    it.strTitle = "N" + std::to_string(n);
+    it.strLink = "http://l/" + std::to_string(n);
+    it.strPubDate = n == 7 ? "someday" : std::to_string(1700000000 + n * 3600);
+    it.intStatus = n == 5 ? Deleted : n % 10 == 0 ? New : Read;
+  }
+  std::vector<std::string> expected;
+  for (int n = 120; n >= 10; n -= 10) expected.push_back("N" + std::to_string(n));
+  for (int n = 119; n >= 1; --n)
+    if (n % 10 != 0 && n != 5 && n != 7) expected.push_back("N" + std::to_string(n));
+  expected.push_back("N7");
+
+  std::vector<PagedNews> order = newsNewestFirst(item.objRSS);
+  putNewFirst(order);
+  const NewsPageLabels labels = newsPageLabelsFromCatalogue();
+  auto page = [&](int number) {
+    std::ostringstream out;
+    writeChannelPage(out, "Long", item.objRSS, item.strKey, labels, "", &order, number);
+    return shownOn(out.str());
+  };
+  const struct {
+    int page;
+    std::size_t from, count;
+    const char* more;
+  } pages[] = {
+      {0, 0, 50, "... y 69 noticias más: <A href='?page=2'>siguientes</A>"},
+      {1, 50, 50, "... y 19 noticias más: <A href='?page=3'>siguientes</A>"},
+      {2, 100, 19, ""},
+      {3, 119, 0, ""},
+  };
+  for (const auto& p : pages) {
+    const PageShown shown = page(p.page);
+    EXPECT_EQ(shown.titles, std::vector<std::string>(expected.begin() + p.from,
+                                                     expected.begin() + p.from + p.count))
+        << "page " << p.page;
+    EXPECT_EQ(shown.more, p.more) << "page " << p.page;
+  }
+  // Without an order given (the command line's page), the same first page.
+  std::ostringstream first;
+  ASSERT_TRUE(item.writeHTML(first, "RSS4"));
+  EXPECT_EQ(shownOn(first.str()).titles, page(0).titles);
+  EXPECT_NE(first.str().find("<DIV class='itemList new'>\r\n<DIV class='itemTitle'><A "
+                             "href='http://l/120'>"),
+            std::string::npos);
+
+  // N120 read and N119 deleted after the order was taken.
+  ch.objColItems.Item(120)->intStatus = Read;
+  ch.objColItems.Item(119)->intStatus = Deleted;
+  std::ostringstream again;
+  writeChannelPage(again, "Long", item.objRSS, item.strKey, labels, "", &order, 0);
+  std::vector<std::string> now(expected.begin(), expected.begin() + 50);
+  now.erase(std::find(now.begin(), now.end(), "N119"));
+  EXPECT_EQ(shownOn(again.str()).titles, now);
+  EXPECT_NE(again.str().find("<DIV class='itemList'>\r\n<DIV class='itemTitle'><A "
+                             "href='http://l/120'>"),
+            std::string::npos);
 }
 
 // A folder's page shows each of its own channels in turn, read from their

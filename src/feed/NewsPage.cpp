@@ -83,7 +83,9 @@ void imageLine(std::ostream& out, const clsRSSChannel& ch) {
   out << " border='0' alt='" << escapeAttribute(img.strTitle) << "'></A>" << kEol;
 }
 
-void banner(std::ostream& out, const clsRSSChannel& ch, const NewsPageLabels& labels) {
+}  // namespace
+
+void writeChannelBanner(std::ostream& out, const clsRSSChannel& ch, const NewsPageLabels& labels) {
   line(out, "<DIV class='banner'>");
   imageLine(out, ch);
   line(out, "<SPAN class='channelName'>");
@@ -109,19 +111,15 @@ void banner(std::ostream& out, const clsRSSChannel& ch, const NewsPageLabels& la
   line(out, "</DIV>");
 }
 
-void itemBlock(std::ostream& out, const clsRSSItem& it, const NewsPageLabels& labels) {
-  line(out, "<DIV class='itemList'>");
-  line(out, "<p></p>");
-  line(out, "<DIV class='itemTitle'>");
-  line(out, it.intStatus == New ? "<IMG src='Images/newFeedItem.gif'>"
-                                : "<IMG src='Images/readFeedItem.gif'>");
-  out << "<A href='" << link(it.strLink, {}) << "'>" << escapeHtml(it.strTitle) << "</A>" << kEol;
-  line(out, "</DIV>");
-  line(out, "<p></p>");
+void writeNewsBlock(std::ostream& out, const clsRSSItem& it, const NewsPageLabels& labels) {
+  // Closed at its end, spaced and ruled by the stylesheet, its marker drawn
+  // by it: a block per news adds no depth and no element of its own.
+  line(out, it.intStatus == New ? "<DIV class='itemList new'>" : "<DIV class='itemList'>");
+  out << "<DIV class='itemTitle'><A href='" << link(it.strLink, {}) << "'>"
+      << escapeHtml(it.strTitle) << "</A></DIV>" << kEol;
   line(out, "<DIV class='itemDescription'>");
   line(out, pageHtml(it.strContent.empty() ? it.strDescription : it.strContent, it.strLink));
   line(out, "</DIV>");
-  line(out, "<p></p>");
   line(out, "<DIV class='itemDetails'>");
   if (!it.strCategory.empty())
     out << escapeHtml(labels.category) << "&nbsp;" << escapeHtml(it.strCategory);
@@ -135,11 +133,8 @@ void itemBlock(std::ostream& out, const clsRSSItem& it, const NewsPageLabels& la
     out << escapeHtml(labels.published) << "&nbsp;" << escapeHtml(labels.date(it.strPubDate))
         << "<BR>" << kEol;
   line(out, "</DIV>");
-  line(out, "<p></p>");
-  line(out, "<HR>");
+  line(out, "</DIV>");
 }
-
-}  // namespace
 
 void colRSSItems::writeHTML(std::ostream& out, std::string_view strKey,
                             const NewsPageLabels& labels) const {
@@ -147,7 +142,7 @@ void colRSSItems::writeHTML(std::ostream& out, std::string_view strKey,
   for (const clsRSSItem& it : *this) {
     if (parts.size() > 1 && it.strKey != parts.at(2)) continue;
     if (it.intStatus == Deleted) continue;
-    itemBlock(out, it, labels);
+    writeNewsBlock(out, it, labels);
   }
 }
 
@@ -156,7 +151,7 @@ void colRSSChannels::writeHTML(std::ostream& out, std::string_view strKey,
   auto parts = splitNewsKey(strKey);
   for (const clsRSSChannel& ch : *this) {
     if (parts.size() > 1 && ch.strKey != parts[1]) continue;
-    banner(out, ch, labels);
+    writeChannelBanner(out, ch, labels);
     ch.objColItems.writeHTML(out, strKey, labels);
   }
 }
@@ -192,8 +187,8 @@ std::vector<ChannelExcerpt> excerptOf(const clsRSS& rss, int perChannel) {
 
 void writeChannelExcerpt(std::ostream& out, const ChannelExcerpt& excerpt,
                          const NewsPageLabels& labels, std::string_view moreText) {
-  banner(out, excerpt.channel, labels);
-  for (const clsRSSItem& it : excerpt.channel.objColItems) itemBlock(out, it, labels);
+  writeChannelBanner(out, excerpt.channel, labels);
+  for (const clsRSSItem& it : excerpt.channel.objColItems) writeNewsBlock(out, it, labels);
   if (excerpt.more > 0) out << "<DIV class='moreNews'>" << escapeHtml(moreText) << "</DIV>" << kEol;
 }
 

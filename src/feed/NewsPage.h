@@ -21,6 +21,13 @@ void writeNewsPageNotice(std::ostream& out, std::string_view text);
 struct NewsPageLabels;
 class clsRSS;
 
+// A channel's banner: its picture, name, date, description and copyright.
+void writeChannelBanner(std::ostream& out, const clsRSSChannel& channel,
+                        const NewsPageLabels& labels);
+// The block of one news on a channel's or folder's page; a new one is of
+// class "new" beside "itemList".
+void writeNewsBlock(std::ostream& out, const clsRSSItem& news, const NewsPageLabels& labels);
+
 // A channel as its folder's page shows it: the banner's fields, the few news
 // shown (channel.objColItems, keys kept) and how many listed news are left out.
 // A folder's page stays small however many news its channels hold.

@@ -228,6 +228,10 @@ void NewsFilterBar::apply() {
   emit applied();
 }
 
+const std::vector<std::size_t>& NewsFilterBar::rowsInOrder() {
+  return filter_.rowsInOrder(list_->model());
+}
+
 void NewsFilterBar::startSearchTexts() {
   if (searchTexts_->isRunning()) return;  // its end applies the filter again
   searchTexts_->setFuture(QtConcurrent::run([source = ListFilter::searchSource(list_->model())] {

@@ -71,6 +71,11 @@ class NewsFilterBar : public QWidget {
   bool onlyNew() const { return filter_.onlyNew(); }
   // After the list was filled for key: another item starts without search words.
   void listFilled(const std::string& key);
+  // Every row id of the list in the order chosen, whatever the field and
+  // "only new" let through.
+  const std::vector<std::size_t>& rowsInOrder();
+  // Another item is shown: what was derived from the rows listed so far goes.
+  void forgetRows() { filter_.forgetRows(); }
   // Whether the search texts the words need are still being made, or the
   // index's results are still to come.
   bool pending() const;

@@ -23,8 +23,34 @@ QUrl NewsPageScheme::newsPageUrl() { return QUrl(QString(kScheme) + ":tempRSS.ht
 
 QUrl NewsPageScheme::helpPageUrl() { return QUrl(QString(kScheme) + ":help.html"); }
 
+namespace {
+
+struct ChannelPagesSource {
+  QPointer<QObject> owner;
+  NewsPageScheme::ChannelPages pages;
+};
+
+ChannelPagesSource& channelPagesSource() {
+  static ChannelPagesSource source;
+  return source;
+}
+
+}  // namespace
+
+void NewsPageScheme::setChannelPages(QObject* owner, ChannelPages pages) {
+  channelPagesSource() = {owner, owner ? std::move(pages) : ChannelPages()};
+}
+
+int NewsPageScheme::channelPageOf(const QUrl& url) {
+  if (url.scheme() != kScheme || url.path() != "tempRSS.html" || url.hasFragment()) return 0;
+  if (!url.hasQuery()) return 1;
+  static const QRegularExpression page("^page=([1-9][0-9]{0,6})$");
+  const QRegularExpressionMatch match = page.match(url.query());
+  return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
 QString NewsPageScheme::fileFor(const QUrl& url) {
-  if (url.scheme() != kScheme) return {};
+  if (url.scheme() != kScheme || url.hasQuery() || url.hasFragment()) return {};
   const QString path = url.path();
   if (path == "tempRSS.html") return QString::fromStdString(newsPagePath());
   // Only plain names directly in Images: no folders, no way up.
@@ -40,7 +66,22 @@ void NewsPageScheme::requestStarted(QWebEngineUrlRequestJob* job) {
     job->reply("text/html", body);
     return;
   }
-  const QString path = fileFor(job->requestUrl());
+  if (const int page = channelPageOf(job->requestUrl()); page > 1) {
+    const ChannelPagesSource& source = channelPagesSource();
+    std::optional<std::string> html;
+    if (source.owner && source.pages) html = source.pages(page - 1);
+    if (!html) {
+      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+      return;
+    }
+    auto* body = new QBuffer(job);
+    body->setData(QByteArray::fromStdString(*html));
+    job->reply("text/html", body);
+    return;
+  }
+  const QString path = channelPageOf(job->requestUrl()) == 1
+                           ? QString::fromStdString(newsPagePath())
+                           : fileFor(job->requestUrl());
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);

@@ -56,7 +56,9 @@ Reading::Reading(ReadingHost& host, ProjectTree* tree, ListMultiple* list, Readi
       list_(list),
       pane_(pane),
       header_(header),
-      filterBar_(filterBar) {}
+      filterBar_(filterBar) {
+  pane_->setChannelPages([this](int page) { return channelPage(page); });
+}
 
 clsProject* Reading::project() const { return host_.readProject(); }
 
@@ -78,6 +80,7 @@ void Reading::showItem(const std::string& key, const QString& caption) {
     // Only the channel shown keeps its document (its rows lead into it).
     releaseDocument(previous, key);
     releaseDocument(std::exchange(heldKey_, {}), key);
+    dropShownPages();
     if (host_.isFoundList(key)) {
       list_->Clear();
       filterBar_->listFilled(key);
@@ -214,7 +217,11 @@ void Reading::fillManyRows(std::shared_ptr<std::vector<NewsListRow>> rows, std::
     return;
   }
   --channelReadsPending_;
-  (void)QtConcurrent::run([gone = std::move(rows)] {});  // what the rows left behind
+  // What the rows left behind, and what reading them freed, goes back.
+  (void)QtConcurrent::run([gone = std::move(rows)]() mutable {
+    gone.reset();
+    returnFreedMemory();
+  });
   filterBar_->listFilled(key);
   const int again = selectedKey.empty() ? -1 : list_->model().indexOfKey(selectedKey);
   list_->setSelectedIndex(again);
@@ -263,7 +270,7 @@ void Reading::whenNewsReadable(const std::string& newsKey, std::function<void()>
             if (!item || page != pageGeneration_ || key != heldKey_) return;
             if (item->takeDocument(read->item) || item->documentIsCurrent()) then();
           });
-  job->setFuture(QtConcurrent::run([read = readJob(*channel, false)] {
+  job->setFuture(QtConcurrent::run([read = readJob(*channel)] {
     return std::shared_ptr<ShownChannel>(zp::readShownChannel(read));
   }));
 }
@@ -275,55 +282,82 @@ void Reading::showChannelWhenRead(const std::string& key, const QString& caption
   list_->Clear();
   header_->setCaption(caption);
   ++channelReadsPending_;
+  // The rows from the row cache and the document from the cache file, each
+  // on a worker: the list shows as soon as its rows are read, the page once
+  // the document is.
+  struct Arrival {
+    bool rowsRead = false, listed = false;
+    std::shared_ptr<ShownChannel> read;
+  };
+  auto arrival = std::make_shared<Arrival>();
+  auto current = [this, key, display = displayGeneration_] {
+    return host_.readProject() && display == displayGeneration_ && key == shownKey_;
+  };
+  auto finish = [this, arrival, current, key, caption] {
+    if (!arrival->rowsRead || !arrival->read) return;
+    --channelReadsPending_;
+    if (current())
+      takeShownChannel(key, caption, std::move(arrival->read), arrival->listed);
+    else
+      releaseOffTheWindowThread(std::move(arrival->read));  // another item is shown now
+  };
+  ShownChannelJob read = readJob(*item);
+  read.rowsFromRowCache = true;
+  auto* rows = new QFutureWatcher<std::optional<std::vector<NewsListRow>>>(this);
+  connect(rows, &QFutureWatcher<std::optional<std::vector<NewsListRow>>>::finished, this,
+          [this, rows, arrival, current, finish, key] {
+            rows->deleteLater();
+            std::optional<std::vector<NewsListRow>> listed = rows->future().takeResult();
+            arrival->rowsRead = true;
+            if (listed && current() && !arrival->read) {
+              fillNewsList(*list_, std::move(*listed));
+              filterBar_->listFilled(key);
+              arrival->listed = true;
+              updateNavigation();
+            }
+            (void)QtConcurrent::run([gone = std::move(listed)] {});
+            finish();
+          });
+  rows->setFuture(QtConcurrent::run([read] { return readShownRows(read); }));
   auto* job = new QFutureWatcher<std::shared_ptr<ShownChannel>>(this);
   connect(job, &QFutureWatcher<std::shared_ptr<ShownChannel>>::finished, this,
-          [this, job, key, caption, display = displayGeneration_] {
+          [job, arrival, finish] {
             job->deleteLater();
-            --channelReadsPending_;
-            std::shared_ptr<ShownChannel> read = job->future().takeResult();
-            if (!host_.readProject() || display != displayGeneration_ || key != shownKey_) {
-              releaseOffTheWindowThread(std::move(read));  // another item is shown now
-              return;
-            }
-            takeShownChannel(key, caption, std::move(read));
+            arrival->read = job->future().takeResult();
+            finish();
           });
-  job->setFuture(QtConcurrent::run([read = readJob(*item, true)] {
-    return std::shared_ptr<ShownChannel>(zp::readShownChannel(read));
-  }));
+  job->setFuture(QtConcurrent::run(
+      [read] { return std::shared_ptr<ShownChannel>(zp::readShownChannel(read)); }));
 }
 
-ShownChannelJob Reading::readJob(const clsItem& channel, bool withPage) const {
-  ShownChannelJob job = shownChannelJob(channel, withPage);
+ShownChannelJob Reading::readJob(const clsItem& channel) const {
+  ShownChannelJob job = shownChannelJob(channel);
   job.newPicture = picture::kNewNews;
   job.readPicture = picture::kReadNews;
   return job;
 }
 
 void Reading::takeShownChannel(const std::string& key, const QString& caption,
-                               std::shared_ptr<ShownChannel> read) {
-  std::string stagedPage;  // the page written there, unless shown
-  auto release = qScopeGuard([&read, &stagedPage] {
-    read->stagedPage = std::move(stagedPage);
-    releaseOffTheWindowThread(std::move(read));
-  });
+                               std::shared_ptr<ShownChannel> read, bool listed) {
+  auto release = qScopeGuard([&read] { releaseOffTheWindowThread(std::move(read)); });
   clsItem* item = project()->objColItems.Search(key);
   if (!item) return;
-  // Unless the file changed meanwhile: then it is read here.
-  if (item->takeDocument(read->item)) {
-    stagedPage = std::exchange(read->stagedPage, {});
+  // Unless the file changed meanwhile, or its rows could not be read: then
+  // they are read here.
+  const bool taken = item->takeDocument(read->item);
+  if (taken && !read->rows.empty())
     fillNewsList(*list_, std::move(read->rows));
-  } else {
+  else if (!taken || !listed)
     project()->loadList(key, *list_, picture::kFolder, picture::kChannel, picture::kNewNews,
                         picture::kReadNews, picture::kWebPage);
-  }
   filterBar_->listFilled(key);
-  showPage(key, caption, &stagedPage);
+  showPage(key, caption);
   sayLastOutcome(key);
   updateNavigation();
   selectAwaitedNews();
 }
 
-void Reading::showPage(const std::string& key, const QString& caption, std::string* stagedPage) {
+void Reading::showPage(const std::string& key, const QString& caption) {
   ++pageGeneration_;  // a folder's page still being written is not shown
   pageNewsKey_.clear();
   try {
@@ -331,15 +365,11 @@ void Reading::showPage(const std::string& key, const QString& caption, std::stri
     if (item && item->intType == kFolder) {
       showFolderPage(*item, caption);
       header_->setCaption(caption);
+    } else if (item && item->intType == kChannel) {
+      showChannelPage(*item, caption);
+      header_->setCaption(caption);
     } else if (!isNewsKey(key)) {
-      // A channel's page written on a worker from the document the item
-      // holds now is put in place; otherwise it is written here.
-      const bool staged = stagedPage && !stagedPage->empty() && item && item->intType == kChannel &&
-                          commitStagedFile(std::exchange(*stagedPage, {}), newsPagePath());
-      if (staged)
-        pane_->navigate(newsPagePath());
-      else if (!project() || !project()->loadHTML(key, *pane_))
-        cannotLoad(caption.toStdString());
+      if (!project() || !project()->loadHTML(key, *pane_)) cannotLoad(caption.toStdString());
       header_->setCaption(caption);
     } else if (openArticleOnSelect_) {
       whenNewsReadable(key, [this, key] { openArticle(key); });
@@ -498,11 +528,10 @@ void Reading::reloadShownChannel(bool withPage, int attempt) {
             refillShownChannel(taken ? &shown->rows : nullptr);
             // Only while the pane still shows this channel's page.
             if (!withPage || page != pageGeneration_) return;
-            showPage(key, header_->Caption(), taken ? &shown->stagedPage : nullptr);
+            showPage(key, header_->Caption());
           });
-  job->setFuture(QtConcurrent::run([read = readJob(*item, withPage)] {
-    return std::shared_ptr<ShownChannel>(readShownChannel(read));
-  }));
+  job->setFuture(QtConcurrent::run(
+      [read = readJob(*item)] { return std::shared_ptr<ShownChannel>(readShownChannel(read)); }));
 }
 
 void Reading::refillShownChannel(std::vector<NewsListRow>* rows) {
@@ -543,6 +572,7 @@ void Reading::refreshShownItem() {
 
 void Reading::clearShownItem() {
   list_->Clear();
+  dropShownPages();
   shownKey_.clear();
   filterBar_->listFilled("");
   header_->setCaption(QString::fromStdString(

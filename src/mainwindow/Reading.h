@@ -8,10 +8,12 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Status.h"
+#include "feed/ChannelPage.h"
 #include "project/ChannelRefresh.h"
 #include "project/FreshNews.h"
 #include "project/ShownChannel.h"
@@ -69,10 +71,13 @@ class Reading : public QObject {
   // Lists the item under key and shows its page; "" makes the next call show
   // its item afresh.
   void showItem(const std::string& key, const QString& caption);
-  // The page for the key in the reading pane. A channel's page already written
-  // on a worker (stagedPage, not empty) is put in place rather than written
-  // again; it is taken when used.
-  void showPage(const std::string& key, const QString& caption, std::string* stagedPage = nullptr);
+  // The page for the key in the reading pane. A channel's shows its first
+  // news in the order the list has them, new ones first; its next pages
+  // (channelPage) keep that order.
+  void showPage(const std::string& key, const QString& caption);
+  // Page `page` (from 0) of the channel page shown, or none when the pane
+  // no longer shows one.
+  std::optional<std::string> channelPage(int page) const;
   // Shows the channel's rows and page once its cache file is read: here when
   // it is small, else on a worker while the window goes on.
   void showChannelWhenRead(const std::string& key, const QString& caption);
@@ -119,9 +124,19 @@ class Reading : public QObject {
 
  private:
   // What a worker needs to read the channel for the list (and its page).
-  ShownChannelJob readJob(const clsItem& channel, bool withPage) const;
+  ShownChannelJob readJob(const clsItem& channel) const;
+  // Writes the first page of the channel's page, its news in the list's
+  // order, and shows it.
+  void showChannelPage(const clsItem& channel, const QString& caption);
+  // The channel's news as the list orders them, new ones first.
+  std::vector<PagedNews> listedOrder(const clsItem& channel) const;
+  // Forgets the order of the channel page shown and what the list's search
+  // and order derived from its rows: another item is shown.
+  void dropShownPages();
+  // The channel's document read on a worker, its rows already listed
+  // (listed) or with it.
   void takeShownChannel(const std::string& key, const QString& caption,
-                        std::shared_ptr<ShownChannel> read);
+                        std::shared_ptr<ShownChannel> read, bool listed);
   // Writes a folder's page on a worker and shows it when it is done, unless
   // another page was asked for meanwhile.
   void showFolderPage(const clsItem& folder, const QString& caption);
@@ -160,7 +175,9 @@ class Reading : public QObject {
   std::string pageNewsKey_;     // the news whose own page the pane shows
   std::string awaitedChannel_;  // showNewsWhenListed's channel, "" for none
   FreshNews awaitedNews_;
-  std::string heldKey_;          // a channel whose document a folder's list reads
+  std::string heldKey_;       // a channel whose document a folder's list reads
+  std::string pagedChannel_;  // the channel whose page the pane shows, pageOrder_ its news
+  std::vector<PagedNews> pageOrder_;
   int displayGeneration_ = 0;    // the latest click wins
   int pageGeneration_ = 0;       // the latest page asked for is the one shown
   int pagesPending_ = 0;         // folder pages being written off this thread

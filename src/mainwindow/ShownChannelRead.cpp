@@ -2,15 +2,15 @@
 
 #include <QtConcurrent>
 
-#include "base/FileHelpers.h"
+#include "base/ProcessMemory.h"
 
 namespace zp {
 
 void releaseOffTheWindowThread(std::shared_ptr<ShownChannel> shown) {
   if (!shown) return;
   (void)QtConcurrent::run([shown = std::move(shown)]() mutable {
-    if (!shown->stagedPage.empty()) deleteFile(shown->stagedPage);
     shown.reset();
+    returnFreedMemory();  // a large document's worth
   });
 }
 

@@ -6,8 +6,8 @@
 
 namespace zp {
 
-// Frees what a read leaves (the document the window's item gave up, a page
-// that was not shown) on a worker: ten thousand news take a while to free.
+// Frees what a read leaves (the document the window's item gave up, rows
+// not taken) on a worker: ten thousand news take a while to free.
 void releaseOffTheWindowThread(std::shared_ptr<ShownChannel> shown);
 
 }  // namespace zp

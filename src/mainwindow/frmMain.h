@@ -118,7 +118,7 @@ class frmMain : public QWidget, private OrganiseHost, private ReadingHost, priva
 
   // --- News list and reading pane (Reading) ----------------------------------
   void showItem(const std::string& key, const QString& caption);
-  void showPage(const std::string& key, const QString& caption, std::string* stagedPage = nullptr);
+  void showPage(const std::string& key, const QString& caption);
   Reading* reading() const { return reading_; }
   void deleteNews(const std::string& key);
 

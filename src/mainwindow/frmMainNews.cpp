@@ -22,8 +22,8 @@ void frmMain::showItem(const std::string& key, const QString& caption) {
   showSchedule();
 }
 
-void frmMain::showPage(const std::string& key, const QString& caption, std::string* stagedPage) {
-  reading_->showPage(key, caption, stagedPage);
+void frmMain::showPage(const std::string& key, const QString& caption) {
+  reading_->showPage(key, caption);
 }
 
 void frmMain::deleteNews(const std::string& key) {

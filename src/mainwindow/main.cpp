@@ -86,10 +86,10 @@ int main(int argc, char** argv) {
   zp::NewsPageScheme::registerScheme();
   QApplication app(argc, argv);
   // The desktop's palette is known now, and no page is made yet.
-  const QByteArray flags =
-      zp::webEngineFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
-                         qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"),
-                         QApplication::palette(), geteuid() == 0);
+  const QByteArray flags = zp::webEngineFlags(
+      qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
+      qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"), QApplication::palette(),
+      geteuid() == 0, zp::platformHasGpu(QGuiApplication::platformName()));
   if (!flags.isEmpty()) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
   QApplication::setApplicationName("Zorvik Pelrin");
   QApplication::setQuitOnLastWindowClosed(false);  // minimised to the tray, the window is hidden

@@ -43,13 +43,10 @@ std::vector<NewsListRow> readFolderNews(const FolderNewsJob& job) {
       std::erase_if(*news, [&](const CachedNews& n) { return !keep(n); });
     }
     const std::string& name = channel.title.empty() ? channel.url : channel.title;
-    for (CachedNews& n : *news) {
-      NewsListRow& row = rows.emplace_back(std::move(n.row));
-      if (row.caption.empty()) row.caption = job.untitled;
-      row.key = makeNewsKey(channel.key, n.channelKey, n.itemKey);
-      markNewsRow(row, n.status == New, job.newPicture, job.readPicture);
-      row.source = name;
-    }
+    for (CachedNews& n : *news)
+      rows.emplace_back(
+              listedRowOf(std::move(n), channel.key, job.untitled, job.newPicture, job.readPicture))
+          .source = name;
   }
   std::stable_sort(rows.begin(), rows.end(), [](const NewsListRow& a, const NewsListRow& b) {
     if (!a.instant || !b.instant) return a.instant && !b.instant;

@@ -5,11 +5,14 @@
 
 #include "base/DataLocations.h"
 #include "base/FileHelpers.h"
+#include "feed/ChannelPage.h"
+#include "feed/NewsKey.h"
 #include "feed/NewsPage.h"
 #include "feed/NewsPageLabels.h"
 #include "language/colLanguage.h"
 #include "project/FailureText.h"
 #include "project/FolderPage.h"
+#include "project/RowCache.h"
 #include "project/ShownChannel.h"
 #include "project/clsItem.h"
 
@@ -19,14 +22,6 @@ namespace {
 std::function<std::string(const std::string&)>& pageDateText() {
   static std::function<std::string(const std::string&)> dateText;
   return dateText;
-}
-
-std::string replaceCount(std::string text, int count) {
-  const std::string value = std::to_string(count);
-  for (size_t at = text.find("%1"); at != std::string::npos;
-       at = text.find("%1", at + value.size()))
-    text.replace(at, 2, value);
-  return text;
 }
 
 }  // namespace
@@ -44,6 +39,8 @@ NewsPageLabels newsPageLabelsFromCatalogue() {
   labels.openArticle = lang.searchItem("colRSSItems", 6, "Abrir el artículo");
   labels.enclosures = lang.searchItem("colRSSItems", 7, "Archivos");
   labels.starred = lang.searchItem("colRSSItems", 8, "Destacada");
+  labels.moreNews = lang.searchItem("colRSSItems", 9, "... y %1 noticias más:");
+  labels.nextPage = lang.searchItem("colRSSItems", 10, "siguientes");
   labels.dateText = pageDateText();
   return labels;
 }
@@ -75,7 +72,8 @@ std::string writeFolderPage(const FolderPageJob& job) {
   writeNewsPageStart(out, job.title);
   for (const ChannelParticulars& channel : job.channels)
     for (const ChannelExcerpt& excerpt : channelExcerpt(channel))
-      writeChannelExcerpt(out, excerpt, job.labels, replaceCount(job.moreText, excerpt.more));
+      writeChannelExcerpt(out, excerpt, job.labels,
+                          withCount(job.moreText, static_cast<std::size_t>(excerpt.more)));
   writeNewsPageEnd(out);
   return std::move(out).str();
 }
@@ -89,10 +87,18 @@ std::string channelPageNotice(const clsItem& channel) {
 
 void writeChannelPage(std::ostream& out, const std::string& title, const clsRSS& document,
                       const std::string& selectionKey, const NewsPageLabels& labels,
-                      const std::string& notice) {
+                      const std::string& notice, const std::vector<PagedNews>* order, int page) {
   writeNewsPageStart(out, title);
   if (!notice.empty()) writeNewsPageNotice(out, notice);
-  document.writeHTML(out, selectionKey, labels);
+  if (splitNewsKey(selectionKey).size() > 1) {
+    document.writeHTML(out, selectionKey, labels);
+  } else if (order) {
+    writeChannelPageNews(out, document, *order, page, labels);
+  } else {
+    std::vector<PagedNews> newestFirst = newsNewestFirst(document);
+    putNewFirst(newestFirst);
+    writeChannelPageNews(out, document, newestFirst, page, labels);
+  }
   writeNewsPageEnd(out);
 }
 
@@ -107,16 +113,10 @@ std::string untitledNewsCaption() {
   return objLanguage().searchItem("colRSSItems", 5, "(sin título)");
 }
 
-ShownChannelJob shownChannelJob(const clsItem& channel, bool withPage) {
+ShownChannelJob shownChannelJob(const clsItem& channel) {
   ShownChannelJob job;
   job.channel = particularsOf(channel);
-  job.selectionKey = channel.strKey;
-  job.withPage = withPage;
   job.untitled = untitledNewsCaption();
-  if (withPage) {
-    job.labels = newsPageLabelsFromCatalogue();
-    job.notice = channelPageNotice(channel);
-  }
   return job;
 }
 
@@ -124,25 +124,33 @@ std::unique_ptr<ShownChannel> readShownChannel(const ShownChannelJob& job) {
   auto shown = std::make_unique<ShownChannel>();
   clsItem& item = shown->item;
   channelItemOf(job.channel, item);
+  const bool rowsElsewhere =
+      job.rowsFromRowCache && rowCacheDescribes(item.rowsPath(), FileStamp::of(item.localPath()));
   if (!fileExists(item.localPath()) || !item.Load(false)) return shown;
   try {
-    shown->rows = item.objRSS.listRows(item.strKey, job.newPicture, job.readPicture, job.untitled);
+    if (!rowsElsewhere)
+      shown->rows =
+          item.objRSS.listRows(item.strKey, job.newPicture, job.readPicture, job.untitled);
   } catch (const std::exception&) {
     item.Clear();  // nothing to take: the window reads the file itself
     shown->rows.clear();
     return shown;
   }
-  if (job.withPage) {
-    try {
-      std::ostringstream page;
-      writeChannelPage(page, job.channel.title, item.objRSS, job.selectionKey, job.labels,
-                       job.notice);
-      shown->stagedPage = stageFile(newsPagePath(), std::move(page).str());
-    } catch (const std::exception&) {
-      // No page: the window writes it itself.
-    }
-  }
   return shown;
+}
+
+std::optional<std::vector<NewsListRow>> readShownRows(const ShownChannelJob& job) {
+  clsItem item;
+  channelItemOf(job.channel, item);
+  std::optional<std::vector<CachedNews>> news = readRowCache(
+      item.rowsPath(), item.localPath(), [](const CachedNews& n) { return n.status != Deleted; });
+  if (!news) return std::nullopt;
+  std::vector<NewsListRow> rows;
+  rows.reserve(news->size());
+  for (CachedNews& n : *news)
+    rows.push_back(
+        listedRowOf(std::move(n), item.strKey, job.untitled, job.newPicture, job.readPicture));
+  return rows;
 }
 
 void setNewsPageDateText(std::function<std::string(const std::string&)> dateText) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/FileSystem.h"
+#include "feed/NewsKey.h"
 #include "feed/clsRSS.h"
 
 namespace zp {
@@ -391,6 +392,15 @@ std::optional<std::vector<CachedNews>> readRowCache(
   });
   if (!whole) return std::nullopt;
   return news;
+}
+
+NewsListRow listedRowOf(CachedNews&& news, std::string_view itemKey, std::string_view untitled,
+                        int newPicture, int readPicture) {
+  NewsListRow row = std::move(news.row);
+  if (row.caption.empty()) row.caption = untitled;
+  row.key = makeNewsKey(itemKey, news.channelKey, news.itemKey);
+  markNewsRow(row, news.status == New, newPicture, readPicture);
+  return row;
 }
 
 }  // namespace zp

@@ -67,4 +67,10 @@ std::optional<std::vector<CachedNews>> readRowCache(
     const std::string& path, const std::string& cachePath,
     const std::function<bool(const CachedNews&)>& keep = nullptr);
 
+// The list's row of a news of the row cache of the project item itemKey,
+// taken from news: untitled is the caption of a news with neither title nor
+// text, the pictures those of a new and of a read news.
+NewsListRow listedRowOf(CachedNews&& news, std::string_view itemKey, std::string_view untitled,
+                        int newPicture, int readPicture);
+
 }  // namespace zp

@@ -20,6 +20,10 @@ TEST(ReadingPane, OnlyWebAddressesAndTheNewsPage) {
       {"about:blank", true, ""},
       {"zorvik:tempRSS.html", true, "/opt/zp/tempRSS.html"},
       {"zorvik:Images/newFeedItem.gif", true, "/opt/zp/Images/newFeedItem.gif"},
+      {"zorvik:tempRSS.html?page=2", true, ""},  // made when asked for, from no file
+      {"zorvik:tempRSS.html?page=0", false, ""},
+      {"zorvik:tempRSS.html?page=2&x=1", false, ""},
+      {"zorvik:Images/newFeedItem.gif?page=2", false, ""},
       {"zorvik:Images/../Data/Velmora.xml", false, ""},
       {"zorvik:Images/sub/x.gif", false, ""},
       {"zorvik:Data/Velmora.xml", false, ""},
@@ -37,28 +41,40 @@ TEST(ReadingPane, OnlyWebAddressesAndTheNewsPage) {
 }
 
 // A dark desktop gets dark news pages; the sandbox goes only for root, and
-// flags the user gave stay.
+// flags the user gave stay; one renderer serves the pane, and without a GPU
+// the engine's GPU side is off.
 TEST(ReadingPane, WebEngineFlagsFollowTheDesktop) {
   QPalette light, dark;
   light.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xEF));
   dark.setColor(QPalette::Window, QColor(0x2A, 0x2A, 0x2A));
+  const QByteArray one = "--renderer-process-limit=1";
   const struct {
     const char* name;
     const char* given;
-    bool givenSet, darkDesktop, root;
-    const char* flags;
+    bool givenSet, darkDesktop, root, gpu;
+    QByteArray flags;
   } cases[] = {
-      {"light user", "", false, false, false, ""},
-      {"light root", "", false, false, true, "--no-sandbox"},
-      {"dark user", "", false, true, false, "--force-dark-mode"},
-      {"dark root", "", false, true, true, "--no-sandbox --force-dark-mode"},
-      {"root with own flags", "--disable-gpu", true, false, true, "--disable-gpu"},
-      {"dark, said already", "--force-dark-mode", true, true, false, "--force-dark-mode"},
+      {"light user", "", false, false, false, true, one},
+      {"light root", "", false, false, true, true, "--no-sandbox " + one},
+      {"dark user", "", false, true, false, true, "--force-dark-mode " + one},
+      {"dark root", "", false, true, true, true, "--no-sandbox --force-dark-mode " + one},
+      {"root with own flags", "--disable-gpu", true, false, true, true, "--disable-gpu " + one},
+      {"dark, said already", "--force-dark-mode", true, true, false, true,
+       "--force-dark-mode " + one},
+      {"no GPU", "", false, false, false, false, one + " --disable-gpu"},
+      {"no GPU, said already", "--disable-gpu", true, false, false, false, "--disable-gpu " + one},
+      {"own renderer limit", "--renderer-process-limit=3", true, false, false, true,
+       "--renderer-process-limit=3"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(webEngineFlags(c.given, c.givenSet, c.darkDesktop ? dark : light, c.root),
-              QByteArray(c.flags))
+    EXPECT_EQ(webEngineFlags(c.given, c.givenSet, c.darkDesktop ? dark : light, c.root, c.gpu),
+              c.flags)
         << c.name;
+}
+
+TEST(ReadingPane, OnlyAPlatformThatDrawsCanLendTheEngineAGpu) {
+  for (const char* platform : {"offscreen", "minimal", "vnc"})
+    EXPECT_FALSE(platformHasGpu(platform)) << platform;
 }
 
 TEST(ReadingPane, NavigateRefusesOtherSchemesAndMapsTheNewsPageFile) {

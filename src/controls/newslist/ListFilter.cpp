@@ -59,6 +59,13 @@ SearchTexts ListFilter::buildSearchTexts(const SearchSource& source) {
   return built;
 }
 
+void ListFilter::forgetRows() {
+  texts_ = {};
+  ordered_ = {};
+  orderedValid_ = false;
+  dates_ = {};
+}
+
 std::int64_t ListFilter::dateOf(const std::string& text) {
   if (text.empty()) return kNoDate;
   auto it = dates_.find(text);

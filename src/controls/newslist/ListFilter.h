@@ -75,6 +75,15 @@ class ListFilter {
   // leaves the model alone and returns false.
   bool apply(ListMultipleModel& model);
 
+  // Every row id of the model in the chosen order, whatever the words and
+  // "only new" let through; valid until the rows or the order change.
+  const std::vector<std::size_t>& rowsInOrder(const ListMultipleModel& model) {
+    return orderedRows(model);
+  }
+  // Frees what was derived from the rows (search texts, order, dates read):
+  // the list shows another item's rows now.
+  void forgetRows();
+
  private:
   const std::vector<std::size_t>& orderedRows(const ListMultipleModel& model);
   std::int64_t dateOf(const std::string& text);

@@ -141,10 +141,12 @@ void ListMultipleModel::Clear() {
   empty_ = true;
   ++textRevision_;
   viewActive_ = false;
-  view_.clear();
-  viewPosition_.clear();
-  while (rows_.size() > 1) rows_.pop_back();
-  pendingKeys_.clear();
+  // The room of a long list is given back, not kept for the next one.
+  std::vector<std::size_t>().swap(view_);
+  std::vector<std::size_t>().swap(viewPosition_);
+  rows_.erase(rows_.begin() + 1, rows_.end());
+  rows_.shrink_to_fit();
+  std::vector<std::size_t>().swap(pendingKeys_);
   keyIndex_.clear();
   if (rows_[0].keyIndexed) keyIndex_.set(rows_[0].Key, 0);
   ++keysFreed_;

@@ -77,8 +77,9 @@ void RowKeyIndex::erase(const std::string& key) {
 }
 
 void RowKeyIndex::clear() {
-  if (size_ == 0) return;
-  std::fill(slots_.begin(), slots_.end(), Slot{});
+  // Given back rather than zeroed: a list of 100,000 rows left a table of
+  // megabytes behind for the small lists after it.
+  std::vector<Slot>().swap(slots_);
   size_ = 0;
 }
 
