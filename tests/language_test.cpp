@@ -562,6 +562,7 @@ const ShippedText kShippedTexts[] = {
     {"Search", 9, "Search the list (Ctrl+F): the search index is being prepared…"},
     {"Search", 10, "Found: %1"},
     {"Search", 11, "Search saved: %1"},
+    {"Search", 12, "Results for “%1” in all channels"},
 };
 
 TEST(ShippedLanguageFile, GivesEnglishForEveryText) {

@@ -570,6 +570,14 @@ void Reading::refreshShownItem() {
   updateNavigation();
 }
 
+void Reading::showFoundList(const QString& caption, bool pageAmongThem) {
+  header_->setCaption(caption);
+  if (pageAmongThem) return;
+  ++pageGeneration_;
+  pageNewsKey_.clear();
+  pane_->navigate("about:blank");
+}
+
 void Reading::clearShownItem() {
   list_->Clear();
   dropShownPages();

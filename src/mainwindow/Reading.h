@@ -93,6 +93,9 @@ class Reading : public QObject {
   void reloadManyChannels();
   // The view follows the project: the item shown is listed and shown again.
   void refreshShownItem();
+  // Search results over the item's list: the header names them, and a page
+  // not among them gives way to an empty pane.
+  void showFoundList(const QString& caption, bool pageAmongThem);
   // The item shown is gone: the list, header and pane are emptied.
   void clearShownItem();
   void selectNewsIndex(int index);

@@ -160,6 +160,13 @@ void frmMain::showFoundNews(const std::vector<SearchHit>& hits) {
   filterBar_->setResultsShown(true);
   const int again = selectedKey.empty() ? -1 : lsmRSS_->model().indexOfKey(selectedKey);
   lsmRSS_->setSelectedIndex(again);
+  // Results from every channel are not the item's: the header says what
+  // they are, and the item's page goes unless a news found is shown.
+  if (filterBar_->searchingIndex() && filterBar_->scope() == SearchScope::everything)
+    reading_->showFoundList(QString::fromStdString(objLanguage().searchItemValue(
+                                "Search", 12, "Resultados de «%1» en todos los canales",
+                                {filterBar_->field()->text().trimmed().toStdString()})),
+                            again >= 0);
   reading_->updateNavigation();
   setStatusText(QString::fromStdString(objLanguage().searchItemValue(
       "Search", 10, "Encontradas: %1", {std::to_string(lsmRSS_->model().Count() + 1)})));

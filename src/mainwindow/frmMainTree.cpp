@@ -131,6 +131,11 @@ void frmMain::onTreeRightButton(const QPoint& pos) {
     trvProjects_->clearSelection();
     trvProjects_->setCurrentItem(nullptr);
   }
+  // A saved search's menu acts on the search pointed at: it becomes the
+  // selected node first, so that its Delete never reaches a channel.
+  if (QTreeWidgetItem* pointed = trvProjects_->itemAt(pos);
+      pointed && savedSearches_->searchOf(ProjectTree::keyOf(pointed)))
+    trvProjects_->setCurrentItem(pointed);
   if (QTreeWidgetItem* node = trvProjects_->selectedNode();
       node && savedSearches_->searchOf(ProjectTree::keyOf(node))) {
     if (menusPopUp_) mnuSavedSearch_->popup(trvProjects_->viewport()->mapToGlobal(pos));

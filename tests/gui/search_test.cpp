@@ -8,9 +8,11 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QToolButton>
 
 #include "base/FileHelpers.h"
+#include "controls/header/InfoHeader.h"
 #include "controls/newslist/ListMultiple.h"
 #include "gui/support/WindowFixture.h"
 #include "mainwindow/NewsFilterBar.h"
@@ -104,8 +106,13 @@ TEST_F(Search, ScopeEverythingOrTheShownChannel) {
   const ListMultipleModel& list = w->newsList()->model();
   EXPECT_EQ(list.row(0).Source + ": " + list.row(0).Description, "Beta: After the storm, calm");
   EXPECT_EQ(list.row(1).Source + ": " + list.row(1).Description, "Alpha: Heavy rain");
+  // The header says the rows are every channel's, not the channel's; the
+  // channel's page is not left beside them.
+  EXPECT_NE(w->header()->Caption().indexOf("storm"), -1) << w->header()->Caption().toStdString();
+  EXPECT_FALSE(w->header()->Caption().startsWith("Alpha"));
   w->filterBar()->field()->setText("");
   EXPECT_TRUE(f.waitFor([&] { return rows() == "Market,Storm warning"; })) << rows();
+  EXPECT_TRUE(w->header()->Caption().startsWith("Alpha")) << w->header()->Caption().toStdString();
 }
 
 TEST_F(Search, FoundWordsMarkedOnTheNewsPage) {
@@ -159,9 +166,19 @@ TEST_F(Search, SavedSearchCountedKeptRenamedDeleted) {
   EXPECT_TRUE(f.waitFor([&] { return savedLines() == QStringList{"Weather (1)"}; }));
   EXPECT_EQ(readSavedSearches(savedSearchesPath()).searches.at(0).name, "Weather");
 
-  w->tree()->setCurrentItem(w->tree()->nodeByKey(key));
+  // Right-clicked while a channel is selected, its menu deletes the search,
+  // never the channel.
+  ASSERT_TRUE(f.showNode("Alpha"));
+  w->setMenusPopUp(false);
+  QTreeWidgetItem* savedNode = w->tree()->nodeByKey(key);
+  const QPoint at = w->tree()->visualItemRect(savedNode).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->tree()->viewport()->mapToGlobal(at),
+                    Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(w->tree()->viewport(), &press);
+  EXPECT_EQ(w->tree()->selectedNode(), savedNode);
   w->savedSearchMenu()->actions().at(1)->trigger();  // delete, asked and answered yes
   EXPECT_TRUE(savedLines().isEmpty());
+  EXPECT_NE(f.nodeTitled("Alpha"), nullptr);
   EXPECT_TRUE(readSavedSearches(savedSearchesPath()).searches.empty());
 }
 
