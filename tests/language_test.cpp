@@ -377,6 +377,7 @@ const ShippedText kShippedTexts[] = {
     {"colRSSItems", 8, "Starred"},
     {"colRSSItems", 9, "... and %1 more news:"},
     {"colRSSItems", 10, "next"},
+    {"colRSSItems", 11, "previous"},
     {"AddChannel", 1, "Checking the address..."},
     {"AddChannel", 2, "The page announces several channels; choose one:"},
     {"AddChannel", 3,

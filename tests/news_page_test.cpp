@@ -434,9 +434,10 @@ PageShown shownOn(const std::string& page) {
 
 // A channel's page shows 50 news at a time: its new news first, then the
 // others, each newest first (a date that does not read last), then how many
-// are left with a link to the next page on the page's own address. The order
-// is taken once: a news read since stays where it was, one deleted since is
-// left out, and every listed news shows on exactly one page.
+// are left with a link to the next page on the page's own address, and from
+// the second page on a link to the one before. The order is taken once: a
+// news read since stays where it was, one deleted since is left out, and
+// every listed news shows on exactly one page.
 TEST(NewsPage, ChannelPagesShowFiftyNewsNewFirstInAStableOrder) {
   clsItem item;
   item.intType = kChannel;
@@ -470,9 +471,11 @@ TEST(NewsPage, ChannelPagesShowFiftyNewsNewFirstInAStableOrder) {
     const char* more;
   } pages[] = {
       {0, 0, 50, "... y 69 noticias más: <A href='?page=2'>siguientes</A>"},
-      {1, 50, 50, "... y 19 noticias más: <A href='?page=3'>siguientes</A>"},
-      {2, 100, 19, ""},
-      {3, 119, 0, ""},
+      {1, 50, 50,
+       "<A href='?page=1'>anteriores</A> &middot; ... y 19 noticias más: <A "
+       "href='?page=3'>siguientes</A>"},
+      {2, 100, 19, "<A href='?page=2'>anteriores</A>"},
+      {3, 119, 0, "<A href='?page=3'>anteriores</A>"},
   };
   for (const auto& p : pages) {
     const PageShown shown = page(p.page);

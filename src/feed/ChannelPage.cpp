@@ -72,10 +72,17 @@ void writeChannelPageNews(std::ostream& out, const clsRSS& document,
           writeNewsBlock(out, *news, labels);
     ++channel;
   }
-  if (to < order.size())
-    out << "<DIV class='moreNews'>" << escapeHtml(withCount(labels.moreNews, order.size() - to))
-        << " <A href='?page=" << page + 2 << "'>" << escapeHtml(labels.nextPage)
-        << "</A></DIV>\r\n";
+  // "?page=N" counts pages from 1: page p's previous is N = p, its next p + 2.
+  const bool previous = page > 0, next = to < order.size();
+  if (!previous && !next) return;
+  out << "<DIV class='moreNews'>";
+  if (previous)
+    out << "<A href='?page=" << page << "'>" << escapeHtml(labels.previousPage) << "</A>"
+        << (next ? " &middot; " : "");
+  if (next)
+    out << escapeHtml(withCount(labels.moreNews, order.size() - to))
+        << " <A href='?page=" << page + 2 << "'>" << escapeHtml(labels.nextPage) << "</A>";
+  out << "</DIV>\r\n";
 }
 
 }  // namespace zp

@@ -37,7 +37,8 @@ int channelPageCount(std::size_t news);
 
 // Page `page` (from 0) of the channel's page, between the frame's start and
 // end: every channel's banner, each followed by its news of that page in
-// order; then, while news are left, labels.moreNews with their number and
+// order; then, after the first page, labels.previousPage as the link to the
+// page before, and while news are left, labels.moreNews with their number and
 // labels.nextPage as the link to the next page ("?page=N", N from 1, on the
 // page's own address). A news deleted or gone since is left out.
 void writeChannelPageNews(std::ostream& out, const clsRSS& document,

@@ -41,6 +41,7 @@ NewsPageLabels newsPageLabelsFromCatalogue() {
   labels.starred = lang.searchItem("colRSSItems", 8, "Destacada");
   labels.moreNews = lang.searchItem("colRSSItems", 9, "... y %1 noticias más:");
   labels.nextPage = lang.searchItem("colRSSItems", 10, "siguientes");
+  labels.previousPage = lang.searchItem("colRSSItems", 11, "anteriores");
   labels.dateText = pageDateText();
   return labels;
 }

@@ -114,6 +114,15 @@ TEST_F(ChannelPages, FiftyAtATimeInTheListsOrderAndTheNextThroughTheLink) {
             std::string::npos)
       << "the news read shows read where it was";
 
+  // Its first link leads back to the first page.
+  clicked = false;
+  w->readingPane()->page()->runJavaScript("document.querySelector('.moreNews a').click()",
+                                          QWebEngineScript::ApplicationWorld,
+                                          [&](const QVariant&) { clicked = true; });
+  ASSERT_TRUE(f.waitFor([&] { return clicked; }));
+  ASSERT_TRUE(loaded("zorvik:tempRSS.html?page=1"));
+  EXPECT_NE(shownHtml().find(">T001<"), std::string::npos);
+
   // Another channel shown: its pages follow it.
   ASSERT_TRUE(f.showNode("Other"));
   const std::optional<std::string> other = w->reading()->channelPage(0);
