@@ -59,6 +59,7 @@
 #include "mainwindow/SiteIcons.h"
 #include "mainwindow/WindowRefresh.h"
 #include "mainwindow/WindowSchedule.h"
+#include "mainwindow/WindowSearch.h"
 #include "mainwindow/frmMain.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
@@ -263,7 +264,7 @@ class Window {
   bool idle() const {
     return window->schedule()->loaded() && !window->refresh()->busy() &&
            !window->reading()->readingShownChannel() && !window->reading()->writingFolderPage() &&
-           !window->filterBar()->pending();
+           !window->filterBar()->pending() && !window->search()->preparing();
   }
   // Selects the node under key in the tree, as a click does.
   void select(const std::string& key) {

@@ -107,6 +107,7 @@ class IndexFollows : public ::testing::Test {
     setProgramFolder(dir.str());
     index = SearchIndex::open(searchIndexPath(), SearchIndex::Access::write);
     ASSERT_TRUE(index);
+    index->settle();  // as the window's, once its start-up sync is done
     follower = std::make_shared<IndexFollower>(index);
     setIndexFollower(follower);
   }

@@ -3,6 +3,7 @@
 #include <QFutureWatcher>
 #include <QtConcurrent>
 
+#include "base/ProcessMemory.h"
 #include "project/IndexFollower.h"
 #include "search/IndexSync.h"
 
@@ -46,6 +47,8 @@ void WindowSearch::start(const std::string& path, std::vector<IndexedChannel> ch
     // more pass (stamps only) takes in those written during the first.
     setIndexFollower(std::make_shared<IndexFollower>(prepared.index));
     syncIndex(*prepared.index, channels, stop.get());
+    prepared.index->settle();
+    returnFreedMemory();
     return prepared.index;
   }));
 }

@@ -1,5 +1,7 @@
 #include "search/SearchIndex.h"
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -140,6 +142,17 @@ bool SearchIndex::failed(const std::exception& e) {
   if (const auto* error = dynamic_cast<const sqlite::Error*>(&e); error && error->damaged())
     damaged_ = true;
   return false;
+}
+
+void SearchIndex::settle() {
+  std::lock_guard lock(writeMutex_);
+  if (!writer_) return;
+  try {
+    writer_->db.exec("PRAGMA cache_size=-2048");
+    sqlite3_db_release_memory(writer_->db.handle());
+  } catch (const std::exception& e) {
+    failed(e);
+  }
 }
 
 bool SearchIndex::complete() {

@@ -100,6 +100,10 @@ class SearchIndex {
   // is the one that answers.
   bool complete();
   void setComplete();
+  // The bulk of the writing is done (the start-up's sync): the page cache
+  // that made it fast shrinks to what a channel's update needs, and what it
+  // held goes back.
+  void settle();
   // A search or write found the file damaged: it is to be opened (and so
   // made) again.
   bool damaged() const { return damaged_.load(); }
