@@ -1,7 +1,9 @@
 #pragma once
 // A whole file mapped read-only into memory: its bytes read where they lie
 // in the system's page cache, without a copy of the file in the process's
-// own memory (the companion's parse of a large feed file).
+// own memory (the companion's parse of a large feed file). A file cut short
+// by another process while it is mapped ends this one (SIGBUS): it is for
+// files nobody writes meanwhile.
 #include <optional>
 #include <string>
 #include <string_view>
