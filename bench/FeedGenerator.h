@@ -8,6 +8,7 @@
 // Item n is always the same news, so a later feed can repeat the items of an
 // earlier one: that is what the merge bench needs. A revision of an item keeps
 // its link and guid but has a later date and a changed title.
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -74,6 +75,48 @@ class FeedGenerator {
     return rec;
   }
 
+  // The description of item n as a long article's teaser: 1 to 3 KB of HTML
+  // (paragraphs with emphasis, links, a picture, sometimes a list or a
+  // quotation, named entities), the lengths spread evenly over that range.
+  std::string longDescription(int n) const {
+    Random r(Random(static_cast<uint64_t>(n) ^ 0x10E6ull).next());
+    const std::string link = item(n).link;
+    const std::size_t target = 1024 + static_cast<std::size_t>(r.below(2048));
+    const std::size_t closing = 60 + link.size();  // the "Read more" paragraph
+    std::string out;
+    out += "<p><img src=\"https://img.example.org/" + std::to_string(n) +
+           ".jpg\" alt=\"\" width=\"640\" height=\"360\"/></p>";
+    while (out.size() + closing < target) {
+      switch (r.below(8)) {
+        case 0:
+          out += "<ul>";
+          for (int i = 0, k = 2 + r.below(3); i < k; ++i)
+            out += "<li>" + titleCase(sentence(r, 4 + r.below(6), false)) + "</li>";
+          out += "</ul>";
+          break;
+        case 1:
+          out += "<blockquote><p>&ldquo;" + titleCase(sentence(r, 8 + r.below(8), false)) +
+                 ".&rdquo;</p></blockquote>";
+          break;
+        default: {
+          out += "<p>";
+          for (int s = 0, k = 2 + r.below(3); s < k; ++s) {
+            if (s) out += ' ';
+            out += sentence(r, 8 + r.below(12), true);
+            if (r.below(4) == 0)
+              out += " <a href=\"https://news.example.org/topics/" +
+                     std::string(pick(r, kSections)) + "\">" + std::string(pick(r, kWords)) +
+                     "</a>";
+            if (r.below(5) == 0) out += " <em>" + std::string(pick(r, kPlaces)) + "</em>&nbsp;";
+          }
+          out += "</p>";
+        }
+      }
+    }
+    out += "<p><a href=\"" + link + "\">Read more &raquo;</a></p>";
+    return out;
+  }
+
   // Items first .. first + count - 1, newest first as feeds list them.
   std::vector<NewsRecord> items(int first, int count) const {
     std::vector<NewsRecord> out;
@@ -85,7 +128,7 @@ class FeedGenerator {
   // The feed as its server sends it: UTF-8 bytes with an XML declaration.
   std::string rss(const std::vector<NewsRecord>& news) const {
     std::string out;
-    out.reserve(news.size() * 1100 + 2048);
+    out.reserve(news.size() * 700 + 2048 + descriptionBytes(news));
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<rss version=\"2.0\" xmlns:content=\"http://purl.org/rss/1.0/modules/content/\" "
@@ -128,11 +171,24 @@ class FeedGenerator {
     return out;
   }
 
-  // The same news as an Atom 1.0 feed: html summaries (escaped, and every
-  // fourth one as xhtml markup), relative links under an xml:base.
-  std::string atom(const std::vector<NewsRecord>& news) const {
+  // Items as items() gives them, with longDescription() as descriptions.
+  std::vector<NewsRecord> longItems(int first, int count) const {
+    std::vector<NewsRecord> out = items(first, count);
+    int n = first + count - 1;
+    for (NewsRecord& rec : out) rec.description = longDescription(n--);
+    return out;
+  }
+
+  // How atom() writes every fourth summary.
+  enum class FourthSummary { xhtmlTitle, cdataHtml };
+
+  // The same news as an Atom 1.0 feed: html summaries, relative links under
+  // an xml:base. Every fourth summary is either xhtml markup holding the
+  // title or the html description in a CDATA section; the others escaped.
+  std::string atom(const std::vector<NewsRecord>& news,
+                   FourthSummary fourth = FourthSummary::xhtmlTitle) const {
     std::string out;
-    out.reserve(news.size() * 1300 + 2048);
+    out.reserve(news.size() * 900 + 2048 + descriptionBytes(news));
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<feed xmlns=\"http://www.w3.org/2005/Atom\" xml:lang=\"en-GB\" "
@@ -153,7 +209,9 @@ class FeedGenerator {
       out += "    <author><name>";
       escape(out, rec.author);
       out += "</name></author>\n    <category term=\"" + rec.category + "\"/>\n";
-      if (++i % 4 == 0) {
+      if (++i % 4 == 0 && fourth == FourthSummary::cdataHtml) {
+        out += "    <summary type=\"html\"><![CDATA[" + rec.description + "]]></summary>\n";
+      } else if (i % 4 == 0) {
         out += "    <summary type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\"><p>";
         escape(out, rec.title);
         out += "</p></div></summary>\n";
@@ -247,6 +305,13 @@ class FeedGenerator {
     if (r.below(9) == 0) out += " <b>(update)</b>";
     out += r.below(10) == 0 ? " & more." : ".";
     return out;
+  }
+
+  // Room for the descriptions once escaped.
+  static std::size_t descriptionBytes(const std::vector<NewsRecord>& news) {
+    std::size_t bytes = 0;
+    for (const NewsRecord& rec : news) bytes += rec.description.size();
+    return bytes + bytes / 4;
   }
 
   static std::string titleCase(std::string s) {

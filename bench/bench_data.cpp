@@ -1,9 +1,11 @@
 // The data of the whole-process benches (the scripts in bench/).
 //
-//   bench_data feed FILE NEWS [--short]
+//   bench_data feed FILE NEWS [--short|--long] [--atom]
 //     a generated RSS 2.0 feed of NEWS items (FeedGenerator.h); --short cuts
 //     every description to 40 bytes (about 560 bytes an item), so that a
-//     feed of many items stays below the 32 MB a download may have
+//     feed of many items stays below the 32 MB a download may have; --long
+//     gives every item a description of 1 to 3 KB of HTML; --atom writes the
+//     news as Atom 1.0 (with --long, every fourth summary in CDATA)
 //   bench_data folder DIR folder|top CHANNELS NEWS [--no-page]
 //     a project of many channels, each with a cache file of generated news
 //     (read states as in a cache file in use) and its side file, either all
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FeedGenerator.h"
@@ -30,29 +33,40 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: bench_data feed FILE NEWS [--short]\n"
+               "usage: bench_data feed FILE NEWS [--short|--long] [--atom]\n"
                "       bench_data folder DIR folder|top CHANNELS NEWS [--no-page]\n");
   return 2;
 }
 
-int feed(const std::string& path, int news, bool shortItems) {
+int feed(const std::string& path, int news, const std::vector<std::string>& flags) {
+  auto has = [&](std::string_view flag) {
+    return std::find(flags.begin(), flags.end(), flag) != flags.end();
+  };
+  for (const std::string& flag : flags)
+    if (flag != "--short" && flag != "--long" && flag != "--atom") return usage();
   zpbench::FeedGenerator generator;
-  std::vector<zpbench::NewsRecord> items = generator.items(0, news);
-  if (shortItems) {
+  const bool longItems = has("--long");
+  std::vector<zpbench::NewsRecord> items =
+      longItems ? generator.longItems(0, news) : generator.items(0, news);
+  if (has("--short")) {
     for (zpbench::NewsRecord& item : items) {
       std::size_t cut = std::min<std::size_t>(40, item.description.size());
       while (cut > 0 && static_cast<unsigned char>(item.description[cut]) >= 0x80) --cut;
       item.description.resize(cut);  // never inside a character
     }
   }
-  return zp::writeFileAtomically(path, generator.rss(items)) ? 0 : 1;
+  using Fourth = zpbench::FeedGenerator::FourthSummary;
+  const std::string text =
+      has("--atom") ? generator.atom(items, longItems ? Fourth::cdataHtml : Fourth::xhtmlTitle)
+                    : generator.rss(items);
+  return zp::writeFileAtomically(path, text) ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if ((argc == 4 || argc == 5) && std::string(argv[1]) == "feed")
-    return feed(argv[2], std::atoi(argv[3]), argc == 5 && std::string(argv[4]) == "--short");
+  if (argc >= 4 && std::string(argv[1]) == "feed")
+    return feed(argv[2], std::atoi(argv[3]), std::vector<std::string>(argv + 4, argv + argc));
   if (argc < 6 || std::string(argv[1]) != "folder") return usage();
   const std::string layout = argv[3];
   const int channels = std::atoi(argv[4]), news = std::atoi(argv[5]);

@@ -105,5 +105,5 @@ XML
   printf '  %-34s %8s   %10s KB\n' "idle process (tree)" "" "$idle"
   echo "  refresh / newsboat: time $(ratio "$ours_s" "$theirs_s"), peak memory $(ratio "$ours_kb" "$theirs_kb") (goal <= 1)"
   echo "  refresh memory above the idle process / (cache file + feed): $(ratio "$above" $((cache + size))) (goal <= 3)"
-  echo "  parse / xmllint: time $(ratio "$parse_s" "$xmllint_s") (goal <= 1.5), peak memory $(ratio "$parse_kb" "$xmllint_kb") (goal <= 2)"
+  echo "  parse / xmllint: time $(ratio "$parse_s" "$xmllint_s") (goal <= 1.3), peak memory $(ratio "$parse_kb" "$xmllint_kb") (goal <= 1.5)"
 done

@@ -132,6 +132,33 @@ TEST_F(Cli, ParsePrintsTheChannelsAsJson) {
   EXPECT_NE(bad.err.find("Not well-formed at line 1"), std::string::npos);
 }
 
+TEST_F(Cli, ParseEscapesTextsAsJsonDumpDoes) {
+  std::string everyPlace;  // a quote, then a backslash, at each place of an eight-byte word
+  for (int k = 0; k < 10; ++k) everyPlace += std::string(k, 'x') + (k % 2 ? "\\" : "\"");
+  struct Case {
+    const char* name;
+    std::string written;  // the title's text in the feed
+    std::string read;
+  };
+  const Case cases[] = {
+      {"quotes and backslashes", "say \"no\" to C:\\dir\\", "say \"no\" to C:\\dir\\"},
+      {"blanks written as escapes", "a&#9;b&#13;c&#10;d", "a\tb\rc\nd"},
+      {"text beyond ASCII as it is", "café 中文 😀 ünïcödé", "café 中文 😀 ünïcödé"},
+      {"escapes at every place of a word", everyPlace, everyPlace},
+  };
+  std::string feed = "<rss><channel>";
+  for (const Case& c : cases) feed += "<item><title>" + c.written + "</title></item>";
+  test::writeFile(dir / "feed.xml", feed + "</channel></rss>");
+  Outcome r = run("parse '" + (dir / "feed.xml").string() + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto json = nlohmann::json::parse(r.out);
+  EXPECT_EQ(r.out, json.dump(2) + "\n");
+  const auto& items = json["channels"][0]["items"];
+  ASSERT_EQ(items.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(items[i]["strTitle"], cases[i].read) << cases[i].name;
+}
+
 TEST_F(Cli, RefreshAndPage) {
   test::writeFile(dir / "feed.xml",
                   "<rss><channel><title>T</title>"

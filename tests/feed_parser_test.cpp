@@ -69,6 +69,44 @@ TEST(FeedParser, FieldsByLocalNameLastOneWins) {
   EXPECT_EQ(ch.objColItems.Item(2)->strContent, "");  // "encoded" needs the content prefix
 }
 
+// libxml2 hands a field's text over in pieces (each reference on its own,
+// text on both sides of an element); the field gets all of them, in order.
+TEST(FeedParser, AFieldGetsAllThePiecesOfItsText) {
+  const struct {
+    const char* name;
+    const char* document;
+    const char* titles;       // of the items, "|" between them
+    const char* description;  // of the first item
+  } cases[] = {
+      {"references between the text",
+       "<rss><channel><item><title>a &amp; b &lt; c</title><description>&lt;p&gt;x &amp;amp; "
+       "y&lt;/p&gt;</description></item></channel></rss>",
+       "a & b < c", "<p>x &amp; y</p>"},
+      {"text on both sides of elements",
+       "<rss><channel><item><title>A<b>B</b>C</title><description>x<p>y</p>z</description>"
+       "</item></channel></rss>",
+       "ABC", "x<p>y</p>z"},
+      {"an item that recovery puts inside a field",
+       "<rss><channel><item><title>a<item><title>b</title></item>c</title></item></channel></rss>",
+       "ac|b", ""},
+      {"a document cut off inside a field",
+       "<rss><channel><item><description>d</description><title>abc &amp; def", "abc & def", "d"},
+  };
+  for (const auto& c : cases) {
+    clsRSS rss;
+    FeedReadOptions options;
+    options.fetched = true;
+    static_cast<void>(readFeed(c.document, rss, options));
+    ASSERT_EQ(rss.objColChannels.Count(), 1) << c.name;
+    std::string titles;
+    for (const clsRSSItem& it : rss.objColChannels.Item(1)->objColItems)
+      titles += (titles.empty() ? "" : "|") + it.strTitle;
+    EXPECT_EQ(titles, c.titles) << c.name;
+    EXPECT_EQ(rss.objColChannels.Item(1)->objColItems.Item(1)->strDescription, c.description)
+        << c.name;
+  }
+}
+
 TEST(FeedParser, ParsingAppendsAndNeverClears) {
   clsRSS rss;
   ASSERT_EQ(parseFile("atom.xml", rss), 0);

@@ -4,12 +4,14 @@
 // fail as a full disk, a read-only folder or a failing disk would. The file
 // helpers (base/FileHelpers.h), the cache files' stamps and the clean-up of
 // the program folder are written on it; each operation gives the system's
-// error, or none. Four go around it with calls of their own: the password
+// error, or none. Five go around it with calls of their own: the password
 // key (outside the program folder, kept by project/PasswordVault), the
 // program's lock file (a lock needs a real descriptor), the peek at the
-// head of a cache file for its site's address (a read of a few kilobytes)
-// and the row cache's read marks rewritten in place (project/RowCache: a
-// failure there leaves a row cache that is ignored, never wrong rows).
+// head of a cache file for its site's address (a read of a few kilobytes),
+// the row cache's read marks rewritten in place (project/RowCache: a
+// failure there leaves a row cache that is ignored, never wrong rows) and
+// the companion's parse of a feed file, which maps it (base/MappedFile.h)
+// and reads it through the file helpers when it cannot.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace zp {
 namespace {
@@ -106,14 +107,43 @@ std::string_view utf8PrefixOfAtMost(std::string_view text, std::size_t max) {
 }
 
 bool isValidUtf8(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
+  // The well-formed sequences of Unicode's table 3-7, checked in place: a
+  // feed's whole text passes here, and its fields again.
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+  while (p < end) {
+    // Runs of ASCII, most of any feed, eight bytes at a time.
+    if (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        p += 8;
+        continue;
+      }
     }
-    size_t before = i;
-    decode(bytes, i);
-    if (i == before + 1) return false;  // decode gives a lone byte for anything invalid
+    const unsigned char b = *p;
+    if (b < 0x80) {
+      ++p;
+    } else if (b < 0xC2) {
+      return false;  // a continuation byte first, or an overlong form of ASCII
+    } else if (b < 0xE0) {
+      if (end - p < 2 || !continuation(p[1])) return false;
+      p += 2;
+    } else if (b < 0xF0) {
+      if (end - p < 3 || !continuation(p[1]) || !continuation(p[2])) return false;
+      if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] >= 0xA0))
+        return false;  // overlong, or a surrogate
+      p += 3;
+    } else if (b < 0xF5) {
+      if (end - p < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
+        return false;
+      if ((b == 0xF0 && p[1] < 0x90) || (b == 0xF4 && p[1] >= 0x90))
+        return false;  // overlong, or beyond U+10FFFF
+      p += 4;
+    } else {
+      return false;
+    }
   }
   return true;
 }

@@ -295,6 +295,12 @@ void AtomReader::endElement(XmlEventReader& reader) {
       break;
     }
     case Level::construct: {
+      if (f.kind == Kind::html && f.as == As::html) {
+        // Copied, not moved: the buffer keeps its room for the next one, and
+        // the text takes no more memory than it needs.
+        f.target->assign(buffer_);
+        break;
+      }
       std::string raw = f.kind == Kind::markup ? withoutWrappingDiv(reader.takeCapturedMarkup())
                                                : std::move(buffer_);
       Kind kind = f.kind;

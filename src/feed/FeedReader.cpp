@@ -42,6 +42,9 @@ class FeedDispatcher : public XmlEventHandler {
   void characters(std::string_view text) override {
     if (format_) format_->characters(text);
   }
+  void endOfDocument() {
+    if (format_) format_->endOfDocument();
+  }
 
   bool rootSeen() const { return rootSeen_; }
   bool recognised() const { return format_ != nullptr; }
@@ -98,6 +101,7 @@ Status readFeed(std::string_view bytes, clsRSS& rss, const FeedReadOptions& opti
       FeedDispatcher dispatcher(rss, options);
       result = XmlEventReader(dispatcher, xmlOptions)
                    .read(prepared ? std::string_view(prepared->text) : bytes);
+      dispatcher.endOfDocument();
       rootSeen = dispatcher.rootSeen();
       recognised = dispatcher.recognised();
       htmlRoot = dispatcher.htmlRoot();

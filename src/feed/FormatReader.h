@@ -16,6 +16,9 @@ class FormatReader {
   virtual void characters(std::string_view text) = 0;
   // The root element has ended: what depends on the whole document.
   virtual void finish() {}
+  // The reading has stopped, at the end of the document or before (recovery
+  // may stop inside open elements): what was read must be in the model.
+  virtual void endOfDocument() {}
 };
 
 }  // namespace zp

@@ -177,7 +177,15 @@ void RssReader::fieldChild(const XmlStartTag& tag, Frame& f) {
   f.level = Level::fieldMarkup;
 }
 
+void RssReader::flushText() {
+  if (!textField_) return;
+  textField_->append(text_);
+  text_.clear();
+  textField_ = nullptr;
+}
+
 void RssReader::startElement(const XmlStartTag& tag, XmlEventReader& reader) {
+  flushText();
   Frame f = frames_.empty() ? Frame{} : frames_.back();
   const Level parent = f.level;
   f.level = Level::ignored;
@@ -246,6 +254,7 @@ void RssReader::finishChannel(const Frame& f) {
 }
 
 void RssReader::endElement(XmlEventReader& reader) {
+  flushText();
   if (frames_.empty()) return;
   Frame& f = frames_.back();
   if (f.level == Level::item) {
@@ -266,10 +275,15 @@ void RssReader::endElement(XmlEventReader& reader) {
 void RssReader::characters(std::string_view text) {
   if (frames_.empty()) return;
   Frame& f = frames_.back();
-  if (f.markup)
+  if (f.markup) {
     f.markup->text(text);
-  else if (f.text)
-    f.text->append(text);
+  } else if (f.text) {
+    if (textField_ != f.text) {
+      flushText();
+      textField_ = f.text;
+    }
+    text_.append(text);
+  }
 }
 
 }  // namespace zp

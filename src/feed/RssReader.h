@@ -50,6 +50,7 @@ class RssReader : public FormatReader {
   void startElement(const XmlStartTag& tag, XmlEventReader& reader) override;
   void endElement(XmlEventReader& reader) override;
   void characters(std::string_view text) override;
+  void endOfDocument() override { flushText(); }
 
  private:
   // markup: xhtml:body, captured whole; fieldMarkup: an element in a field
@@ -100,6 +101,7 @@ class RssReader : public FormatReader {
   void finishItem(const Frame& f);
   void finishChannel(const Frame& f);
   clsRSSChannel* lastChannel() const;
+  void flushText();
 
   clsRSS& rss_;
   Placement placement_;
@@ -107,6 +109,11 @@ class RssReader : public FormatReader {
   std::string documentUrl_;
   std::vector<Frame> frames_;
   std::deque<Deferred> deferred_;
+  // A field's text comes in many pieces (libxml2 reports every reference on
+  // its own); they are gathered here and appended to the field in one piece
+  // at the next tag, so the field is allocated once and no larger than its text.
+  std::string text_;
+  std::string* textField_ = nullptr;  // the field text_ belongs to
 };
 
 }  // namespace zp
