@@ -45,6 +45,27 @@ IndexSyncOutcome syncIndex(SearchIndex& index, const std::vector<IndexedChannel>
     failed = failed || !batch.commit();
   }
 
+  if (index.building()) {
+    // No one waits for this writer and nothing is lost if it stops half way:
+    // one transaction, each channel written as soon as it is read.
+    {
+      SearchIndex::Batch batch(index);
+      for (const IndexedChannel* channel : distinct) {
+        if (stopped(stop) || failed) break;
+        const IndexStamp stamp = IndexStamp::of(channel->cachePath);
+        if (stamp.size < 0) continue;
+        clsRSS document;
+        const bool readable = readFeedFile(channel->cachePath, document).isOk();
+        ++outcome.read;
+        failed = !batch.index(*channel, readable ? &document : nullptr, stamp);
+      }
+      failed = failed || stopped(stop) || !batch.commit();
+    }
+    outcome.complete = !failed;
+    if (outcome.complete) index.setComplete();
+    return outcome;
+  }
+
   std::vector<Pending> pending;
   int pendingNews = 0;
   auto flush = [&] {
@@ -76,9 +97,25 @@ IndexReady prepareIndex(const std::string& path, const std::vector<IndexedChanne
                         const std::atomic<bool>* stop) {
   IndexReady ready;
   for (int attempt = 0; attempt < 2; ++attempt) {
+    ready.outcome = {};
+    // An index to make from nothing is made whole beside the old one and
+    // then put in its place; should that fail, it is made in place.
+    if (!SearchIndex::holdsComplete(path)) {
+      if (std::unique_ptr<SearchIndex> built = SearchIndex::build(path)) {
+        ready.outcome = syncIndex(*built, channels, stop);
+        const bool whole = ready.outcome.complete && !built->damaged();
+        if (!whole) SearchIndex::abandon(std::move(built));
+        if (stopped(stop)) return {};
+        if (!whole || !SearchIndex::publish(std::move(built))) ready.outcome = {};
+      }
+    }
     ready.index = SearchIndex::open(path, SearchIndex::Access::write);
     if (!ready.index) return ready;
-    ready.outcome = syncIndex(*ready.index, channels, stop);
+    // What changed while the index was being made.
+    const IndexSyncOutcome since = syncIndex(*ready.index, channels, stop);
+    ready.outcome.read += since.read;
+    ready.outcome.removed += since.removed;
+    ready.outcome.complete = since.complete;
     if (!ready.index->damaged()) break;
     ready.index.reset();
     SearchIndex::discard(path);

@@ -38,6 +38,22 @@ void configure(sqlite::Database& db) {
 // stay in a cache of 64 MB rather than SQLite's 2 MB.
 void cacheForWriting(sqlite::Database& db) { db.exec("PRAGMA cache_size=-65536"); }
 
+// A build writes a file no one else opens and that is thrown away unless
+// it is finished: no log, no waiting for the disk, no lock taken again.
+void configureBuild(sqlite::Database& db) {
+  db.exec(
+      "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
+      " PRAGMA cache_size=-131072; PRAGMA temp_store=MEMORY;");
+}
+
+bool exists(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file) std::fclose(file);
+  return file != nullptr;
+}
+
+std::string buildingPath(const std::string& path) { return path + ".building"; }
+
 int layoutOf(sqlite::Database& db) {
   sqlite::Statement version(db, "PRAGMA user_version");
   return version.step() ? static_cast<int>(version.integer(0)) : -1;
@@ -81,10 +97,7 @@ std::optional<sqlite::Database> openOurs(const std::string& path, bool& made) {
 sqlite::Database openForWriting(const std::string& path, bool& made) {
   made = false;
   // The log of a file deleted by hand would be read into the new one.
-  if (std::FILE* file = std::fopen(path.c_str(), "rb"))
-    std::fclose(file);
-  else
-    removeIndexFiles(path);
+  if (!exists(path)) removeIndexFiles(path);
   std::optional<sqlite::Database> db = openOurs(path, made);
   if (!db) {
     removeIndexFiles(path);
@@ -118,10 +131,8 @@ std::unique_ptr<SearchIndex> SearchIndex::open(const std::string& path, Access a
   try {
     if (access == Access::write) {
       index->writer_ = std::make_unique<Writer>(openForWriting(path, index->made_));
-    } else {
-      std::FILE* exists = std::fopen(path.c_str(), "rb");
-      if (!exists) return nullptr;
-      std::fclose(exists);
+    } else if (!exists(path)) {
+      return nullptr;
     }
     sqlite::Database reader(path, access == Access::write);
     if (layoutOf(reader) != kIndexLayout) return nullptr;
@@ -134,6 +145,52 @@ std::unique_ptr<SearchIndex> SearchIndex::open(const std::string& path, Access a
 
 void SearchIndex::discard(const std::string& path) { removeIndexFiles(path); }
 
+bool SearchIndex::holdsComplete(const std::string& path) {
+  if (!exists(path)) return false;
+  try {
+    sqlite::Database db(path, true);
+    if (layoutOf(db) != kIndexLayout) return false;
+    sqlite::Statement complete(db, "SELECT value FROM meta WHERE key='complete'");
+    return complete.step() && complete.text(0) == "1";
+  } catch (const sqlite::Error&) {
+    return false;
+  }
+}
+
+std::unique_ptr<SearchIndex> SearchIndex::build(const std::string& path) {
+  std::unique_ptr<SearchIndex> index(new SearchIndex);
+  index->path_ = path;
+  index->building_ = buildingPath(path);
+  index->made_ = true;
+  removeIndexFiles(index->building_);
+  try {
+    sqlite::Database db(index->building_, true);
+    configureBuild(db);
+    makeTables(db);
+    index->writer_ = std::make_unique<Writer>(std::move(db));
+  } catch (const sqlite::Error&) {
+    removeIndexFiles(index->building_);
+    return nullptr;
+  }
+  return index;
+}
+
+bool SearchIndex::publish(std::unique_ptr<SearchIndex> built) {
+  const std::string from = built->building_, to = built->path_;
+  built.reset();  // closed: everything written is in the file
+  // The log of the file replaced would be read into this one.
+  removeIndexFiles(to);
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  removeIndexFiles(from);
+  return false;
+}
+
+void SearchIndex::abandon(std::unique_ptr<SearchIndex> built) {
+  const std::string file = built->building_;
+  built.reset();
+  removeIndexFiles(file);
+}
+
 SearchIndex::~SearchIndex() = default;
 
 bool SearchIndex::failed(const std::exception& e) {
@@ -144,6 +201,7 @@ bool SearchIndex::failed(const std::exception& e) {
 
 bool SearchIndex::complete() {
   std::lock_guard lock(readMutex_);
+  if (!reader_) return false;  // a build
   try {
     sqlite::Statement query(reader_->db, "SELECT value FROM meta WHERE key='complete'");
     return query.step() && query.text(0) == "1";
@@ -267,6 +325,7 @@ bool SearchIndex::Batch::commit() {
 
 std::optional<std::vector<SearchHit>> SearchIndex::search(const SearchRequest& request) {
   std::lock_guard lock(readMutex_);
+  if (!reader_) return std::nullopt;
   try {
     return reader_->search(request);
   } catch (const std::exception& e) {
@@ -277,6 +336,7 @@ std::optional<std::vector<SearchHit>> SearchIndex::search(const SearchRequest& r
 
 std::optional<std::size_t> SearchIndex::count(const SearchRequest& request) {
   std::lock_guard lock(readMutex_);
+  if (!reader_) return std::nullopt;
   try {
     return reader_->count(request);
   } catch (const std::exception& e) {

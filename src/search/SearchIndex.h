@@ -88,11 +88,28 @@ class SearchIndex {
   // Deletes the index file (with its -wal and -shm), for one found damaged;
   // no SearchIndex may have it open.
   static void discard(const std::string& path);
+  // Whether path holds an index of this layout that a whole sync filled:
+  // one that is not is better made again from nothing (build) than brought
+  // in step channel by channel.
+  static bool holdsComplete(const std::string& path);
+  // An index made from nothing for path, in a file of its own beside it
+  // (path + ".building", any left there before discarded) and written
+  // without a log, far faster than the index in use: a killed build leaves
+  // only that file. Writes only (no search) until publish() puts it in
+  // place; nullptr when the file cannot be made.
+  static std::unique_ptr<SearchIndex> build(const std::string& path);
+  // Closes a built index and puts it at its path in one rename, in place of
+  // what was there; false (and the built file gone) when that failed.
+  static bool publish(std::unique_ptr<SearchIndex> built);
+  // Deletes a build left unfinished.
+  static void abandon(std::unique_ptr<SearchIndex> built);
   ~SearchIndex();
   SearchIndex(const SearchIndex&) = delete;
   SearchIndex& operator=(const SearchIndex&) = delete;
 
   const std::string& path() const { return path_; }
+  // Made by build(): written in as few transactions as memory allows.
+  bool building() const { return !building_.empty(); }
   // This opening made the index anew: it holds nothing yet.
   bool made() const { return made_; }
   // A whole sync finished since the index was made: its answers cover every
@@ -163,6 +180,7 @@ class SearchIndex {
   bool failed(const std::exception& e);  // notes damage; false
 
   std::string path_;
+  std::string building_;  // the file a build writes, until published
   bool made_ = false;
   std::atomic<bool> damaged_ = false;
   std::mutex writeMutex_;
