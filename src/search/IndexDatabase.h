@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "search/IndexedNews.h"
 #include "search/SearchIndex.h"
 #include "search/Sqlite.h"
 
@@ -28,6 +29,10 @@ struct SearchIndex::Writer {
 
   // Each inside a transaction of the caller's.
   void indexChannel(const IndexedChannel& channel, const clsRSS* document, const IndexStamp& stamp);
+  // news: indexedNewsOf(document); texts: the texts of each, when taken
+  // already.
+  void indexChannel(const IndexedChannel& channel, const clsRSS& document, const IndexStamp& stamp,
+                    const std::vector<IndexedNews>& news, const std::vector<IndexedText>* texts);
   bool applyMarks(const std::string& file, const std::vector<IndexedNews>& news,
                   const IndexStamp& before, const IndexStamp& after);
   void removeChannel(const std::string& file);
@@ -46,7 +51,7 @@ struct SearchIndex::Writer {
   };
   std::optional<std::int64_t> channelId(const std::string& file);
   std::unordered_map<std::string, Row> rowsOf(std::int64_t channel);
-  void insert(std::int64_t channel, const IndexedNews& news);
+  void insert(std::int64_t channel, const IndexedNews& news, const IndexedText* text);
   void remove(std::int64_t id);
   void updateMarks(std::int64_t id, const IndexedNews& news);
 

@@ -78,7 +78,8 @@ std::unordered_map<std::string, SearchIndex::Writer::Row> SearchIndex::Writer::r
   return rows;
 }
 
-void SearchIndex::Writer::insert(std::int64_t channel, const IndexedNews& news) {
+void SearchIndex::Writer::insert(std::int64_t channel, const IndexedNews& news,
+                                 const IndexedText* taken) {
   for (;;) {
     const std::int64_t id = idFor(news.date, sequence_++);
     try {
@@ -90,7 +91,9 @@ void SearchIndex::Writer::insert(std::int64_t channel, const IndexedNews& news) 
       if (isDuplicateId(e)) continue;
       throw;
     }
-    const IndexedText text = indexedTextOf(*news.item);
+    IndexedText own;
+    if (!taken) own = indexedTextOf(*news.item);
+    const IndexedText& text = taken ? *taken : own;
     insertText_.bind(1, id).bind(2, text.title).bind(3, text.author);
     insertText_.bind(4, text.categories).bind(5, text.body).run();
     return;
@@ -120,10 +123,18 @@ void SearchIndex::Writer::indexChannel(const IndexedChannel& channel, const clsR
     }
     document = &own;
   }
+  indexChannel(channel, *document, stamp, indexedNewsOf(*document), nullptr);
+}
+
+void SearchIndex::Writer::indexChannel(const IndexedChannel& channel, const clsRSS& document,
+                                       const IndexStamp& stamp,
+                                       const std::vector<IndexedNews>& allNews,
+                                       const std::vector<IndexedText>* texts) {
+  const std::string file = cacheFileName(channel.cachePath);
   // A channel without a name of its own goes by its feed's.
   std::string_view title = channel.title;
-  if (title.empty() && document->objColChannels.Count() > 0)
-    title = document->objColChannels.Item(1)->strTitle;
+  if (title.empty() && document.objColChannels.Count() > 0)
+    title = document.objColChannels.Item(1)->strTitle;
   upsertChannel_.bind(1, file).bind(2, channel.address).bind(3, title);
   upsertChannel_.bind(4, stamp.size).bind(5, stamp.mtimeNs);
   upsertChannel_.step();
@@ -131,7 +142,8 @@ void SearchIndex::Writer::indexChannel(const IndexedChannel& channel, const clsR
   upsertChannel_.reset();
 
   std::unordered_map<std::string, Row> rows = rowsOf(id);
-  for (const IndexedNews& news : indexedNewsOf(*document)) {
+  for (size_t i = 0; i < allNews.size(); ++i) {
+    const IndexedNews& news = allNews[i];
     if (news.status == Deleted) continue;  // its row, if any, goes below
     auto it = rows.find(news.identity);
     if (it != rows.end()) {
@@ -145,7 +157,7 @@ void SearchIndex::Writer::indexChannel(const IndexedChannel& channel, const clsR
       }
       remove(row.id);
     }
-    insert(id, news);
+    insert(id, news, texts ? &(*texts)[i] : nullptr);
   }
   for (const auto& [identity, row] : rows)
     if (!row.seen) remove(row.id);

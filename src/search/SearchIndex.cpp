@@ -54,6 +54,14 @@ bool exists(const std::string& path) {
 
 std::string buildingPath(const std::string& path) { return path + ".building"; }
 
+// FTS5 keeps the words of the news written in memory until it has this many
+// bytes of them (or the transaction ends), then writes them as one segment
+// that it merges later with the others. 1 MB, its own choice, suits a few
+// news at a time; a build of every news writes far less with 64 MB.
+constexpr const char* kBuildWordBuffer =
+    "INSERT INTO text(text, rank) VALUES('hashsize', 67108864)";
+constexpr const char* kUsualWordBuffer = "INSERT INTO text(text, rank) VALUES('hashsize', 1048576)";
+
 int layoutOf(sqlite::Database& db) {
   sqlite::Statement version(db, "PRAGMA user_version");
   return version.step() ? static_cast<int>(version.integer(0)) : -1;
@@ -167,6 +175,7 @@ std::unique_ptr<SearchIndex> SearchIndex::build(const std::string& path) {
     sqlite::Database db(index->building_, true);
     configureBuild(db);
     makeTables(db);
+    db.exec(kBuildWordBuffer);
     index->writer_ = std::make_unique<Writer>(std::move(db));
   } catch (const sqlite::Error&) {
     removeIndexFiles(index->building_);
@@ -177,6 +186,12 @@ std::unique_ptr<SearchIndex> SearchIndex::build(const std::string& path) {
 
 bool SearchIndex::publish(std::unique_ptr<SearchIndex> built) {
   const std::string from = built->building_, to = built->path_;
+  try {
+    built->writer_->db.exec(kUsualWordBuffer);
+  } catch (const sqlite::Error&) {
+    abandon(std::move(built));
+    return false;
+  }
   built.reset();  // closed: everything written is in the file
   // The log of the file replaced would be read into this one.
   removeIndexFiles(to);
@@ -296,6 +311,18 @@ bool SearchIndex::Batch::index(const IndexedChannel& channel, const clsRSS* docu
   try {
     index_.writer_->indexChannel(channel, document,
                                  stamp ? *stamp : IndexStamp::of(channel.cachePath));
+    return true;
+  } catch (const std::exception& e) {
+    return fail(e);
+  }
+}
+
+bool SearchIndex::Batch::index(const IndexedChannel& channel, const clsRSS& document,
+                               const IndexStamp& stamp, const std::vector<IndexedNews>& news,
+                               const std::vector<IndexedText>& texts) {
+  if (!open_) return false;
+  try {
+    index_.writer_->indexChannel(channel, document, stamp, news, &texts);
     return true;
   } catch (const std::exception& e) {
     return fail(e);

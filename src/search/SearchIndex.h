@@ -29,6 +29,7 @@ namespace zp {
 
 class clsRSS;
 struct IndexedNews;
+struct IndexedText;
 
 // A cache file's size and modification time as the index read it: a file
 // whose stamp differs has changed since (size -1: there is none).
@@ -154,6 +155,11 @@ class SearchIndex {
     // the read); none: as it is now.
     bool index(const IndexedChannel& channel, const clsRSS* document,
                const std::optional<IndexStamp>& stamp = std::nullopt);
+    // The same with the document's news (indexedNewsOf) and their texts
+    // (indexedTextOf; any for a Deleted news) taken already, on another
+    // thread maybe.
+    bool index(const IndexedChannel& channel, const clsRSS& document, const IndexStamp& stamp,
+               const std::vector<IndexedNews>& news, const std::vector<IndexedText>& texts);
     bool remove(const std::string& cachePath);
     bool commit();
 
