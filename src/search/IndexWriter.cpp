@@ -26,8 +26,9 @@ bool isDuplicateId(const sqlite::Error& e) {
 
 }  // namespace
 
-SearchIndex::Writer::Writer(sqlite::Database database)
+SearchIndex::Writer::Writer(sqlite::Database database, bool indexWords)
     : db(std::move(database)),
+      indexWords_(indexWords),
       channelByFile_(db, "SELECT id FROM channels WHERE file=?1"),
       stampByFile_(db, "SELECT size, mtime FROM channels WHERE file=?1"),
       upsertChannel_(db,
@@ -36,7 +37,12 @@ SearchIndex::Writer::Writer(sqlite::Database database)
                      " address=?2, title=?3, size=?4, mtime=?5 RETURNING id"),
       deleteChannel_(db, "DELETE FROM channels WHERE id=?1"),
       deleteRows_(db, "DELETE FROM news WHERE channel=?1"),
-      deleteTexts_(db, "DELETE FROM text WHERE rowid IN (SELECT id FROM news WHERE channel=?1)"),
+      // FTS5 finds the words to delete in the texts they were read from.
+      unindexTexts_(db,
+                    "INSERT INTO text(text, rowid, title, author, categories, body)"
+                    " SELECT 'delete', id, title, author, categories, body FROM texts"
+                    " WHERE id IN (SELECT id FROM news WHERE channel=?1)"),
+      deleteTexts_(db, "DELETE FROM texts WHERE id IN (SELECT id FROM news WHERE channel=?1)"),
       rowsOfChannel_(db,
                      "SELECT id, identity, print, channelNo, itemNo, read, starred"
                      " FROM news WHERE channel=?1"),
@@ -44,10 +50,16 @@ SearchIndex::Writer::Writer(sqlite::Database database)
                   "INSERT INTO news(id, channel, identity, print, channelNo, itemNo, date,"
                   " read, starred) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
       insertText_(db,
-                  "INSERT INTO text(rowid, title, author, categories, body)"
+                  "INSERT INTO texts(id, title, author, categories, body)"
                   " VALUES(?1, ?2, ?3, ?4, ?5)"),
+      indexText_(db,
+                 "INSERT INTO text(rowid, title, author, categories, body)"
+                 " VALUES(?1, ?2, ?3, ?4, ?5)"),
       deleteNews_(db, "DELETE FROM news WHERE id=?1"),
-      deleteText_(db, "DELETE FROM text WHERE rowid=?1"),
+      unindexText_(db,
+                   "INSERT INTO text(text, rowid, title, author, categories, body)"
+                   " SELECT 'delete', id, title, author, categories, body FROM texts WHERE id=?1"),
+      deleteText_(db, "DELETE FROM texts WHERE id=?1"),
       updateNews_(db, "UPDATE news SET channelNo=?2, itemNo=?3, read=?4, starred=?5 WHERE id=?1"),
       setStamp_(db, "UPDATE channels SET size=?2, mtime=?3 WHERE id=?1"),
       listFiles_(db, "SELECT file FROM channels"),
@@ -94,13 +106,17 @@ void SearchIndex::Writer::insert(std::int64_t channel, const IndexedNews& news,
     IndexedText own;
     if (!taken) own = indexedTextOf(*news.item);
     const IndexedText& text = taken ? *taken : own;
-    insertText_.bind(1, id).bind(2, text.title).bind(3, text.author);
-    insertText_.bind(4, text.categories).bind(5, text.body).run();
+    for (sqlite::Statement* into : {&insertText_, &indexText_}) {
+      if (into == &indexText_ && !indexWords_) break;
+      into->bind(1, id).bind(2, text.title).bind(3, text.author);
+      into->bind(4, text.categories).bind(5, text.body).run();
+    }
     return;
   }
 }
 
 void SearchIndex::Writer::remove(std::int64_t id) {
+  if (indexWords_) unindexText_.bind(1, id).run();
   deleteText_.bind(1, id).run();
   deleteNews_.bind(1, id).run();
 }
@@ -185,9 +201,15 @@ bool SearchIndex::Writer::applyMarks(const std::string& file, const std::vector<
 void SearchIndex::Writer::removeChannel(const std::string& file) {
   const std::optional<std::int64_t> id = channelId(file);
   if (!id) return;
+  if (indexWords_) unindexTexts_.bind(1, *id).run();
   deleteTexts_.bind(1, *id).run();
   deleteRows_.bind(1, *id).run();
   deleteChannel_.bind(1, *id).run();
+}
+
+void SearchIndex::Writer::indexEveryText() {
+  db.exec("INSERT INTO text(text) VALUES('rebuild')");
+  indexWords_ = true;
 }
 
 std::optional<IndexStamp> SearchIndex::Writer::stampOf(const std::string& file) {

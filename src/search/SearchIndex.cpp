@@ -11,10 +11,13 @@
 namespace zp {
 namespace {
 
-// The tables of an empty index. The text table keeps its own copy of the
-// texts (FTS5's content), which rows need to be deleted one by one; prefixes
-// of two and three letters have indexes of their own, so that a word being
-// typed finds its matches at once.
+// The tables of an empty index. The texts are kept once, in a table of
+// their own that the text table indexes (FTS5's external content): deleting
+// a news's words needs them. The index keeps which words of a news each
+// column holds, not where (detail=column: a third less to write; a term of
+// several words is checked against the texts, search/IndexSearch.cpp).
+// Prefixes of two and three letters have indexes of their own, so that a
+// word being typed finds its matches at once.
 constexpr const char* kSchema =
     "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT) WITHOUT ROWID;"
     "CREATE TABLE channels(id INTEGER PRIMARY KEY, file TEXT NOT NULL UNIQUE,"
@@ -25,8 +28,11 @@ constexpr const char* kSchema =
     " itemNo INTEGER NOT NULL, date INTEGER NOT NULL, read INTEGER NOT NULL,"
     " starred INTEGER NOT NULL);"
     "CREATE INDEX news_of_channel ON news(channel);"
+    "CREATE TABLE texts(id INTEGER PRIMARY KEY, title TEXT NOT NULL, author TEXT NOT NULL,"
+    " categories TEXT NOT NULL, body TEXT NOT NULL);"
     "CREATE VIRTUAL TABLE text USING fts5(title, author, categories, body,"
-    " tokenize='unicode61 remove_diacritics 2', prefix='2 3');";
+    " content='texts', content_rowid='id', tokenize='unicode61 remove_diacritics 2',"
+    " prefix='2 3', detail=column);";
 
 void configure(sqlite::Database& db) {
   // One writer, readers beside it; a commit is durable at the next
@@ -138,7 +144,7 @@ std::unique_ptr<SearchIndex> SearchIndex::open(const std::string& path, Access a
   index->path_ = path;
   try {
     if (access == Access::write) {
-      index->writer_ = std::make_unique<Writer>(openForWriting(path, index->made_));
+      index->writer_ = std::make_unique<Writer>(openForWriting(path, index->made_), true);
     } else if (!exists(path)) {
       return nullptr;
     }
@@ -176,7 +182,7 @@ std::unique_ptr<SearchIndex> SearchIndex::build(const std::string& path) {
     configureBuild(db);
     makeTables(db);
     db.exec(kBuildWordBuffer);
-    index->writer_ = std::make_unique<Writer>(std::move(db));
+    index->writer_ = std::make_unique<Writer>(std::move(db), false);
   } catch (const sqlite::Error&) {
     removeIndexFiles(index->building_);
     return nullptr;
@@ -187,6 +193,7 @@ std::unique_ptr<SearchIndex> SearchIndex::build(const std::string& path) {
 bool SearchIndex::publish(std::unique_ptr<SearchIndex> built) {
   const std::string from = built->building_, to = built->path_;
   try {
+    built->writer_->indexEveryText();
     built->writer_->db.exec(kUsualWordBuffer);
   } catch (const sqlite::Error&) {
     abandon(std::move(built));

@@ -96,11 +96,13 @@ class SearchIndex {
   // An index made from nothing for path, in a file of its own beside it
   // (path + ".building", any left there before discarded) and written
   // without a log, far faster than the index in use: a killed build leaves
-  // only that file. Writes only (no search) until publish() puts it in
-  // place; nullptr when the file cannot be made.
+  // only that file. The news's texts are stored as they come and their
+  // words indexed all at once by publish(), which then puts it in place.
+  // Writes only (no search); nullptr when the file cannot be made.
   static std::unique_ptr<SearchIndex> build(const std::string& path);
-  // Closes a built index and puts it at its path in one rename, in place of
-  // what was there; false (and the built file gone) when that failed.
+  // Indexes the words of a built index, closes it and puts it at its path
+  // in one rename, in place of what was there; false (and the built file
+  // gone) when that failed.
   static bool publish(std::unique_ptr<SearchIndex> built);
   // Deletes a build left unfinished.
   static void abandon(std::unique_ptr<SearchIndex> built);
