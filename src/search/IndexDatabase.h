@@ -10,6 +10,7 @@
 // A news's id is its date (seconds) shifted left by 20 bits plus a running
 // number: FTS5 walks rowids downwards cheaply, so "newest first" stops after
 // the first matches it needs instead of sorting every match.
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,7 +43,7 @@ struct SearchIndex::Writer {
   void removeChannel(const std::string& file);
   std::optional<IndexStamp> stampOf(const std::string& file);
   std::vector<std::string> cacheFiles();
-  void indexEveryText();
+  void indexEveryText(const std::atomic<bool>* stop);
 
   sqlite::Database db;
 

@@ -187,7 +187,8 @@ IndexReady prepareIndex(const std::string& path, const std::vector<IndexedChanne
         const bool whole = ready.outcome.complete && !built->damaged();
         if (!whole) SearchIndex::abandon(std::move(built));
         if (stopped(stop)) return {};
-        if (!whole || !SearchIndex::publish(std::move(built))) ready.outcome = {};
+        if (!whole || !SearchIndex::publish(std::move(built), stop)) ready.outcome = {};
+        if (stopped(stop)) return {};
       }
     }
     ready.index = SearchIndex::open(path, SearchIndex::Access::write);

@@ -1,5 +1,7 @@
 // The search index's writes: a channel's rows brought in step with its
 // document, changing only what changed.
+#include <sqlite3.h>
+
 #include <random>
 
 #include "feed/FeedReader.h"
@@ -207,8 +209,21 @@ void SearchIndex::Writer::removeChannel(const std::string& file) {
   deleteChannel_.bind(1, *id).run();
 }
 
-void SearchIndex::Writer::indexEveryText() {
-  db.exec("INSERT INTO text(text) VALUES('rebuild')");
+void SearchIndex::Writer::indexEveryText(const std::atomic<bool>* stop) {
+  // One statement, long for a large archive: a stop asked for meanwhile
+  // interrupts it (the build is then thrown away).
+  auto stopped = [](void* flag) {
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+  };
+  if (stop)
+    sqlite3_progress_handler(db.handle(), 100'000, stopped, const_cast<std::atomic<bool>*>(stop));
+  try {
+    db.exec("INSERT INTO text(text) VALUES('rebuild')");
+  } catch (const sqlite::Error&) {
+    sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+    throw;
+  }
+  sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
   indexWords_ = true;
 }
 

@@ -190,10 +190,10 @@ std::unique_ptr<SearchIndex> SearchIndex::build(const std::string& path) {
   return index;
 }
 
-bool SearchIndex::publish(std::unique_ptr<SearchIndex> built) {
+bool SearchIndex::publish(std::unique_ptr<SearchIndex> built, const std::atomic<bool>* stop) {
   const std::string from = built->building_, to = built->path_;
   try {
-    built->writer_->indexEveryText();
+    built->writer_->indexEveryText(stop);
     built->writer_->db.exec(kUsualWordBuffer);
   } catch (const sqlite::Error&) {
     abandon(std::move(built));

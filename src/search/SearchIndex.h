@@ -102,8 +102,8 @@ class SearchIndex {
   static std::unique_ptr<SearchIndex> build(const std::string& path);
   // Indexes the words of a built index, closes it and puts it at its path
   // in one rename, in place of what was there; false (and the built file
-  // gone) when that failed.
-  static bool publish(std::unique_ptr<SearchIndex> built);
+  // gone) when that failed or stop was set meanwhile.
+  static bool publish(std::unique_ptr<SearchIndex> built, const std::atomic<bool>* stop = nullptr);
   // Deletes a build left unfinished.
   static void abandon(std::unique_ptr<SearchIndex> built);
   ~SearchIndex();
