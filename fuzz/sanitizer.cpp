@@ -1,5 +1,6 @@
 // The HTML sanitiser on any bytes: its output must be valid UTF-8 and read
-// back as written, so that sanitising it again changes nothing. The first byte
+// back as written, so that sanitising it again changes nothing; its text
+// reads the same with or without the parser. The first byte
 // picks the base URL, so resolution against odd bases gets fuzzed as well.
 #include <iterator>
 
@@ -25,5 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string plain = zp::htmlToPlainText(html);
   if (!zp::test::isValidUtf8(plain)) zp::fuzz::fail("plain text is not UTF-8", plain);
+  // The one-pass reading of plain HTML gives what the parser gives.
+  std::string parsed = zp::htmlToPlainTextByParser(html);
+  if (parsed != plain)
+    zp::fuzz::fail("the one-pass reading differs from the parser's", plain, parsed);
   return 0;
 }

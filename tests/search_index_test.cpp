@@ -26,6 +26,7 @@
 #include "search/IndexSync.h"
 #include "search/IndexedNews.h"
 #include "search/SavedSearches.h"
+#include "search/Sqlite.h"
 #include "support/FeedServer.h"
 #include "support/TestSupport.h"
 
@@ -290,6 +291,34 @@ TEST(IndexSync, ReadsOnlyChangedFilesAndDropsChannelsGone) {
     request.query = parseQuery(query);
     EXPECT_EQ(index->count(request), found) << query;
   }
+}
+
+TEST(IndexSync, MakesAnIndexFromNothingBesideTheOldOneAndPutsItInPlace) {
+  test::TempDir dir;
+  const std::vector<IndexedChannel> channels = fixtureChannels(dir);
+  const fs::path file = dir / "search.sqlite", building = dir / "search.sqlite.building";
+  SearchRequest request;
+  request.query = parseQuery("slow");
+  // What a killed build left, and an index of another layout in place.
+  test::writeFile(building, "half a build");
+  test::writeFile(file, "");
+  {
+    sqlite::Database old(file.string(), true);
+    old.exec("CREATE TABLE news(id INTEGER PRIMARY KEY); PRAGMA user_version=1;");
+  }
+  // Stopped before it ends: nothing is put in place, nothing left beside.
+  const std::atomic<bool> stop = true;
+  EXPECT_FALSE(prepareIndex(file.string(), channels, &stop).index);
+  EXPECT_FALSE(fs::exists(building));
+  IndexReady ready = prepareIndex(file.string(), channels);
+  ASSERT_TRUE(ready.index);
+  EXPECT_TRUE(ready.outcome.complete);
+  EXPECT_EQ(ready.outcome.read, 2);
+  EXPECT_EQ(ready.index->count(request), 3u);
+  EXPECT_FALSE(fs::exists(building));
+  // Complete: the next start reads only what changed.
+  ready.index.reset();
+  EXPECT_EQ(prepareIndex(file.string(), channels).outcome.read, 0);
 }
 
 TEST(SavedSearches, WrittenAndReadBack) {

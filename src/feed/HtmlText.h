@@ -10,7 +10,12 @@ namespace zp {
 // cells, line breaks) apart by a blank, and runs of white space folded to one
 // blank, none at either end. Text without markup comes back with its white
 // space folded. UTF-8.
+// HTML that only the parser reads right goes to it; the rest (most news)
+// is read in one pass that gives the same text.
 std::string htmlToPlainText(std::string_view html);
+// The same text, always through the parser: what the one-pass reading is
+// checked against.
+std::string htmlToPlainTextByParser(std::string_view html);
 
 // The start of html that a list row, showing a few lines of it, reads: its
 // first kPreviewBytes, and of those only what comes before the

@@ -20,27 +20,53 @@ const char* columnsOf(QueryField field) {
   }
 }
 
-// One term in FTS5's syntax: its words as one quoted string (a phrase),
-// "*" when its last word is a start. The words are folded tokens: letters
-// and digits only, nothing to escape.
+// One term in FTS5's syntax, "*" after its last word when that is a start.
+// The words are folded tokens: letters and digits only, nothing to escape.
+// The index keeps which column holds a word, not where: a term of several
+// words asks for each of them, and the rows found are then checked for the
+// words one after the other (Confirmation).
 std::string ftsTerm(const QueryTerm& term) {
   std::string out = columnsOf(term.field);
-  out += '"';
-  for (size_t i = 0; i < term.words.size(); ++i) out.append(i ? " " : "").append(term.words[i]);
-  out += '"';
+  if (term.words.size() > 1) out += '(';
+  for (size_t i = 0; i < term.words.size(); ++i)
+    out.append(i ? " AND \"" : "\"").append(term.words[i]).append("\"");
   if (term.prefix) out += '*';
+  if (term.words.size() > 1) out += ')';
   return out;
 }
 
 // The FTS5 expressions of the terms wanted and of those excluded ("" for
-// none), channel: terms aside.
+// none), channel: terms aside. An excluded term of several words cannot be
+// written so (a news with its words apart is not excluded): Confirmation
+// leaves those out.
 void ftsExpressions(const SearchQuery& query, std::string& wanted, std::string& excluded) {
   for (const QueryTerm& term : query.terms) {
     if (term.field == QueryField::channel) continue;
+    if (term.exclude && term.words.size() > 1) continue;
     std::string& into = term.exclude ? excluded : wanted;
     into.append(into.empty() ? "" : term.exclude ? " OR " : " AND ").append(ftsTerm(term));
   }
 }
+
+// The terms of several words, which the rows FTS5 finds must be checked
+// for: their words one after the other in one column (or, excluded, not).
+class Confirmation {
+ public:
+  explicit Confirmation(const SearchQuery& query) {
+    for (const QueryTerm& term : query.terms)
+      if (term.field != QueryField::channel && term.words.size() > 1) terms_.terms.push_back(term);
+  }
+  bool needed() const { return !terms_.empty(); }
+  // The row's title, author, categories and text at columns from..from+3.
+  bool holds(const sqlite::Statement& row, int from) const {
+    return matchesQuery(
+        terms_,
+        foldNews({row.text(from), row.text(from + 1), row.text(from + 2), row.text(from + 3), {}}));
+  }
+
+ private:
+  SearchQuery terms_;
+};
 
 // The channels searched, by id, as an SQL list; "" for every channel.
 std::string channelList(sqlite::Database& db, const SearchRequest& request) {
@@ -106,10 +132,12 @@ std::vector<SearchHit> SearchIndex::Reader::search(const SearchRequest& request)
   std::vector<SearchHit> hits;
   if (request.query.empty() || request.limit == 0) return hits;
   const Selection selection = select(db, request);
+  const Confirmation confirmation(request.query);
   std::string sql =
       "SELECT c.address, c.file, c.title, n.identity, n.date, n.channelNo, n.itemNo, n.read,"
-      " n.starred, t.title, t.author, substr(t.body, 1, 400)" +
-      selection.sql;
+      " n.starred, t.title, t.author, substr(t.body, 1, 400)";
+  if (confirmation.needed()) sql += ", t.title, t.author, t.categories, t.body";
+  sql += selection.sql;
   if (!selection.textLeads)
     sql += " ORDER BY n.id DESC";
   else if (request.order == SearchOrder::bestMatch)
@@ -117,10 +145,12 @@ std::vector<SearchHit> SearchIndex::Reader::search(const SearchRequest& request)
     sql += " ORDER BY bm25(text, 10.0, 5.0, 3.0, 1.0), t.rowid DESC";
   else
     sql += " ORDER BY t.rowid DESC";  // FTS5 walks downwards itself and stops at the limit
-  sql += " LIMIT " + std::to_string(request.limit);
+  // Rows that Confirmation turns away do not count toward the limit.
+  if (!confirmation.needed()) sql += " LIMIT " + std::to_string(request.limit);
   sqlite::Statement statement(db, sql);
   if (!selection.match.empty()) statement.bind(1, selection.match);
-  while (statement.step()) {
+  while (hits.size() < request.limit && statement.step()) {
+    if (confirmation.needed() && !confirmation.holds(statement, 12)) continue;
     SearchHit hit;
     hit.address = statement.text(0);
     hit.cacheFile = statement.text(1);
@@ -143,9 +173,17 @@ std::vector<SearchHit> SearchIndex::Reader::search(const SearchRequest& request)
 std::size_t SearchIndex::Reader::count(const SearchRequest& request) {
   if (request.query.empty()) return 0;
   const Selection selection = select(db, request);
-  sqlite::Statement statement(db, "SELECT count(*)" + selection.sql);
+  const Confirmation confirmation(request.query);
+  if (!confirmation.needed()) {
+    sqlite::Statement statement(db, "SELECT count(*)" + selection.sql);
+    if (!selection.match.empty()) statement.bind(1, selection.match);
+    return statement.step() ? static_cast<std::size_t>(statement.integer(0)) : 0;
+  }
+  sqlite::Statement statement(db, "SELECT t.title, t.author, t.categories, t.body" + selection.sql);
   if (!selection.match.empty()) statement.bind(1, selection.match);
-  return statement.step() ? static_cast<std::size_t>(statement.integer(0)) : 0;
+  std::size_t found = 0;
+  while (statement.step()) found += confirmation.holds(statement, 0);
+  return found;
 }
 
 }  // namespace zp

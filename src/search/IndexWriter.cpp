@@ -1,5 +1,7 @@
 // The search index's writes: a channel's rows brought in step with its
 // document, changing only what changed.
+#include <sqlite3.h>
+
 #include <random>
 
 #include "feed/FeedReader.h"
@@ -26,8 +28,9 @@ bool isDuplicateId(const sqlite::Error& e) {
 
 }  // namespace
 
-SearchIndex::Writer::Writer(sqlite::Database database)
+SearchIndex::Writer::Writer(sqlite::Database database, bool indexWords)
     : db(std::move(database)),
+      indexWords_(indexWords),
       channelByFile_(db, "SELECT id FROM channels WHERE file=?1"),
       stampByFile_(db, "SELECT size, mtime FROM channels WHERE file=?1"),
       upsertChannel_(db,
@@ -36,7 +39,12 @@ SearchIndex::Writer::Writer(sqlite::Database database)
                      " address=?2, title=?3, size=?4, mtime=?5 RETURNING id"),
       deleteChannel_(db, "DELETE FROM channels WHERE id=?1"),
       deleteRows_(db, "DELETE FROM news WHERE channel=?1"),
-      deleteTexts_(db, "DELETE FROM text WHERE rowid IN (SELECT id FROM news WHERE channel=?1)"),
+      // FTS5 finds the words to delete in the texts they were read from.
+      unindexTexts_(db,
+                    "INSERT INTO text(text, rowid, title, author, categories, body)"
+                    " SELECT 'delete', id, title, author, categories, body FROM texts"
+                    " WHERE id IN (SELECT id FROM news WHERE channel=?1)"),
+      deleteTexts_(db, "DELETE FROM texts WHERE id IN (SELECT id FROM news WHERE channel=?1)"),
       rowsOfChannel_(db,
                      "SELECT id, identity, print, channelNo, itemNo, read, starred"
                      " FROM news WHERE channel=?1"),
@@ -44,10 +52,16 @@ SearchIndex::Writer::Writer(sqlite::Database database)
                   "INSERT INTO news(id, channel, identity, print, channelNo, itemNo, date,"
                   " read, starred) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
       insertText_(db,
-                  "INSERT INTO text(rowid, title, author, categories, body)"
+                  "INSERT INTO texts(id, title, author, categories, body)"
                   " VALUES(?1, ?2, ?3, ?4, ?5)"),
+      indexText_(db,
+                 "INSERT INTO text(rowid, title, author, categories, body)"
+                 " VALUES(?1, ?2, ?3, ?4, ?5)"),
       deleteNews_(db, "DELETE FROM news WHERE id=?1"),
-      deleteText_(db, "DELETE FROM text WHERE rowid=?1"),
+      unindexText_(db,
+                   "INSERT INTO text(text, rowid, title, author, categories, body)"
+                   " SELECT 'delete', id, title, author, categories, body FROM texts WHERE id=?1"),
+      deleteText_(db, "DELETE FROM texts WHERE id=?1"),
       updateNews_(db, "UPDATE news SET channelNo=?2, itemNo=?3, read=?4, starred=?5 WHERE id=?1"),
       setStamp_(db, "UPDATE channels SET size=?2, mtime=?3 WHERE id=?1"),
       listFiles_(db, "SELECT file FROM channels"),
@@ -78,7 +92,8 @@ std::unordered_map<std::string, SearchIndex::Writer::Row> SearchIndex::Writer::r
   return rows;
 }
 
-void SearchIndex::Writer::insert(std::int64_t channel, const IndexedNews& news) {
+void SearchIndex::Writer::insert(std::int64_t channel, const IndexedNews& news,
+                                 const IndexedText* taken) {
   for (;;) {
     const std::int64_t id = idFor(news.date, sequence_++);
     try {
@@ -90,14 +105,20 @@ void SearchIndex::Writer::insert(std::int64_t channel, const IndexedNews& news) 
       if (isDuplicateId(e)) continue;
       throw;
     }
-    const IndexedText text = indexedTextOf(*news.item);
-    insertText_.bind(1, id).bind(2, text.title).bind(3, text.author);
-    insertText_.bind(4, text.categories).bind(5, text.body).run();
+    IndexedText own;
+    if (!taken) own = indexedTextOf(*news.item);
+    const IndexedText& text = taken ? *taken : own;
+    for (sqlite::Statement* into : {&insertText_, &indexText_}) {
+      if (into == &indexText_ && !indexWords_) break;
+      into->bind(1, id).bind(2, text.title).bind(3, text.author);
+      into->bind(4, text.categories).bind(5, text.body).run();
+    }
     return;
   }
 }
 
 void SearchIndex::Writer::remove(std::int64_t id) {
+  if (indexWords_) unindexText_.bind(1, id).run();
   deleteText_.bind(1, id).run();
   deleteNews_.bind(1, id).run();
 }
@@ -120,10 +141,18 @@ void SearchIndex::Writer::indexChannel(const IndexedChannel& channel, const clsR
     }
     document = &own;
   }
+  indexChannel(channel, *document, stamp, indexedNewsOf(*document), nullptr);
+}
+
+void SearchIndex::Writer::indexChannel(const IndexedChannel& channel, const clsRSS& document,
+                                       const IndexStamp& stamp,
+                                       const std::vector<IndexedNews>& allNews,
+                                       const std::vector<IndexedText>* texts) {
+  const std::string file = cacheFileName(channel.cachePath);
   // A channel without a name of its own goes by its feed's.
   std::string_view title = channel.title;
-  if (title.empty() && document->objColChannels.Count() > 0)
-    title = document->objColChannels.Item(1)->strTitle;
+  if (title.empty() && document.objColChannels.Count() > 0)
+    title = document.objColChannels.Item(1)->strTitle;
   upsertChannel_.bind(1, file).bind(2, channel.address).bind(3, title);
   upsertChannel_.bind(4, stamp.size).bind(5, stamp.mtimeNs);
   upsertChannel_.step();
@@ -131,7 +160,8 @@ void SearchIndex::Writer::indexChannel(const IndexedChannel& channel, const clsR
   upsertChannel_.reset();
 
   std::unordered_map<std::string, Row> rows = rowsOf(id);
-  for (const IndexedNews& news : indexedNewsOf(*document)) {
+  for (size_t i = 0; i < allNews.size(); ++i) {
+    const IndexedNews& news = allNews[i];
     if (news.status == Deleted) continue;  // its row, if any, goes below
     auto it = rows.find(news.identity);
     if (it != rows.end()) {
@@ -145,7 +175,7 @@ void SearchIndex::Writer::indexChannel(const IndexedChannel& channel, const clsR
       }
       remove(row.id);
     }
-    insert(id, news);
+    insert(id, news, texts ? &(*texts)[i] : nullptr);
   }
   for (const auto& [identity, row] : rows)
     if (!row.seen) remove(row.id);
@@ -173,9 +203,28 @@ bool SearchIndex::Writer::applyMarks(const std::string& file, const std::vector<
 void SearchIndex::Writer::removeChannel(const std::string& file) {
   const std::optional<std::int64_t> id = channelId(file);
   if (!id) return;
+  if (indexWords_) unindexTexts_.bind(1, *id).run();
   deleteTexts_.bind(1, *id).run();
   deleteRows_.bind(1, *id).run();
   deleteChannel_.bind(1, *id).run();
+}
+
+void SearchIndex::Writer::indexEveryText(const std::atomic<bool>* stop) {
+  // One statement, long for a large archive: a stop asked for meanwhile
+  // interrupts it (the build is then thrown away).
+  auto stopped = [](void* flag) {
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+  };
+  if (stop)
+    sqlite3_progress_handler(db.handle(), 100'000, stopped, const_cast<std::atomic<bool>*>(stop));
+  try {
+    db.exec("INSERT INTO text(text) VALUES('rebuild')");
+  } catch (const sqlite::Error&) {
+    sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+    throw;
+  }
+  sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+  indexWords_ = true;
 }
 
 std::optional<IndexStamp> SearchIndex::Writer::stampOf(const std::string& file) {

@@ -13,10 +13,13 @@
 namespace zp {
 namespace {
 
-// The tables of an empty index. The text table keeps its own copy of the
-// texts (FTS5's content), which rows need to be deleted one by one; prefixes
-// of two and three letters have indexes of their own, so that a word being
-// typed finds its matches at once.
+// The tables of an empty index. The texts are kept once, in a table of
+// their own that the text table indexes (FTS5's external content): deleting
+// a news's words needs them. The index keeps which words of a news each
+// column holds, not where (detail=column: a third less to write; a term of
+// several words is checked against the texts, search/IndexSearch.cpp).
+// Prefixes of two and three letters have indexes of their own, so that a
+// word being typed finds its matches at once.
 constexpr const char* kSchema =
     "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT) WITHOUT ROWID;"
     "CREATE TABLE channels(id INTEGER PRIMARY KEY, file TEXT NOT NULL UNIQUE,"
@@ -27,8 +30,11 @@ constexpr const char* kSchema =
     " itemNo INTEGER NOT NULL, date INTEGER NOT NULL, read INTEGER NOT NULL,"
     " starred INTEGER NOT NULL);"
     "CREATE INDEX news_of_channel ON news(channel);"
+    "CREATE TABLE texts(id INTEGER PRIMARY KEY, title TEXT NOT NULL, author TEXT NOT NULL,"
+    " categories TEXT NOT NULL, body TEXT NOT NULL);"
     "CREATE VIRTUAL TABLE text USING fts5(title, author, categories, body,"
-    " tokenize='unicode61 remove_diacritics 2', prefix='2 3');";
+    " content='texts', content_rowid='id', tokenize='unicode61 remove_diacritics 2',"
+    " prefix='2 3', detail=column);";
 
 void configure(sqlite::Database& db) {
   // One writer, readers beside it; a commit is durable at the next
@@ -39,6 +45,30 @@ void configure(sqlite::Database& db) {
 // FTS5 merges its segments as it writes: pages read and written again soon
 // stay in a cache of 64 MB rather than SQLite's 2 MB.
 void cacheForWriting(sqlite::Database& db) { db.exec("PRAGMA cache_size=-65536"); }
+
+// A build writes a file no one else opens and that is thrown away unless
+// it is finished: no log, no waiting for the disk, no lock taken again.
+void configureBuild(sqlite::Database& db) {
+  db.exec(
+      "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
+      " PRAGMA cache_size=-131072; PRAGMA temp_store=MEMORY;");
+}
+
+bool exists(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file) std::fclose(file);
+  return file != nullptr;
+}
+
+std::string buildingPath(const std::string& path) { return path + ".building"; }
+
+// FTS5 keeps the words of the news written in memory until it has this many
+// bytes of them (or the transaction ends), then writes them as one segment
+// that it merges later with the others. 1 MB, its own choice, suits a few
+// news at a time; a build of every news writes far less with 64 MB.
+constexpr const char* kBuildWordBuffer =
+    "INSERT INTO text(text, rank) VALUES('hashsize', 67108864)";
+constexpr const char* kUsualWordBuffer = "INSERT INTO text(text, rank) VALUES('hashsize', 1048576)";
 
 int layoutOf(sqlite::Database& db) {
   sqlite::Statement version(db, "PRAGMA user_version");
@@ -83,10 +113,7 @@ std::optional<sqlite::Database> openOurs(const std::string& path, bool& made) {
 sqlite::Database openForWriting(const std::string& path, bool& made) {
   made = false;
   // The log of a file deleted by hand would be read into the new one.
-  if (std::FILE* file = std::fopen(path.c_str(), "rb"))
-    std::fclose(file);
-  else
-    removeIndexFiles(path);
+  if (!exists(path)) removeIndexFiles(path);
   std::optional<sqlite::Database> db = openOurs(path, made);
   if (!db) {
     removeIndexFiles(path);
@@ -119,11 +146,9 @@ std::unique_ptr<SearchIndex> SearchIndex::open(const std::string& path, Access a
   index->path_ = path;
   try {
     if (access == Access::write) {
-      index->writer_ = std::make_unique<Writer>(openForWriting(path, index->made_));
-    } else {
-      std::FILE* exists = std::fopen(path.c_str(), "rb");
-      if (!exists) return nullptr;
-      std::fclose(exists);
+      index->writer_ = std::make_unique<Writer>(openForWriting(path, index->made_), true);
+    } else if (!exists(path)) {
+      return nullptr;
     }
     sqlite::Database reader(path, access == Access::write);
     if (layoutOf(reader) != kIndexLayout) return nullptr;
@@ -135,6 +160,60 @@ std::unique_ptr<SearchIndex> SearchIndex::open(const std::string& path, Access a
 }
 
 void SearchIndex::discard(const std::string& path) { removeIndexFiles(path); }
+
+bool SearchIndex::holdsComplete(const std::string& path) {
+  if (!exists(path)) return false;
+  try {
+    sqlite::Database db(path, true);
+    if (layoutOf(db) != kIndexLayout) return false;
+    sqlite::Statement complete(db, "SELECT value FROM meta WHERE key='complete'");
+    return complete.step() && complete.text(0) == "1";
+  } catch (const sqlite::Error&) {
+    return false;
+  }
+}
+
+std::unique_ptr<SearchIndex> SearchIndex::build(const std::string& path) {
+  std::unique_ptr<SearchIndex> index(new SearchIndex);
+  index->path_ = path;
+  index->building_ = buildingPath(path);
+  index->made_ = true;
+  removeIndexFiles(index->building_);
+  try {
+    sqlite::Database db(index->building_, true);
+    configureBuild(db);
+    makeTables(db);
+    db.exec(kBuildWordBuffer);
+    index->writer_ = std::make_unique<Writer>(std::move(db), false);
+  } catch (const sqlite::Error&) {
+    removeIndexFiles(index->building_);
+    return nullptr;
+  }
+  return index;
+}
+
+bool SearchIndex::publish(std::unique_ptr<SearchIndex> built, const std::atomic<bool>* stop) {
+  const std::string from = built->building_, to = built->path_;
+  try {
+    built->writer_->indexEveryText(stop);
+    built->writer_->db.exec(kUsualWordBuffer);
+  } catch (const sqlite::Error&) {
+    abandon(std::move(built));
+    return false;
+  }
+  built.reset();  // closed: everything written is in the file
+  // The log of the file replaced would be read into this one.
+  removeIndexFiles(to);
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  removeIndexFiles(from);
+  return false;
+}
+
+void SearchIndex::abandon(std::unique_ptr<SearchIndex> built) {
+  const std::string file = built->building_;
+  built.reset();
+  removeIndexFiles(file);
+}
 
 SearchIndex::~SearchIndex() = default;
 
@@ -157,6 +236,7 @@ void SearchIndex::settle() {
 
 bool SearchIndex::complete() {
   std::lock_guard lock(readMutex_);
+  if (!reader_) return false;  // a build
   try {
     sqlite::Statement query(reader_->db, "SELECT value FROM meta WHERE key='complete'");
     return query.step() && query.text(0) == "1";
@@ -257,6 +337,18 @@ bool SearchIndex::Batch::index(const IndexedChannel& channel, const clsRSS* docu
   }
 }
 
+bool SearchIndex::Batch::index(const IndexedChannel& channel, const clsRSS& document,
+                               const IndexStamp& stamp, const std::vector<IndexedNews>& news,
+                               const std::vector<IndexedText>& texts) {
+  if (!open_) return false;
+  try {
+    index_.writer_->indexChannel(channel, document, stamp, news, &texts);
+    return true;
+  } catch (const std::exception& e) {
+    return fail(e);
+  }
+}
+
 bool SearchIndex::Batch::remove(const std::string& cachePath) {
   if (!open_) return false;
   try {
@@ -280,6 +372,7 @@ bool SearchIndex::Batch::commit() {
 
 std::optional<std::vector<SearchHit>> SearchIndex::search(const SearchRequest& request) {
   std::lock_guard lock(readMutex_);
+  if (!reader_) return std::nullopt;
   try {
     return reader_->search(request);
   } catch (const std::exception& e) {
@@ -290,6 +383,7 @@ std::optional<std::vector<SearchHit>> SearchIndex::search(const SearchRequest& r
 
 std::optional<std::size_t> SearchIndex::count(const SearchRequest& request) {
   std::lock_guard lock(readMutex_);
+  if (!reader_) return std::nullopt;
   try {
     return reader_->count(request);
   } catch (const std::exception& e) {

@@ -29,6 +29,7 @@ namespace zp {
 
 class clsRSS;
 struct IndexedNews;
+struct IndexedText;
 
 // A cache file's size and modification time as the index read it: a file
 // whose stamp differs has changed since (size -1: there is none).
@@ -88,11 +89,30 @@ class SearchIndex {
   // Deletes the index file (with its -wal and -shm), for one found damaged;
   // no SearchIndex may have it open.
   static void discard(const std::string& path);
+  // Whether path holds an index of this layout that a whole sync filled:
+  // one that is not is better made again from nothing (build) than brought
+  // in step channel by channel.
+  static bool holdsComplete(const std::string& path);
+  // An index made from nothing for path, in a file of its own beside it
+  // (path + ".building", any left there before discarded) and written
+  // without a log, far faster than the index in use: a killed build leaves
+  // only that file. The news's texts are stored as they come and their
+  // words indexed all at once by publish(), which then puts it in place.
+  // Writes only (no search); nullptr when the file cannot be made.
+  static std::unique_ptr<SearchIndex> build(const std::string& path);
+  // Indexes the words of a built index, closes it and puts it at its path
+  // in one rename, in place of what was there; false (and the built file
+  // gone) when that failed or stop was set meanwhile.
+  static bool publish(std::unique_ptr<SearchIndex> built, const std::atomic<bool>* stop = nullptr);
+  // Deletes a build left unfinished.
+  static void abandon(std::unique_ptr<SearchIndex> built);
   ~SearchIndex();
   SearchIndex(const SearchIndex&) = delete;
   SearchIndex& operator=(const SearchIndex&) = delete;
 
   const std::string& path() const { return path_; }
+  // Made by build(): written in as few transactions as memory allows.
+  bool building() const { return !building_.empty(); }
   // This opening made the index anew: it holds nothing yet.
   bool made() const { return made_; }
   // A whole sync finished since the index was made: its answers cover every
@@ -141,6 +161,11 @@ class SearchIndex {
     // the read); none: as it is now.
     bool index(const IndexedChannel& channel, const clsRSS* document,
                const std::optional<IndexStamp>& stamp = std::nullopt);
+    // The same with the document's news (indexedNewsOf) and their texts
+    // (indexedTextOf; any for a Deleted news) taken already, on another
+    // thread maybe.
+    bool index(const IndexedChannel& channel, const clsRSS& document, const IndexStamp& stamp,
+               const std::vector<IndexedNews>& news, const std::vector<IndexedText>& texts);
     bool remove(const std::string& cachePath);
     bool commit();
 
@@ -167,6 +192,7 @@ class SearchIndex {
   bool failed(const std::exception& e);  // notes damage; false
 
   std::string path_;
+  std::string building_;  // the file a build writes, until published
   bool made_ = false;
   std::atomic<bool> damaged_ = false;
   std::mutex writeMutex_;
