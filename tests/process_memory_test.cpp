@@ -22,6 +22,9 @@ double residentMb() {
 }
 
 TEST(ProcessMemory, FreedPiecesGoBackWhenAsked) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's allocator holds freed memory in its quarantine";
+#endif
   ASSERT_GT(residentMb(), 0);
   std::vector<std::unique_ptr<char[]>> pieces;
   for (int i = 0; i < 200'000; ++i) {
