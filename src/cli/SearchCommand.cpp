@@ -2,7 +2,6 @@
 // With the program folder to itself the command brings the index up to date
 // first (making it when there is none); while the window (or another
 // command) holds the folder it searches the index as that one keeps it.
-#include <ctime>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -10,6 +9,7 @@
 #include "base/DataLocations.h"
 #include "base/ProgramLock.h"
 #include "cli/Commands.h"
+#include "feed/IsoDate.h"
 #include "feed/NewsKey.h"
 #include "language/colLanguage.h"
 #include "project/ChannelRefresh.h"
@@ -26,17 +26,6 @@ using nlohmann::json;
 
 std::string said(int id, const char* builtIn) {
   return objLanguage().searchItem("CommandLine", id, builtIn) + "\n";
-}
-
-// "2024-01-07T10:00:00Z"; "" for an unknown date.
-std::string isoDate(std::int64_t seconds) {
-  if (seconds <= 0) return "";
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
 }
 
 // The index, up to date when the folder is the command's alone (it then

@@ -5,12 +5,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
-#include <ctime>
 #include <map>
 
 #include "base/DataLocations.h"
 #include "controls/newslist/ListMultiple.h"
 #include "controls/newslist/NewsPictures.h"
+#include "feed/IsoDate.h"
 #include "feed/NewsKey.h"
 #include "feed/NewsListView.h"
 #include "feed/NewsRowText.h"
@@ -31,20 +31,6 @@
 #include "search/SavedSearches.h"
 
 namespace zp {
-namespace {
-
-// "2024-01-07T10:00:00Z", as the list reads a date; "" unknown.
-std::string isoDate(std::int64_t seconds) {
-  if (seconds <= 0) return "";
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
-
-}  // namespace
 
 void frmMain::buildSearchControls() {
   search_ = new WindowSearch(this);
