@@ -61,6 +61,7 @@
 #include "mainwindow/SiteIcons.h"
 #include "mainwindow/WindowRefresh.h"
 #include "mainwindow/WindowSchedule.h"
+#include "mainwindow/WorkerPool.h"
 #include "mainwindow/frmMain.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
@@ -362,6 +363,7 @@ class FolderBench {
     window->closeApplication();
     window.reset();
     QThreadPool::globalInstance()->waitForDone();
+    zp::workerPool()->waitForDone();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
@@ -620,6 +622,7 @@ int main(int argc, char** argv) {
     bench.window->closeApplication();
     bench.window.reset();
     QThreadPool::globalInstance()->waitForDone();
+    zp::workerPool()->waitForDone();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   if (repetitions > 0) met = runFolderCases(repetitions) && met;

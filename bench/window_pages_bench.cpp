@@ -60,6 +60,7 @@
 #include "mainwindow/WindowRefresh.h"
 #include "mainwindow/WindowSchedule.h"
 #include "mainwindow/WindowSearch.h"
+#include "mainwindow/WorkerPool.h"
 #include "mainwindow/frmMain.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
@@ -259,6 +260,7 @@ class Window {
     window->closeApplication();
     window.reset();
     QThreadPool::globalInstance()->waitForDone();
+    zp::workerPool()->waitForDone();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   bool idle() const {

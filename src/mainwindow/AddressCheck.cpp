@@ -3,6 +3,7 @@
 #include <QFutureWatcher>
 #include <QtConcurrent>
 
+#include "mainwindow/WorkerPool.h"
 #include "retrieval/Download.h"
 
 namespace zp {
@@ -24,7 +25,8 @@ void AddressCheck::start(const std::string& address, const std::string& user,
             emit finished(watcher->result());
           });
   // The worker holds copies and the stop flag only: it may outlive this.
-  watcher->setFuture(QtConcurrent::run([address, user, password, limits = limits_, stop = stop_]() {
+  watcher->setFuture(QtConcurrent::run(workerPool(), [address, user, password, limits = limits_,
+                                                      stop = stop_]() {
     const FetchedDocument document = fetchDocument(address, user, password, {}, limits, stop.get());
     return readAddressAnswer(address, document);
   }));

@@ -14,6 +14,7 @@
 #include "controls/newslist/NewsPictures.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/SiteIcons.h"
+#include "mainwindow/WorkerPool.h"
 #include "project/ChannelState.h"
 #include "project/FailureText.h"
 #include "project/clsItem.h"
@@ -187,7 +188,7 @@ void ChannelNodes::countInBackground(std::vector<ChannelParticulars> channels) {
       if (item && node && counted.newCount >= 0) show(node, *item, counted.newCount, true);
     }
   });
-  job->setFuture(QtConcurrent::run([channels = std::move(channels)] {
+  job->setFuture(QtConcurrent::run(workerPool(), [channels = std::move(channels)] {
     std::vector<RefreshOutcome> counted;
     for (const ChannelParticulars& c : channels) counted.push_back(countFromCacheFile(c));
     return counted;

@@ -13,6 +13,7 @@
 #include "controls/newslist/ListMultiple.h"
 #include "language/colLanguage.h"
 #include "mainwindow/ChannelViews.h"
+#include "mainwindow/WorkerPool.h"
 
 namespace zp {
 namespace {
@@ -234,9 +235,10 @@ const std::vector<std::size_t>& NewsFilterBar::rowsInOrder() {
 
 void NewsFilterBar::startSearchTexts() {
   if (searchTexts_->isRunning()) return;  // its end applies the filter again
-  searchTexts_->setFuture(QtConcurrent::run([source = ListFilter::searchSource(list_->model())] {
-    return ListFilter::buildSearchTexts(source);
-  }));
+  searchTexts_->setFuture(
+      QtConcurrent::run(workerPool(), [source = ListFilter::searchSource(list_->model())] {
+        return ListFilter::buildSearchTexts(source);
+      }));
 }
 
 void NewsFilterBar::rememberViews(ChannelViews* views, AddressOf addressOf) {

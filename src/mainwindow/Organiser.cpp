@@ -21,6 +21,7 @@
 #include "language/colLanguage.h"
 #include "mainwindow/BrowserCommand.h"
 #include "mainwindow/ReadingPane.h"
+#include "mainwindow/WorkerPool.h"
 #include "project/FailureText.h"
 #include "project/clsItem.h"
 
@@ -180,7 +181,8 @@ void Organiser::importSubscriptions() {
     updateMenus();
     finishImport(folderKey, file, job->result());
   });
-  job->setFuture(QtConcurrent::run([path = file.toStdString()] { return readOpmlFile(path); }));
+  job->setFuture(
+      QtConcurrent::run(workerPool(), [path = file.toStdString()] { return readOpmlFile(path); }));
 }
 
 void Organiser::finishImport(const std::string& folderKey, const QString& file,
@@ -262,15 +264,16 @@ void Organiser::exportSubscriptions() {
       host_.tell(QString::fromStdString(describeFailure(written)));
   });
   job->setFuture(
-      QtConcurrent::run([outlines = std::move(outlines), cacheFiles = std::move(cacheFiles),
+      QtConcurrent::run(workerPool(),
+                        [outlines = std::move(outlines), cacheFiles = std::move(cacheFiles),
                          path = file.toStdString()]() mutable -> Status {
-        try {
-          fillSiteAddresses(outlines, cacheFiles);
-          return writeFileAtomically(path, writeOpml(outlines, kExportTitle));
-        } catch (const std::exception&) {
-        }
-        return {Failure::writeFailed, 0, path};
-      }));
+                          try {
+                            fillSiteAddresses(outlines, cacheFiles);
+                            return writeFileAtomically(path, writeOpml(outlines, kExportTitle));
+                          } catch (const std::exception&) {
+                          }
+                          return {Failure::writeFailed, 0, path};
+                        }));
 }
 
 // --- Moving items ------------------------------------------------------------------

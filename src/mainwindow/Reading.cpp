@@ -27,6 +27,7 @@
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/ShownChannelRead.h"
+#include "mainwindow/WorkerPool.h"
 #include "project/ChannelState.h"
 #include "project/FailureText.h"
 #include "project/FolderNews.h"
@@ -147,10 +148,11 @@ void Reading::releaseDocument(const std::string& key, const std::string& keep) {
       item->objRSS.objColChannels.Count() == 0)
     return;
   // Ten thousand news take a while to free: a worker does it.
-  (void)QtConcurrent::run([old = std::make_shared<clsRSS>(std::move(item->objRSS))]() mutable {
-    old.reset();
-    returnFreedMemory();
-  });
+  (void)QtConcurrent::run(workerPool(),
+                          [old = std::make_shared<clsRSS>(std::move(item->objRSS))]() mutable {
+                            old.reset();
+                            returnFreedMemory();
+                          });
   item->Clear();
 }
 
@@ -187,7 +189,8 @@ void Reading::readManyChannels(const std::string& selectedKey) {
             fillManyRows(std::move(rows), 0, key, display, ++manyFill_, selectedKey);
           });
   // Every cache file below is read: seconds for a large folder.
-  job->setFuture(QtConcurrent::run([read = std::move(read)] { return readFolderNews(read); }));
+  job->setFuture(
+      QtConcurrent::run(workerPool(), [read = std::move(read)] { return readFolderNews(read); }));
 }
 
 void Reading::fillManyRows(std::shared_ptr<std::vector<NewsListRow>> rows, std::size_t from,
@@ -196,7 +199,8 @@ void Reading::fillManyRows(std::shared_ptr<std::vector<NewsListRow>> rows, std::
   if (!host_.readProject() || display != displayGeneration_ || fill != manyFill_ ||
       key != shownKey_) {
     --channelReadsPending_;
-    (void)QtConcurrent::run([gone = std::move(rows)] {});  // another item or list is shown
+    (void)QtConcurrent::run(workerPool(),
+                            [gone = std::move(rows)] {});  // another item or list is shown
     return;
   }
   // A slice per turn of the event loop: a hundred thousand rows taken at
@@ -218,7 +222,7 @@ void Reading::fillManyRows(std::shared_ptr<std::vector<NewsListRow>> rows, std::
   }
   --channelReadsPending_;
   // What the rows left behind, and what reading them freed, goes back.
-  (void)QtConcurrent::run([gone = std::move(rows)]() mutable {
+  (void)QtConcurrent::run(workerPool(), [gone = std::move(rows)]() mutable {
     gone.reset();
     returnFreedMemory();
   });
@@ -270,7 +274,7 @@ void Reading::whenNewsReadable(const std::string& newsKey, std::function<void()>
             if (!item || page != pageGeneration_ || key != heldKey_) return;
             if (item->takeDocument(read->item) || item->documentIsCurrent()) then();
           });
-  job->setFuture(QtConcurrent::run([read = readJob(*channel)] {
+  job->setFuture(QtConcurrent::run(workerPool(), [read = readJob(*channel)] {
     return std::shared_ptr<ShownChannel>(zp::readShownChannel(read));
   }));
 }
@@ -315,10 +319,10 @@ void Reading::showChannelWhenRead(const std::string& key, const QString& caption
               arrival->listed = true;
               updateNavigation();
             }
-            (void)QtConcurrent::run([gone = std::move(listed)] {});
+            (void)QtConcurrent::run(workerPool(), [gone = std::move(listed)] {});
             finish();
           });
-  rows->setFuture(QtConcurrent::run([read] { return readShownRows(read); }));
+  rows->setFuture(QtConcurrent::run(workerPool(), [read] { return readShownRows(read); }));
   auto* job = new QFutureWatcher<std::shared_ptr<ShownChannel>>(this);
   connect(job, &QFutureWatcher<std::shared_ptr<ShownChannel>>::finished, this,
           [job, arrival, finish] {
@@ -327,7 +331,7 @@ void Reading::showChannelWhenRead(const std::string& key, const QString& caption
             finish();
           });
   job->setFuture(QtConcurrent::run(
-      [read] { return std::shared_ptr<ShownChannel>(zp::readShownChannel(read)); }));
+      workerPool(), [read] { return std::shared_ptr<ShownChannel>(zp::readShownChannel(read)); }));
 }
 
 ShownChannelJob Reading::readJob(const clsItem& channel) const {
@@ -398,8 +402,8 @@ void Reading::showFolderPage(const clsItem& folder, const QString& caption) {
       cannotLoad(caption.toStdString());
   });
   // Side files and, where they are not current, cache files are read there.
-  job->setFuture(
-      QtConcurrent::run([page = folderPageJob(folder)] { return writeFolderPage(page); }));
+  job->setFuture(QtConcurrent::run(
+      workerPool(), [page = folderPageJob(folder)] { return writeFolderPage(page); }));
 }
 
 void Reading::updateNavigation() {
@@ -530,8 +534,9 @@ void Reading::reloadShownChannel(bool withPage, int attempt) {
             if (!withPage || page != pageGeneration_) return;
             showPage(key, header_->Caption());
           });
-  job->setFuture(QtConcurrent::run(
-      [read = readJob(*item)] { return std::shared_ptr<ShownChannel>(readShownChannel(read)); }));
+  job->setFuture(QtConcurrent::run(workerPool(), [read = readJob(*item)] {
+    return std::shared_ptr<ShownChannel>(readShownChannel(read));
+  }));
 }
 
 void Reading::refillShownChannel(std::vector<NewsListRow>* rows) {

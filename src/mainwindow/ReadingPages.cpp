@@ -13,6 +13,7 @@
 #include "mainwindow/NewsFilterBar.h"
 #include "mainwindow/Reading.h"
 #include "mainwindow/ReadingPane.h"
+#include "mainwindow/WorkerPool.h"
 #include "project/ShownChannel.h"
 #include "project/clsItem.h"
 #include "project/clsProject.h"
@@ -74,7 +75,7 @@ void Reading::dropShownPages() {
   filterBar_->forgetRows();
   // Once this turn has also emptied the list: what the rows and the item
   // shown before held goes back to the system.
-  QTimer::singleShot(0, this, [] { (void)QtConcurrent::run(returnFreedMemory); });
+  QTimer::singleShot(0, this, [] { (void)QtConcurrent::run(workerPool(), returnFreedMemory); });
 }
 
 }  // namespace zp

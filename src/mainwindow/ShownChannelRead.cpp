@@ -3,12 +3,13 @@
 #include <QtConcurrent>
 
 #include "base/ProcessMemory.h"
+#include "mainwindow/WorkerPool.h"
 
 namespace zp {
 
 void releaseOffTheWindowThread(std::shared_ptr<ShownChannel> shown) {
   if (!shown) return;
-  (void)QtConcurrent::run([shown = std::move(shown)]() mutable {
+  (void)QtConcurrent::run(workerPool(), [shown = std::move(shown)]() mutable {
     shown.reset();
     returnFreedMemory();  // a large document's worth
   });

@@ -15,6 +15,7 @@
 
 #include "language/colLanguage.h"
 #include "mainwindow/ProjectTree.h"
+#include "mainwindow/WorkerPool.h"
 #include "project/clsProject.h"
 
 namespace zp {
@@ -186,8 +187,8 @@ void SmartFolderNodes::countLater() {
     if (std::exchange(again_, false)) countLater();
   });
   // Side files only, unless one is out of date: well off this thread either way.
-  job->setFuture(QtConcurrent::run([channels = channelsBelow(project->objColItems),
-                                    today = startOfLocalDay(std::time(nullptr))] {
+  job->setFuture(QtConcurrent::run(workerPool(), [channels = channelsBelow(project->objColItems),
+                                                  today = startOfLocalDay(std::time(nullptr))] {
     return countSmartFolders(channels, today);
   }));
 }

@@ -8,6 +8,7 @@
 #include "base/DataLocations.h"
 #include "base/FileHelpers.h"
 #include "language/colLanguage.h"
+#include "mainwindow/WorkerPool.h"
 
 namespace zp {
 namespace {
@@ -38,7 +39,8 @@ void WindowSchedule::load(const std::string& path) {
     if (!text.empty()) (void)schedule_.restore(text);
     loaded_ = true;
   });
-  watcher->setFuture(QtConcurrent::run([path] { return readSmallFile(path, kMostBytes); }));
+  watcher->setFuture(
+      QtConcurrent::run(workerPool(), [path] { return readSmallFile(path, kMostBytes); }));
 }
 
 std::string WindowSchedule::defaultPath() { return programFolder() + "/Data/schedule.json"; }
@@ -62,7 +64,7 @@ void WindowSchedule::refreshed(const RefreshOutcome& outcome) {
 void WindowSchedule::saveIfChanged() {
   if (!changed_ || !loaded_ || path_.empty() || writing_.isRunning()) return;
   changed_ = false;
-  writing_ = QtConcurrent::run([path = path_, text = schedule_.toJson()] {
+  writing_ = QtConcurrent::run(workerPool(), [path = path_, text = schedule_.toJson()] {
     // A failed write leaves the last one; the next change writes again.
     (void)writeFileAtomically(path, text);
   });

@@ -4,6 +4,7 @@
 #include <QtConcurrent>
 
 #include "base/ProcessMemory.h"
+#include "mainwindow/WorkerPool.h"
 #include "project/IndexFollower.h"
 #include "search/IndexSync.h"
 
@@ -38,19 +39,23 @@ void WindowSearch::start(const std::string& path, std::vector<IndexedChannel> ch
     ready_ = index_ && index_->complete();
     emit readyChanged(ready());
   });
-  job->setFuture(QtConcurrent::run([path, channels = std::move(channels), readOnly,
+  job->setFuture(QtConcurrent::run(workerPool(),
+                                   [path, channels = std::move(channels), readOnly,
                                     stop = stop_]() -> std::shared_ptr<SearchIndex> {
-    if (readOnly) return SearchIndex::open(path, SearchIndex::Access::read);
-    IndexReady prepared = prepareIndex(path, channels, stop.get());
-    if (!prepared.index || stop->load()) return prepared.index;
-    // From here on every write of a cache file reaches the index; one
-    // more pass (stamps only) takes in those written during the first.
-    setIndexFollower(std::make_shared<IndexFollower>(prepared.index));
-    syncIndex(*prepared.index, channels, stop.get());
-    prepared.index->settle();
-    returnFreedMemory();
-    return prepared.index;
-  }));
+                                     if (readOnly)
+                                       return SearchIndex::open(path, SearchIndex::Access::read);
+                                     IndexReady prepared = prepareIndex(path, channels, stop.get());
+                                     if (!prepared.index || stop->load()) return prepared.index;
+                                     // From here on every write of a cache file reaches the index;
+                                     // one more pass (stamps only) takes in those written during
+                                     // the first.
+                                     setIndexFollower(
+                                         std::make_shared<IndexFollower>(prepared.index));
+                                     syncIndex(*prepared.index, channels, stop.get());
+                                     prepared.index->settle();
+                                     returnFreedMemory();
+                                     return prepared.index;
+                                   }));
 }
 
 void WindowSearch::search(SearchRequest request) {
@@ -75,7 +80,7 @@ void WindowSearch::runSearch(SearchRequest request) {
     }
     emit found(job->result());
   });
-  job->setFuture(QtConcurrent::run([index = index_, request = std::move(request)] {
+  job->setFuture(QtConcurrent::run(workerPool(), [index = index_, request = std::move(request)] {
     afterQueuedMarks();
     return index ? index->search(request).value_or(std::vector<SearchHit>{})
                  : std::vector<SearchHit>{};
@@ -101,7 +106,7 @@ void WindowSearch::count(std::vector<SearchRequest> requests) {
       count(std::move(next));
     }
   });
-  job->setFuture(QtConcurrent::run([index = index_, requests = std::move(requests)] {
+  job->setFuture(QtConcurrent::run(workerPool(), [index = index_, requests = std::move(requests)] {
     afterQueuedMarks();
     Counts counts;
     for (const SearchRequest& request : requests) counts.push_back(index->count(request));

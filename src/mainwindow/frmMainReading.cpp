@@ -23,6 +23,7 @@
 #include "mainwindow/SmartFolderNodes.h"
 #include "mainwindow/WindowMenus.h"
 #include "mainwindow/WindowRefresh.h"
+#include "mainwindow/WorkerPool.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
 #include "project/ReadState.h"
@@ -163,7 +164,8 @@ void frmMain::markRead(const std::vector<clsItem*>& channels,
     onBulkMarkDone(keys, job->result(), only);
     if (done) done();
   });
-  job->setFuture(QtConcurrent::run([urls, only] { return markChannelsRead(urls, only); }));
+  job->setFuture(
+      QtConcurrent::run(workerPool(), [urls, only] { return markChannelsRead(urls, only); }));
 }
 
 void frmMain::onBulkMarkDone(const std::set<std::string>& keys, const ChannelsMarkedRead& marked,

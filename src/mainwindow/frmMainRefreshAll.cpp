@@ -22,6 +22,7 @@
 #include "mainwindow/SmartFolderNodes.h"
 #include "mainwindow/WindowRefresh.h"
 #include "mainwindow/WindowSchedule.h"
+#include "mainwindow/WorkerPool.h"
 #include "mainwindow/frmMain.h"
 #include "project/FailureText.h"
 #include "project/SmartFolders.h"
@@ -162,6 +163,7 @@ void frmMain::onRefreshRunning(bool running) {
                                      : refreshText(2, "Actualizar todos los canales"));
   if (running || closing_) return;
   (void)QtConcurrent::run(
+      workerPool(),
       returnFreedMemory);  // what the workers read and wrote; a walk of the heap
   // A folder shown meanwhile shows its channels' news as they are now.
   if (clsItem* shown = project_ ? project_->objColItems.Search(reading_->shownKey()) : nullptr;

@@ -8,6 +8,7 @@
 #include "mainwindow/ChannelNodes.h"
 #include "mainwindow/Reading.h"
 #include "mainwindow/SmartFolderNodes.h"
+#include "mainwindow/WorkerPool.h"
 #include "mainwindow/frmMain.h"
 #include "project/ChannelRetention.h"
 #include "project/Settings.h"
@@ -34,7 +35,7 @@ void frmMain::trimChannelsAtStart() {
     }
     if (listed) reading_->reloadManyChannels();
   });
-  job->setFuture(QtConcurrent::run([channels = channelsBelow(project_->objColItems)] {
+  job->setFuture(QtConcurrent::run(workerPool(), [channels = channelsBelow(project_->objColItems)] {
     return trimChannels(channels, std::time(nullptr));
   }));
 }

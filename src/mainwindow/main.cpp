@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QMessageBox>
+#include <QThreadPool>
 #include <QTimer>
 #include <iostream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "mainwindow/NewsPageScheme.h"
 #include "mainwindow/ReadingPane.h"
 #include "mainwindow/SingleInstance.h"
+#include "mainwindow/WorkerPool.h"
 #include "mainwindow/frmMain.h"
 #include "project/CommandLineHelp.h"
 #include "project/Settings.h"
@@ -146,6 +148,7 @@ int main(int argc, char** argv) {
   // From the event loop, so that every outcome may end it.
   QTimer::singleShot(0, &app, [&] { instance.startWhenFree(kWaitForCommandMs, started); });
   const int status = app.exec();
-  window.reset();  // before the application it lives in
+  window.reset();               // before the application it lives in
+  zp::workerPool()->waitForDone();  // no job outlives what it reads from
   return status;
 }

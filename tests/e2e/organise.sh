@@ -19,7 +19,7 @@ cat >"$work/subscriptions.opml" <<EOF
 </body></opml>
 EOF
 start_reader organise.log
-wid=$(xdotool search --sync --onlyvisible --name '^Zorvik Pelrin( \([0-9,.]+\))?$' | head -n 1)
+wid=$(window_named '^Zorvik Pelrin( \([0-9,.]+\))?$') || { echo "the window did not show"; exit 1; }
 focus "$wid" || { echo "the window does not take the keyboard"; exit 1; }
 
 # The tree's menu on its empty part; "i" is the access key of the import.
@@ -27,8 +27,7 @@ before=$(shown_windows)
 xdotool mousemove --window "$wid" 90 300 click 3
 new_window "$before" >/dev/null || { echo "the project menu did not open"; exit 1; }
 xdotool key i
-chooser=$(timeout 30 xdotool search --sync --onlyvisible --name '^Import subscriptions$' |
-  head -n 1) || { echo "the file chooser did not open"; exit 1; }
+chooser=$(window_named '^Import subscriptions$') || { echo "the file chooser did not open"; exit 1; }
 focus "$chooser" || { echo "the file chooser does not take the keyboard"; exit 1; }
 before=$(shown_windows)
 xdotool type --delay 10 "$work/subscriptions.opml"

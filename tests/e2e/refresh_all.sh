@@ -36,7 +36,7 @@ count_of() {  # $1: channel file stem; prints the side file's count of new news
 start_reader refresh_all.log
 fetched() { [ "$(count_of a.xml)" = 0 ] && [ "$(count_of b.xml)" = 0 ]; }
 wait_until fetched || { echo "the channels were not fetched at start-up"; ls -l "$work/prog/RSS"; exit 1; }
-wid=$(xdotool search --sync --onlyvisible --name '^Zorvik Pelrin( \([0-9,.]+\))?$' | head -n 1)
+wid=$(window_named '^Zorvik Pelrin( \([0-9,.]+\))?$') || { echo "the window did not show"; exit 1; }
 focus "$wid" || { echo "the window does not take the keyboard"; exit 1; }
 
 feed a.xml Alpha 3

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMetaObject>
+#include <QSemaphore>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
@@ -23,6 +24,7 @@
 #include "mainwindow/Organiser.h"
 #include "mainwindow/WindowRefresh.h"
 #include "mainwindow/WindowSchedule.h"
+#include "mainwindow/WorkerPool.h"
 #include "project/clsItem.h"
 #include "support/FeedServer.h"
 
@@ -188,16 +190,22 @@ TEST_F(Refresh, TheShownPageFollowsARefreshUnlessAnotherItemWasChosen) {
   EXPECT_NE(test::readFile(newsPagePath()).find("Alpha3"), std::string::npos);
   EXPECT_EQ(w->header()->Caption(), "Channel A (3)");  // the count as the tree shows it
 
-  // A again, and B chosen before its read comes back. Events run while the
-  // test waits for the outcome, so a quick read may already be back: then
-  // the round is repeated with more news.
-  bool readPending = false;
-  for (int news = 5; !readPending && news < 25; ++news) {
-    ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
-    server.serve("/a", numberedFeed("Alpha", news));
-    tickUntilTaken();
-    readPending = w->reading()->readingShownChannel();
-  }
+  // A again, and B chosen before its read comes back: the workers that read
+  // cache files are kept busy until B has been chosen, so A's read waits.
+  ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
+  server.serve("/a", numberedFeed("Alpha", 5));
+  QThreadPool* pool = workerPool();
+  QSemaphore go, started;
+  for (int i = 0; i < pool->maxThreadCount(); ++i)
+    pool->start([&] {
+      started.release();
+      go.acquire();
+    });
+  started.acquire(pool->maxThreadCount());
+  tickUntilTaken();
+  const bool readPending = w->reading()->readingShownChannel();
+  w->showItem(keyB, "Channel B");
+  go.release(pool->maxThreadCount());
   ASSERT_TRUE(readPending);
   w->showItem(keyB, "Channel B");
   ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
@@ -207,7 +215,7 @@ TEST_F(Refresh, TheShownPageFollowsARefreshUnlessAnotherItemWasChosen) {
   EXPECT_NE(page.find("Beta1"), std::string::npos);
   EXPECT_EQ(page.find("Alpha"), std::string::npos);
   // The page written for A was not shown: it is deleted, not left beside.
-  QThreadPool::globalInstance()->waitForDone();
+  workerPool()->waitForDone();
   for (const auto& entry : std::filesystem::directory_iterator(f.dir.path()))
     EXPECT_NE(entry.path().filename().string().rfind("tempRSS.html.", 0), 0u) << entry.path();
 }
@@ -266,6 +274,10 @@ class RefreshWhileWaiting : public ::testing::Test {
     f.now += std::chrono::minutes(30);
     w->refreshNextChannel();
     ASSERT_TRUE(f.waitFor([&] { return server.requestCount("/a") > 0; }));
+    // B and N came due too; their refreshes end before the test asks again,
+    // or a later request would join one that already has the old answer.
+    ASSERT_TRUE(
+        f.waitFor([&] { return !w->refresh()->asked(key(2)) && !w->refresh()->asked(key(3)); }));
   }
   bool settled() {
     return f.waitFor([&] { return f.idle(); });

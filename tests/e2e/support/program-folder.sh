@@ -45,6 +45,19 @@ new_window() {
   echo "$found"
 }
 
+# Waits until a window of the reader named as the pattern $1 shows; prints
+# it. A window that closes while xdotool looks at it stops that look (an X
+# error), so each look is tried again rather than trusted to --sync.
+window_named() {
+  local found=""
+  named() {
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$found" ]
+  }
+  wait_until named "$1" || return 1
+  echo "$found"
+}
+
 # Gives a window the keyboard and waits until it has it.
 focus() {
   has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
@@ -65,7 +78,7 @@ serve_folder() {
 # The channel dialog as a user opens it: the tree's pop-up menu on its empty
 # part, New, RSS; sets $wid (the window) and $dialog, which has the keyboard.
 open_channel_dialog() {
-  wid=$(xdotool search --sync --onlyvisible --name '^Zorvik Pelrin( \([0-9,.]+\))?$' | head -n 1)
+  wid=$(window_named '^Zorvik Pelrin( \([0-9,.]+\))?$') || { echo "the window did not show"; return 1; }
   focus "$wid" || { echo "the window does not take the keyboard"; return 1; }
   local before
   before=$(shown_windows)
@@ -75,7 +88,7 @@ open_channel_dialog() {
   xdotool key Down Right
   new_window "$before" >/dev/null || { echo "the New submenu did not open"; return 1; }
   xdotool key Down Return
-  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^RSS channel$' | head -n 1) ||
+  dialog=$(window_named '^RSS channel$') ||
     { echo "the channel dialog did not open"; return 1; }
   focus "$dialog" || { echo "the channel dialog does not take the keyboard"; return 1; }
 }

@@ -18,6 +18,7 @@
 #include "mainwindow/SiteIcons.h"
 #include "mainwindow/WindowRefresh.h"
 #include "mainwindow/WindowSchedule.h"
+#include "mainwindow/WorkerPool.h"
 #include "mainwindow/frmMain.h"
 #include "support/TestSupport.h"
 
@@ -63,6 +64,7 @@ class WindowFixture {
   ~WindowFixture() {
     window.reset();
     QThreadPool::globalInstance()->waitForDone();
+    workerPool()->waitForDone();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   WindowFixture(const WindowFixture&) = delete;
