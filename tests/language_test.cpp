@@ -384,6 +384,7 @@ const ShippedText kShippedTexts[] = {
      "The address could not be checked: %1\r\nPress OK again to keep it as it is."},
     {"AddChannel", 4, "(the channel's own title)"},
     {"FolderPage", 1, "... and %1 more news in this channel"},
+    {"FolderPage", 2, "... and %1 more channels:"},
     {"FileFailures", 1, "the disk is full"},
     {"FileFailures", 2, "the folder is read-only"},
     {"FileFailures", 3, "permission denied"},

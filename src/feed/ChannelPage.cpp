@@ -72,16 +72,22 @@ void writeChannelPageNews(std::ostream& out, const clsRSS& document,
           writeNewsBlock(out, *news, labels);
     ++channel;
   }
+  writePageLinks(out, page, order.size() - to, withCount(labels.moreNews, order.size() - to),
+                 labels);
+}
+
+void writePageLinks(std::ostream& out, int page, std::size_t left, std::string_view leftText,
+                    const NewsPageLabels& labels) {
   // "?page=N" counts pages from 1: page p's previous is N = p, its next p + 2.
-  const bool previous = page > 0, next = to < order.size();
+  const bool previous = page > 0, next = left > 0;
   if (!previous && !next) return;
   out << "<DIV class='moreNews'>";
   if (previous)
     out << "<A href='?page=" << page << "'>" << escapeHtml(labels.previousPage) << "</A>"
         << (next ? " &middot; " : "");
   if (next)
-    out << escapeHtml(withCount(labels.moreNews, order.size() - to))
-        << " <A href='?page=" << page + 2 << "'>" << escapeHtml(labels.nextPage) << "</A>";
+    out << escapeHtml(leftText) << " <A href='?page=" << page + 2 << "'>"
+        << escapeHtml(labels.nextPage) << "</A>";
   out << "</DIV>\r\n";
 }
 

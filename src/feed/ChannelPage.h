@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zp {
@@ -44,5 +45,11 @@ int channelPageCount(std::size_t news);
 void writeChannelPageNews(std::ostream& out, const clsRSS& document,
                           const std::vector<PagedNews>& order, int page,
                           const NewsPageLabels& labels);
+
+// The links at the foot of page `page` (from 0) of a paged page: after the
+// first, labels.previousPage to the page before; while left > 0, leftText
+// (escaped here) and labels.nextPage to the next. Nothing on a lone page.
+void writePageLinks(std::ostream& out, int page, std::size_t left, std::string_view leftText,
+                    const NewsPageLabels& labels);
 
 }  // namespace zp

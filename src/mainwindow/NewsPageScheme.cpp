@@ -68,15 +68,22 @@ void NewsPageScheme::requestStarted(QWebEngineUrlRequestJob* job) {
   }
   if (const int page = channelPageOf(job->requestUrl()); page > 1) {
     const ChannelPagesSource& source = channelPagesSource();
-    std::optional<std::string> html;
-    if (source.owner && source.pages) html = source.pages(page - 1);
-    if (!html) {
+    if (!source.owner || !source.pages) {
       job->fail(QWebEngineUrlRequestJob::UrlNotFound);
       return;
     }
-    auto* body = new QBuffer(job);
-    body->setData(QByteArray::fromStdString(*html));
-    job->reply("text/html", body);
+    // The job goes when the pane stops asking: a late answer finds nothing.
+    source.pages(page - 1,
+                 [asked = QPointer<QWebEngineUrlRequestJob>(job)](std::optional<std::string> html) {
+                   if (!asked) return;
+                   if (!html) {
+                     asked->fail(QWebEngineUrlRequestJob::UrlNotFound);
+                     return;
+                   }
+                   auto* body = new QBuffer(asked);
+                   body->setData(QByteArray::fromStdString(*html));
+                   asked->reply("text/html", body);
+                 });
     return;
   }
   const QString path = channelPageOf(job->requestUrl()) == 1

@@ -30,8 +30,10 @@ class NewsPageScheme : public QWebEngineUrlSchemeHandler {
   // for: 1 for the news page's file itself, N for its "?page=N"; 0 for an
   // address that is neither.
   static int channelPageOf(const QUrl& url);
-  // Page N (from 0) of the channel's page shown, or none.
-  using ChannelPages = std::function<std::optional<std::string>(int page)>;
+  // Page N (from 0) of the channel's or folder's page shown, or none, given
+  // to answer on the window's thread, at once or later.
+  using PageAnswer = std::function<void(std::optional<std::string>)>;
+  using ChannelPages = std::function<void(int page, PageAnswer answer)>;
   // Where the next pages come from while owner lives; the latest pane's.
   static void setChannelPages(QObject* owner, ChannelPages pages);
 

@@ -58,7 +58,8 @@ Reading::Reading(ReadingHost& host, ProjectTree* tree, ListMultiple* list, Readi
       pane_(pane),
       header_(header),
       filterBar_(filterBar) {
-  pane_->setChannelPages([this](int page) { return channelPage(page); });
+  pane_->setChannelPages(
+      [this](int page, NewsPageScheme::PageAnswer answer) { answerPage(page, std::move(answer)); });
 }
 
 clsProject* Reading::project() const { return host_.readProject(); }
@@ -389,6 +390,7 @@ void Reading::showPage(const std::string& key, const QString& caption) {
 
 void Reading::showFolderPage(const clsItem& folder, const QString& caption) {
   const int generation = pageGeneration_;
+  pagedFolder_ = folder.strKey;
   ++pagesPending_;
   auto* job = new QFutureWatcher<std::string>(this);
   connect(job, &QFutureWatcher<std::string>::finished, this, [this, job, generation, caption] {
@@ -404,6 +406,28 @@ void Reading::showFolderPage(const clsItem& folder, const QString& caption) {
   // Side files and, where they are not current, cache files are read there.
   job->setFuture(QtConcurrent::run(
       workerPool(), [page = folderPageJob(folder)] { return writeFolderPage(page); }));
+}
+
+void Reading::answerPage(int page, NewsPageScheme::PageAnswer answer) {
+  const clsItem* folder = project() && !pagedFolder_.empty() && pagedFolder_ == shownKey_
+                              ? project()->objColItems.Search(pagedFolder_)
+                              : nullptr;
+  if (!folder || folder->intType != kFolder) {
+    answer(channelPage(page));
+    return;
+  }
+  FolderPageJob read = folderPageJob(*folder);
+  read.page = page;
+  ++pagesPending_;
+  auto* job = new QFutureWatcher<std::string>(this);
+  connect(job, &QFutureWatcher<std::string>::finished, this,
+          [this, job, answer = std::move(answer)] {
+            job->deleteLater();
+            --pagesPending_;
+            answer(job->result());
+          });
+  job->setFuture(
+      QtConcurrent::run(workerPool(), [read = std::move(read)] { return writeFolderPage(read); }));
 }
 
 void Reading::updateNavigation() {

@@ -14,6 +14,7 @@
 
 #include "base/Status.h"
 #include "feed/ChannelPage.h"
+#include "mainwindow/NewsPageScheme.h"
 #include "project/ChannelRefresh.h"
 #include "project/FreshNews.h"
 #include "project/ShownChannel.h"
@@ -78,6 +79,9 @@ class Reading : public QObject {
   // Page `page` (from 0) of the channel page shown, or none when the pane
   // no longer shows one.
   std::optional<std::string> channelPage(int page) const;
+  // Answers the pane's request for page `page` (from 0) of the page shown:
+  // a channel's at once, a folder's once a worker has written it.
+  void answerPage(int page, NewsPageScheme::PageAnswer answer);
   // Shows the channel's rows and page once its cache file is read: here when
   // it is small, else on a worker while the window goes on.
   void showChannelWhenRead(const std::string& key, const QString& caption);
@@ -180,6 +184,7 @@ class Reading : public QObject {
   FreshNews awaitedNews_;
   std::string heldKey_;       // a channel whose document a folder's list reads
   std::string pagedChannel_;  // the channel whose page the pane shows, pageOrder_ its news
+  std::string pagedFolder_;   // the folder whose page the pane shows
   std::vector<PagedNews> pageOrder_;
   int displayGeneration_ = 0;    // the latest click wins
   int pageGeneration_ = 0;       // the latest page asked for is the one shown

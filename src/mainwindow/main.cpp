@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
   // From the event loop, so that every outcome may end it.
   QTimer::singleShot(0, &app, [&] { instance.startWhenFree(kWaitForCommandMs, started); });
   const int status = app.exec();
-  window.reset();               // before the application it lives in
+  window.reset();                   // before the application it lives in
   zp::workerPool()->waitForDone();  // no job outlives what it reads from
   return status;
 }

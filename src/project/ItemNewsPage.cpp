@@ -1,5 +1,6 @@
 // The news page of a project item: a channel's news, or those of every
 // channel of a folder.
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 
@@ -65,16 +66,23 @@ FolderPageJob folderPageJob(const clsItem& folder) {
     if (child.intType == kChannel) job.channels.push_back(particularsOf(child));
   job.labels = newsPageLabelsFromCatalogue();
   job.moreText = objLanguage().searchItem("FolderPage", 1, "... y %1 noticias más en este canal");
+  job.moreChannelsText = objLanguage().searchItem("FolderPage", 2, "... y %1 canales más:");
   return job;
 }
 
 std::string writeFolderPage(const FolderPageJob& job) {
   std::ostringstream out;
   writeNewsPageStart(out, job.title);
-  for (const ChannelParticulars& channel : job.channels)
-    for (const ChannelExcerpt& excerpt : channelExcerpt(channel))
+  const std::size_t count = job.channels.size();
+  const std::size_t from =
+      std::min(count, static_cast<std::size_t>(std::max(job.page, 0)) * kFolderPageChannels);
+  const std::size_t to = std::min(count, from + kFolderPageChannels);
+  for (std::size_t c = from; c < to; ++c)
+    for (const ChannelExcerpt& excerpt : channelExcerpt(job.channels[c]))
       writeChannelExcerpt(out, excerpt, job.labels,
                           withCount(job.moreText, static_cast<std::size_t>(excerpt.more)));
+  writePageLinks(out, job.page, count - to, withCount(job.moreChannelsText, count - to),
+                 job.labels);
   writeNewsPageEnd(out);
   return std::move(out).str();
 }

@@ -1,6 +1,7 @@
 // A channel's page in the window: 50 news at a time in the list's order,
 // the next ones through the page's own link, in the order the first page
-// was written in, and nothing of it left once another item is shown.
+// was written in, and nothing of it left once another item is shown. A
+// folder's page likewise shows its channels ten at a time.
 #include <gtest/gtest.h>
 
 #include <QWebEngineScript>
@@ -39,22 +40,10 @@ std::vector<std::string> titles(int from, int to, int step) {
   return out;
 }
 
-class ChannelPages : public ::testing::Test {
+// The pane of a started window, and what it shows.
+class PaneFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string items;
-    char item[200];
-    for (int n = 1; n <= 120; ++n) {
-      std::snprintf(item, sizeof item,
-                    "<item><title>T%03d</title><link>http://n/%d</link><pubDate>%d</pubDate>"
-                    "</item>",
-                    n, n, 1700000000 + n * 60);
-      items += item;
-    }
-    const std::string many = f.writeFeed("many.xml", items);
-    const std::string other = f.writeFeed("other.xml", "<item><title>Alone</title></item>");
-    f.writeProject("<rss><title>Many</title><url>" + many +
-                   "</url></rss><rss><title>Other</title>" + "<url>" + other + "</url></rss>");
+  void start() {
     w = &f.start();
     QObject::connect(w->readingPane(), &ReadingPane::NavigateComplete2,
                      [this](const QString& url) { finished << url; });
@@ -76,10 +65,38 @@ class ChannelPages : public ::testing::Test {
     finished.clear();
     return done;
   }
+  // Clicks the first link at the foot of the page shown.
+  bool clickFirstPageLink() {
+    bool clicked = false;
+    w->readingPane()->page()->runJavaScript("document.querySelector('.moreNews a').click()",
+                                            QWebEngineScript::ApplicationWorld,
+                                            [&](const QVariant&) { clicked = true; });
+    return f.waitFor([&] { return clicked; });
+  }
 
   WindowFixture f;
   frmMain* w = nullptr;
   QStringList finished;  // the addresses the pane finished loading
+};
+
+class ChannelPages : public PaneFixture {
+ protected:
+  void SetUp() override {
+    std::string items;
+    char item[200];
+    for (int n = 1; n <= 120; ++n) {
+      std::snprintf(item, sizeof item,
+                    "<item><title>T%03d</title><link>http://n/%d</link><pubDate>%d</pubDate>"
+                    "</item>",
+                    n, n, 1700000000 + n * 60);
+      items += item;
+    }
+    const std::string many = f.writeFeed("many.xml", items);
+    const std::string other = f.writeFeed("other.xml", "<item><title>Alone</title></item>");
+    f.writeProject("<rss><title>Many</title><url>" + many +
+                   "</url></rss><rss><title>Other</title>" + "<url>" + other + "</url></rss>");
+    start();
+  }
 };
 
 TEST_F(ChannelPages, FiftyAtATimeInTheListsOrderAndTheNextThroughTheLink) {
@@ -101,11 +118,7 @@ TEST_F(ChannelPages, FiftyAtATimeInTheListsOrderAndTheNextThroughTheLink) {
 
   // T060 read meanwhile: the next page keeps the order the first was written in.
   w->reading()->markNewsReadByKey(w->newsList()->Item(59)->Key());
-  bool clicked = false;
-  w->readingPane()->page()->runJavaScript("document.querySelector('.moreNews a').click()",
-                                          QWebEngineScript::ApplicationWorld,
-                                          [&](const QVariant&) { clicked = true; });
-  ASSERT_TRUE(f.waitFor([&] { return clicked; }));
+  ASSERT_TRUE(clickFirstPageLink());
   ASSERT_TRUE(loaded("zorvik:tempRSS.html?page=2"));
   EXPECT_EQ(titlesOn(shownHtml()), titles(51, 100, 1));
   EXPECT_NE(shownHtml().find("<a href=\"?page=3\">"), std::string::npos);
@@ -115,11 +128,7 @@ TEST_F(ChannelPages, FiftyAtATimeInTheListsOrderAndTheNextThroughTheLink) {
       << "the news read shows read where it was";
 
   // Its first link leads back to the first page.
-  clicked = false;
-  w->readingPane()->page()->runJavaScript("document.querySelector('.moreNews a').click()",
-                                          QWebEngineScript::ApplicationWorld,
-                                          [&](const QVariant&) { clicked = true; });
-  ASSERT_TRUE(f.waitFor([&] { return clicked; }));
+  ASSERT_TRUE(clickFirstPageLink());
   ASSERT_TRUE(loaded("zorvik:tempRSS.html?page=1"));
   EXPECT_NE(shownHtml().find(">T001<"), std::string::npos);
 
@@ -129,6 +138,41 @@ TEST_F(ChannelPages, FiftyAtATimeInTheListsOrderAndTheNextThroughTheLink) {
   ASSERT_TRUE(other.has_value());
   EXPECT_NE(other->find(">Alone</A>"), std::string::npos);
   EXPECT_EQ(other->find(">T0"), std::string::npos);
+}
+
+// Twelve channels of one news each: ten on the folder's first page, two on
+// the next, each page leading to the other.
+class FolderPages : public PaneFixture {};
+
+TEST_F(FolderPages, TenChannelsAtATimeAndTheRestThroughTheLink) {
+  std::string channels;
+  for (int c = 1; c <= 12; ++c) {
+    const std::string n = (c < 10 ? "C0" : "C") + std::to_string(c);
+    channels += "<rss><title>" + n + "</title><url>" +
+                f.writeFeed(n + ".xml", "<item><title>News of " + n + "</title></item>") +
+                "</url></rss>";
+  }
+  f.writeProject("<folder><title>Folder</title><items>" + channels + "</items></folder>");
+  start();
+  ASSERT_TRUE(f.showNode("Folder"));
+  ASSERT_TRUE(loaded("zorvik:tempRSS.html"));
+  std::string page = shownHtml();
+  EXPECT_NE(page.find("News of C10"), std::string::npos);
+  EXPECT_EQ(page.find("News of C11"), std::string::npos) << "an eleventh channel on the first page";
+  EXPECT_NE(page.find("... y 2 canales más: <a href=\"?page=2\">siguientes</a>"),
+            std::string::npos);
+
+  ASSERT_TRUE(clickFirstPageLink());
+  ASSERT_TRUE(loaded("zorvik:tempRSS.html?page=2"));
+  page = shownHtml();
+  EXPECT_NE(page.find("News of C11"), std::string::npos);
+  EXPECT_NE(page.find("News of C12"), std::string::npos);
+  EXPECT_EQ(page.find("News of C10"), std::string::npos);
+  EXPECT_EQ(page.find("canales más"), std::string::npos) << "no channel is left";
+
+  ASSERT_TRUE(clickFirstPageLink());  // "anteriores"
+  ASSERT_TRUE(loaded("zorvik:tempRSS.html?page=1"));
+  EXPECT_NE(shownHtml().find("News of C01"), std::string::npos);
 }
 
 }  // namespace
