@@ -30,7 +30,7 @@ std::vector<PagedNews> Reading::listedOrder(const clsItem& channel) const {
   int position = 0;
   for (std::size_t id : ids) {
     const ItemListRow& row = rows.rowById(id);
-    const std::vector<std::string_view> parts = splitNewsKey(row.Key);
+    const std::vector<std::string_view> parts = splitNewsKey(row.Key());
     if (parts.size() != 3 || parts[0] != channel.strKey) continue;
     if (parts[1] != lastChannel) {
       lastChannel = parts[1];

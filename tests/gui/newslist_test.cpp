@@ -304,9 +304,9 @@ TEST(ListInputDetail, SubCaptionPointLiesOnTheSubCaptionOnly) {
   const ItemListRow& row = h.list.model().row(0);
   QFont plain = h.list.font();
   plain.setBold(false);
-  const double subWidth =
-      QFontMetricsF(plain).horizontalAdvance(QString::fromStdString(row.SubCaption)) *
-      h.twipsPerPixel();
+  const double subWidth = QFontMetricsF(plain).horizontalAdvance(
+                              QString::fromStdString(std::string(row.SubCaption()))) *
+                          h.twipsPerPixel();
   const ItemListArrangement a = arrangeItemList(row.Width, ItemListRow::kHeight, subWidth);
   EXPECT_TRUE(a.lblSubCaption.contains(kSubCaptionOnly.x, kSubCaptionOnly.y));
   EXPECT_FALSE(a.lblCaption.contains(kSubCaptionOnly.x, kSubCaptionOnly.y));
@@ -445,18 +445,41 @@ TEST(ListRows, KeyAddressedPropertiesReachTheLastRowWithTheKey) {
 
 // The key index probes linearly and fills the gaps that erasing leaves by
 // moving later entries back; a wrong move makes a key vanish or come back.
+// A row's texts share one block: writing one, even from the row's own
+// texts, leaves the others as they were.
+TEST(ListRows, EachTextOfTheBlockIsWrittenAlone) {
+  RowTexts texts;
+  EXPECT_EQ(texts.get(RowTexts::caption), "");
+  texts.assign({"k1", "Title", "Mon", "Some text", "http://n/1", "", "http://n/1.jpg"});
+  texts.set(RowTexts::caption, "A longer title than before");
+  texts.set(RowTexts::source, texts.get(RowTexts::description));  // from the block itself
+  texts.set(RowTexts::key, "");
+  const std::array<std::string_view, RowTexts::count> expected = {"",
+                                                                  "A longer title than before",
+                                                                  "Mon",
+                                                                  "Some text",
+                                                                  "http://n/1",
+                                                                  "Some text",
+                                                                  "http://n/1.jpg"};
+  for (unsigned f = 0; f < RowTexts::count; ++f)
+    EXPECT_EQ(texts.get(static_cast<RowTexts::Field>(f)), expected[f]) << "field " << f;
+  for (unsigned f = 0; f < RowTexts::count; ++f) texts.set(static_cast<RowTexts::Field>(f), "");
+  EXPECT_EQ(texts.get(RowTexts::thumbnail), "");
+}
+
 // Thousands of random writes, erases and clears over keys that many rows
 // share, against a map.
 TEST(ListRows, KeyIndexAgreesWithAMapThroughWritesErasesAndClears) {
   constexpr std::size_t kRows = 6000, kKeys = 700;
   std::vector<ItemListRow> rows(kRows);
-  for (std::size_t i = 0; i < kRows; ++i) rows[i].Key = "k" + std::to_string(i % kKeys);
+  for (std::size_t i = 0; i < kRows; ++i)
+    rows[i].texts.set(RowTexts::key, "k" + std::to_string(i % kKeys));
   RowKeyIndex index(rows);
   std::unordered_map<std::string, std::size_t> expected;
   std::mt19937 random(20261215);
   for (int step = 0; step < 40000; ++step) {
     const std::size_t id = random() % kRows;
-    const std::string& key = rows[id].Key;
+    const std::string key(rows[id].Key());
     const unsigned op = random() % 100;
     if (op < 45) {
       index.set(key, id);
@@ -470,7 +493,7 @@ TEST(ListRows, KeyIndexAgreesWithAMapThroughWritesErasesAndClears) {
       for (int n = 0; n < 20; ++n) ids.push_back(random() % kRows);
       index.setIfHigher(ids);
       for (std::size_t i : ids) {
-        auto [it, added] = expected.try_emplace(rows[i].Key, i);
+        auto [it, added] = expected.try_emplace(std::string(rows[i].Key()), i);
         if (!added && it->second < i) it->second = i;
       }
     } else if (op < 99) {

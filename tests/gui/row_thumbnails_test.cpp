@@ -199,7 +199,7 @@ TEST(RowThumbnailsInWindow, FetchedOnceThenReadFromDisk) {
       // The copy read from disk is a JPEG: red within its loss.
       const QColor at = shown.pixelColor(centre);
       const bool red = at.red() > 230 && at.green() < 25 && at.blue() < 25;
-      EXPECT_EQ(red, row.Caption == "With") << row.Caption << " at start " << start;
+      EXPECT_EQ(red, row.Caption() == "With") << row.Caption() << " at start " << start;
     }
     EXPECT_EQ(server.requestCount("/photo.png"), 1) << "start " << start;
     EXPECT_EQ(keptCopies(thumbnailFolder()).size(), 1u);

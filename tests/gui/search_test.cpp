@@ -104,8 +104,10 @@ TEST_F(Search, ScopeEverythingOrTheShownChannel) {
   w->filterBar()->setScope(SearchScope::everything);
   ASSERT_TRUE(searchShows("storm", "Beta one,Storm warning"));
   const ListMultipleModel& list = w->newsList()->model();
-  EXPECT_EQ(list.row(0).Source + ": " + list.row(0).Description, "Beta: After the storm, calm");
-  EXPECT_EQ(list.row(1).Source + ": " + list.row(1).Description, "Alpha: Heavy rain");
+  EXPECT_EQ(std::string(list.row(0).Source()) + ": " + std::string(list.row(0).Description()),
+            "Beta: After the storm, calm");
+  EXPECT_EQ(std::string(list.row(1).Source()) + ": " + std::string(list.row(1).Description()),
+            "Alpha: Heavy rain");
   // The header says the rows are every channel's, not the channel's; the
   // channel's page is not left beside them.
   EXPECT_NE(w->header()->Caption().indexOf("storm"), -1) << w->header()->Caption().toStdString();

@@ -12,35 +12,41 @@ ItemListRow* ItemList::row() {
   return index_ < list_->rows_.size() ? &list_->rows_[index_] : nullptr;
 }
 
-std::string ItemList::Key() const { return row() ? row()->Key : std::string(); }
+std::string ItemList::Key() const { return row() ? std::string(row()->Key()) : std::string(); }
 void ItemList::setKey(const std::string& value) {
   if (row()) list_->setRowKey(index_, value);
 }
 
-std::string ItemList::Caption() const { return row() ? row()->Caption : std::string(); }
+std::string ItemList::Caption() const {
+  return row() ? std::string(row()->Caption()) : std::string();
+}
 void ItemList::setCaption(const std::string& value) {
   if (!row()) return;
   list_->rememberShownTexts(index_);
-  row()->Caption = value;
+  row()->texts.set(RowTexts::caption, value);
 }
 
-std::string ItemList::SubCaption() const { return row() ? row()->SubCaption : std::string(); }
+std::string ItemList::SubCaption() const {
+  return row() ? std::string(row()->SubCaption()) : std::string();
+}
 void ItemList::setSubCaption(const std::string& value) {
   if (!row()) return;
   list_->rememberShownTexts(index_);
-  row()->SubCaption = value;
+  row()->texts.set(RowTexts::subCaption, value);
 }
 
-std::string ItemList::Description() const { return row() ? row()->Description : std::string(); }
+std::string ItemList::Description() const {
+  return row() ? std::string(row()->Description()) : std::string();
+}
 void ItemList::setDescription(const std::string& value) {
   if (!row()) return;
   list_->rememberShownTexts(index_);
-  row()->Description = value;
+  row()->texts.set(RowTexts::description, value);
 }
 
-std::string ItemList::Tag() const { return row() ? row()->Tag : std::string(); }
+std::string ItemList::Tag() const { return row() ? std::string(row()->Tag()) : std::string(); }
 void ItemList::setTag(const std::string& value) {
-  if (row()) row()->Tag = value;
+  if (row()) row()->texts.set(RowTexts::tag, value);
 }
 
 bool ItemList::Selected() const { return row() && row()->Selected; }

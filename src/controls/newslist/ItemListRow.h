@@ -5,6 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "controls/newslist/RowTexts.h"
 
 namespace zp {
 
@@ -22,13 +25,16 @@ struct ItemListRow {
   static constexpr double kHeight = 825;  // twips; every row is this high
   static constexpr std::int64_t kNoInstant = INT64_MIN;
 
-  std::string Key;
-  std::string Caption;
-  std::string SubCaption;
-  std::string Description;
-  std::string Tag;
-  std::string Source;     // the channel's name, shown before the date; empty in a channel's list
-  std::string Thumbnail;  // the address of the news' picture the feed gives; empty for none
+  RowTexts texts;
+  std::string_view Key() const { return texts.get(RowTexts::key); }
+  std::string_view Caption() const { return texts.get(RowTexts::caption); }
+  std::string_view SubCaption() const { return texts.get(RowTexts::subCaption); }
+  std::string_view Description() const { return texts.get(RowTexts::description); }
+  std::string_view Tag() const { return texts.get(RowTexts::tag); }
+  // The channel's name, shown before the date; empty in a channel's list.
+  std::string_view Source() const { return texts.get(RowTexts::source); }
+  // The address of the news' picture the feed gives; empty for none.
+  std::string_view Thumbnail() const { return texts.get(RowTexts::thumbnail); }
   // Seconds since 1970 the row sorts by; kNoInstant: by the date text.
   std::int64_t SortInstant = kNoInstant;
   bool Checked = false;
@@ -53,12 +59,12 @@ struct ItemListRow {
   bool keyIndexed = false;      // the list's key index knows this row
   bool awaitingRedraw = false;  // queued for the next row positioning
 
-  const std::string& shownCaption() const { return staleTexts ? staleTexts->caption : Caption; }
-  const std::string& shownSubCaption() const {
-    return staleTexts ? staleTexts->subCaption : SubCaption;
+  std::string_view shownCaption() const { return staleTexts ? staleTexts->caption : Caption(); }
+  std::string_view shownSubCaption() const {
+    return staleTexts ? staleTexts->subCaption : SubCaption();
   }
-  const std::string& shownDescription() const {
-    return staleTexts ? staleTexts->description : Description;
+  std::string_view shownDescription() const {
+    return staleTexts ? staleTexts->description : Description();
   }
 };
 

@@ -38,9 +38,9 @@ SearchSource ListFilter::searchSource(const ListMultipleModel& model) {
   source.descriptions.reserve(n);
   source.sources.reserve(n);
   for (std::size_t id = 0; id < n; ++id) {
-    source.captions.push_back(model.rowById(id).Caption);
-    source.descriptions.push_back(model.rowById(id).Description);
-    source.sources.push_back(model.rowById(id).Source);
+    source.captions.emplace_back(model.rowById(id).Caption());
+    source.descriptions.emplace_back(model.rowById(id).Description());
+    source.sources.emplace_back(model.rowById(id).Source());
   }
   return source;
 }
@@ -91,8 +91,9 @@ const std::vector<std::size_t>& ListFilter::orderedRows(const ListMultipleModel&
       std::vector<std::int64_t> dates(n);
       for (std::size_t id = 0; id < n; ++id) {
         const ItemListRow& row = model.rowById(id);
-        dates[id] =
-            row.SortInstant != ItemListRow::kNoInstant ? row.SortInstant : dateOf(row.SubCaption);
+        dates[id] = row.SortInstant != ItemListRow::kNoInstant
+                        ? row.SortInstant
+                        : dateOf(std::string(row.SubCaption()));
       }
       const bool newest = order_ == ListOrder::NewestFirst;
       std::stable_sort(ordered_.begin(), ordered_.end(), [&](std::size_t a, std::size_t b) {
@@ -113,7 +114,7 @@ const std::vector<std::size_t>& ListFilter::orderedRows(const ListMultipleModel&
       std::vector<QCollatorSortKey> keys;
       keys.reserve(n);
       for (std::size_t id = 0; id < n; ++id)
-        keys.push_back(collator.sortKey(qstr(model.rowById(id).Caption)));
+        keys.push_back(collator.sortKey(qstr(model.rowById(id).Caption())));
       std::stable_sort(ordered_.begin(), ordered_.end(),
                        [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
       break;

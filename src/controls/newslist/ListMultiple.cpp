@@ -19,7 +19,9 @@ namespace zp {
 
 namespace {
 
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
+QString qstr(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 void drawStretched(QPainter& painter, const QRect& target, const QIcon& icon) {
   if (icon.isNull() || target.isEmpty()) return;
@@ -140,13 +142,13 @@ QString ListMultiple::shownDate(const std::string& text) const {
 
 QString ListMultiple::shownSubCaption(std::size_t index) const {
   const ItemListRow& row = model_.row(index);
-  const QString date = shownDate(row.shownSubCaption());
-  if (row.Source.empty()) return date;
+  const QString date = shownDate(std::string(row.shownSubCaption()));
+  if (row.Source().empty()) return date;
   // A list of many channels names each row's channel before its date, in at
   // most a third of the row, so that the title keeps most of it.
   const QFontMetrics metrics(subCaptionFont());
   const QString source =
-      metrics.elidedText(qstr(row.Source), Qt::ElideRight, toPixelsX(row.Width) / 3);
+      metrics.elidedText(qstr(row.Source()), Qt::ElideRight, toPixelsX(row.Width) / 3);
   return date.isEmpty() ? source : source + QString::fromUtf8(" \u00B7 ") + date;
 }
 
@@ -218,7 +220,7 @@ void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
   const ItemListColors colors = model_.rowColors(index);
   const double subWidth = subCaptionWidth(index);
   ItemListArrangement a = arrangeItemList(row.Width, model_.rowHeight(), subWidth,
-                                          !row.Thumbnail.empty() && thumbnails_);
+                                          !row.Thumbnail().empty() && thumbnails_);
   const QRect rect = rowRect(index);
   painter.fillRect(rect, toQColor(colors.background));
   painter.save();
@@ -230,7 +232,7 @@ void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
     const QSize size = QSizeF(toPixelsX(a.imgThumbnail.width) * devicePixelRatioF(),
                               toPixelsY(a.imgThumbnail.height) * devicePixelRatioF())
                            .toSize();
-    if (const QImage* picture = thumbnails_(row.Thumbnail, size)) {
+    if (const QImage* picture = thumbnails_(std::string(row.Thumbnail()), size)) {
       painter.setRenderHint(QPainter::SmoothPixmapTransform);
       painter.drawImage(partRect(rect, a.imgThumbnail), *picture);
     } else {
@@ -257,7 +259,7 @@ void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
   // box holds whole.
   painter.setFont(captionFont(row.FontCaption));
   painter.setPen(toQColor(colors.caption));
-  drawLines(painter, partRect(rect, a.lblCaption), row.shownCaption(), 1);
+  drawLines(painter, partRect(rect, a.lblCaption), std::string(row.shownCaption()), 1);
 
   painter.setFont(subCaptionFont());
   painter.setPen(toQColor(colors.subCaption));
@@ -267,7 +269,7 @@ void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
 
   painter.setFont(font());
   painter.setPen(toQColor(colors.description));
-  drawLines(painter, partRect(rect, a.lblDescription), row.shownDescription(), 0);
+  drawLines(painter, partRect(rect, a.lblDescription), std::string(row.shownDescription()), 0);
   painter.restore();
 }
 
@@ -342,7 +344,7 @@ void ListMultiple::mousePressEvent(QMouseEvent* event) {
   focusRow_ = hit.row;
   capture_ = hit;
   const auto index = static_cast<std::size_t>(hit.row);
-  const std::string key = model_.row(index).Key;
+  const std::string key(model_.row(index).Key());
   const int shift = shiftCode(event->modifiers());
   if (hit.part == RowPart::CheckImage) {
     model_.pressCheck(index);
@@ -364,7 +366,7 @@ void ListMultiple::mouseMoveEvent(QMouseEvent* event) {
   const Hit hit = dragging ? hitOnPart(capture_.row, capture_.part, event->position())
                            : hitAt(event->position());
   if (hit.row < 0) return;
-  emit MouseMove(qstr(model_.row(static_cast<std::size_t>(hit.row)).Key),
+  emit MouseMove(qstr(model_.row(static_cast<std::size_t>(hit.row)).Key()),
                  mouseButtonCode(event->buttons()), shiftCode(event->modifiers()),
                  static_cast<float>(hit.x), static_cast<float>(hit.y));
 }
@@ -376,7 +378,7 @@ void ListMultiple::mouseReleaseEvent(QMouseEvent* event) {
   // The check image takes presses only.
   if (captured.part == RowPart::CheckImage) return;
   const Hit hit = hitOnPart(captured.row, captured.part, event->position());
-  emit MouseUp(qstr(model_.row(static_cast<std::size_t>(hit.row)).Key),
+  emit MouseUp(qstr(model_.row(static_cast<std::size_t>(hit.row)).Key()),
                mouseButtonCode(event->button()), shiftCode(event->modifiers()),
                static_cast<float>(hit.x), static_cast<float>(hit.y));
 }
@@ -387,7 +389,7 @@ void ListMultiple::mouseDoubleClickEvent(QMouseEvent* event) {
   if (hit.row < 0) return;
   focusRow_ = hit.row;
   capture_ = hit;
-  emit DblClick(qstr(model_.row(static_cast<std::size_t>(hit.row)).Key));
+  emit DblClick(qstr(model_.row(static_cast<std::size_t>(hit.row)).Key()));
 }
 
 void ListMultiple::keyPressEvent(QKeyEvent* event) {
@@ -395,7 +397,7 @@ void ListMultiple::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
     return;
   }
-  emit KeyDown(qstr(model_.row(static_cast<std::size_t>(focusRow_)).Key),
+  emit KeyDown(qstr(model_.row(static_cast<std::size_t>(focusRow_)).Key()),
                virtualKeyCode(event->key(), event->modifiers()), shiftCode(event->modifiers()));
 }
 

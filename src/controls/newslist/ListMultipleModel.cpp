@@ -10,7 +10,7 @@ namespace zp {
 ListMultipleModel::ListMultipleModel() {
   rows_.emplace_back();  // row 0 exists from the start, hidden while the list is empty
   rows_[0].keyIndexed = true;
-  keyIndex_.set(rows_[0].Key, 0);
+  keyIndex_.set(rows_[0].Key(), 0);
 }
 
 void ListMultipleModel::setInnerSize(double width, double height) {
@@ -22,9 +22,9 @@ void ListMultipleModel::setLastAddedNews(std::string source, std::int64_t sortIn
                                          std::string thumbnail) {
   if (empty_ || rows_.empty()) return;
   ItemListRow& row = rows_.back();
-  row.Source = std::move(source);
+  row.texts.assign({row.Key(), row.Caption(), row.SubCaption(), row.Description(), row.Tag(),
+                    source, thumbnail});
   row.SortInstant = sortInstant;
-  row.Thumbnail = std::move(thumbnail);
 }
 
 bool ListMultipleModel::Add(std::string strCaption, std::string strSubCaption,
@@ -42,16 +42,13 @@ bool ListMultipleModel::Add(std::string strCaption, std::string strSubCaption,
       ItemListRow& row = rows_[index];
       row.Width = innerWidth_;
       queueRedraw(index);  // the positioning below draws the new fields
-      row.Caption = std::move(strCaption);
-      row.SubCaption = std::move(strSubCaption);
-      row.Description = std::move(strDescription);
+      // Row 0 is used again after Clear: nothing of its last news stays
+      // (its key is set below).
+      const std::string oldKey(row.Key());
+      row.texts.assign({oldKey, strCaption, strSubCaption, strDescription, strTag, {}, {}});
       row.Checked = blnChecked;
-      row.Tag = std::move(strTag);
       row.IconMain = iconMain;
-      // Row 0 is used again after Clear: nothing of its last news stays.
       row.Starred = false;
-      row.Source.clear();
-      row.Thumbnail.clear();
       row.SortInstant = ItemListRow::kNoInstant;
     }
     if (strKey.empty()) {
@@ -65,7 +62,7 @@ bool ListMultipleModel::Add(std::string strCaption, std::string strSubCaption,
       takenRunHigh_ = number;
     } else if (filling_ && !rows_[index].keyIndexed) {
       ItemListRow& row = rows_[index];
-      row.Key = strKey;
+      row.texts.set(RowTexts::key, strKey);
       row.keyIndexed = true;
       pendingKeys_.push_back(index);
     } else {
@@ -105,20 +102,20 @@ void ListMultipleModel::setRowKey(std::size_t index, const std::string& key) {
   indexPendingKeys();
   ItemListRow& row = rows_[index];
   if (row.keyIndexed) {
-    if (keyIndex_.find(row.Key) == index) {
+    if (keyIndex_.find(row.Key()) == index) {
       std::size_t j = index;
       bool found = false;
-      while (!found && j-- > 0) found = rows_[j].keyIndexed && rows_[j].Key == row.Key;
+      while (!found && j-- > 0) found = rows_[j].keyIndexed && rows_[j].Key() == row.Key();
       if (found) {
-        keyIndex_.set(row.Key, j);
+        keyIndex_.set(row.Key(), j);
       } else {
-        keyIndex_.erase(row.Key);
+        keyIndex_.erase(row.Key());
         ++keysFreed_;
         takenRunValid_ = false;
       }
     }
   }
-  row.Key = key;
+  row.texts.set(RowTexts::key, key);
   row.keyIndexed = true;
   keyIndex_.setIfHigher(key, index);
 }
@@ -148,7 +145,7 @@ void ListMultipleModel::Clear() {
   rows_.shrink_to_fit();
   std::vector<std::size_t>().swap(pendingKeys_);
   keyIndex_.clear();
-  if (rows_[0].keyIndexed) keyIndex_.set(rows_[0].Key, 0);
+  if (rows_[0].keyIndexed) keyIndex_.set(rows_[0].Key(), 0);
   ++keysFreed_;
   takenRunValid_ = false;
   awaitingRedraw_.clear();
@@ -241,7 +238,8 @@ void ListMultipleModel::rememberShownTexts(std::size_t index) {
   ++textRevision_;
   ItemListRow& row = rows_[index];
   if (!row.staleTexts)
-    row.staleTexts.reset(new ItemListRow::ShownTexts{row.Caption, row.SubCaption, row.Description});
+    row.staleTexts.reset(new ItemListRow::ShownTexts{
+        std::string(row.Caption()), std::string(row.SubCaption()), std::string(row.Description())});
   queueRedraw(index);
 }
 
@@ -266,7 +264,7 @@ int ListMultipleModel::idOfKey(const std::string& strKey) const {
   // The row just added is what a filling asks for next (its font, its
   // colour): the last row is the last one with its key, as the index says,
   // and it is found without a look-up in an index of every row.
-  if (!rows_.empty() && rows_.back().keyIndexed && rows_.back().Key == strKey)
+  if (!rows_.empty() && rows_.back().keyIndexed && rows_.back().Key() == strKey)
     return static_cast<int>(rows_.size() - 1);
   indexPendingKeys();
   const std::size_t id = keyIndex_.find(strKey);
@@ -323,35 +321,35 @@ void ListMultipleModel::ensureVisible(int index) {
 
 std::string ListMultipleModel::Caption(const std::string& strKey) const {
   const ItemListRow* row = find(strKey);
-  return row ? row->Caption : std::string();
+  return row ? std::string(row->Caption()) : std::string();
 }
 
 void ListMultipleModel::setCaption(const std::string& strKey, const std::string& value) {
   int index = idOfKey(strKey);
   if (index < 0) return;
   rememberShownTexts(static_cast<std::size_t>(index));
-  rows_[static_cast<std::size_t>(index)].Caption = value;
+  rows_[static_cast<std::size_t>(index)].texts.set(RowTexts::caption, value);
 }
 
 std::string ListMultipleModel::Description(const std::string& strKey) const {
   const ItemListRow* row = find(strKey);
-  return row ? row->Description : std::string();
+  return row ? std::string(row->Description()) : std::string();
 }
 
 void ListMultipleModel::setDescription(const std::string& strKey, const std::string& value) {
   int index = idOfKey(strKey);
   if (index < 0) return;
   rememberShownTexts(static_cast<std::size_t>(index));
-  rows_[static_cast<std::size_t>(index)].Description = value;
+  rows_[static_cast<std::size_t>(index)].texts.set(RowTexts::description, value);
 }
 
 std::string ListMultipleModel::Tag(const std::string& strKey) const {
   const ItemListRow* row = find(strKey);
-  return row ? row->Tag : std::string();
+  return row ? std::string(row->Tag()) : std::string();
 }
 
 void ListMultipleModel::setTag(const std::string& strKey, const std::string& value) {
-  if (ItemListRow* row = find(strKey)) row->Tag = value;
+  if (ItemListRow* row = find(strKey)) row->texts.set(RowTexts::tag, value);
 }
 
 bool ListMultipleModel::Checked(const std::string& strKey) const {
@@ -453,7 +451,7 @@ void ListMultipleModel::toggleSelection(const std::string& strKey) {
   if (!appearance_.Enabled) return;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     ItemListRow& row = rows_[i];
-    if (row.Key == strKey)
+    if (row.Key() == strKey)
       setRowSelected(i, !row.Selected);
     else if (!appearance_.MultiSelect)
       setRowSelected(i, false);

@@ -8,25 +8,25 @@
 
 namespace zp {
 
-std::uint32_t RowKeyIndex::hashOf(const std::string& key) {
+std::uint32_t RowKeyIndex::hashOf(std::string_view key) {
   return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
 }
 
-std::size_t RowKeyIndex::probe(const std::string& key, std::uint32_t hash) const {
+std::size_t RowKeyIndex::probe(std::string_view key, std::uint32_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
-    if (s.id == kEmpty || (s.hash == hash && rows_[s.id].Key == key)) return i;
+    if (s.id == kEmpty || (s.hash == hash && rows_[s.id].Key() == key)) return i;
   }
 }
 
-std::size_t RowKeyIndex::find(const std::string& key) const {
+std::size_t RowKeyIndex::find(std::string_view key) const {
   if (size_ == 0) return npos;
   const Slot& s = slots_[probe(key, hashOf(key))];
   return s.id == kEmpty ? npos : s.id;
 }
 
-void RowKeyIndex::store(const std::string& key, std::size_t id, bool onlyIfHigher) {
+void RowKeyIndex::store(std::string_view key, std::size_t id, bool onlyIfHigher) {
   if ((size_ + 1) * 2 > slots_.size()) reserve(size_ + 1);
   storeHashed(key, hashOf(key), id, onlyIfHigher);
 }
@@ -35,16 +35,16 @@ void RowKeyIndex::setIfHigher(const std::vector<std::size_t>& ids) {
   constexpr std::size_t kAhead = 8;
   reserve(size_ + ids.size());
   std::vector<std::uint32_t> hashes(ids.size());
-  for (std::size_t i = 0; i < ids.size(); ++i) hashes[i] = hashOf(rows_[ids[i]].Key);
+  for (std::size_t i = 0; i < ids.size(); ++i) hashes[i] = hashOf(rows_[ids[i]].Key());
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (i + kAhead < ids.size()) __builtin_prefetch(&slots_[hashes[i + kAhead] & mask], 1);
-    storeHashed(rows_[ids[i]].Key, hashes[i], ids[i], true);
+    storeHashed(rows_[ids[i]].Key(), hashes[i], ids[i], true);
   }
 }
 
 // Room for one more key must be there already.
-void RowKeyIndex::storeHashed(const std::string& key, std::uint32_t hash, std::size_t id,
+void RowKeyIndex::storeHashed(std::string_view key, std::uint32_t hash, std::size_t id,
                               bool onlyIfHigher) {
   if (id >= kEmpty) throw std::length_error("row key index: too many rows");
   Slot& s = slots_[probe(key, hash)];
@@ -57,7 +57,7 @@ void RowKeyIndex::storeHashed(const std::string& key, std::uint32_t hash, std::s
   s.hash = hash;
 }
 
-void RowKeyIndex::erase(const std::string& key) {
+void RowKeyIndex::erase(std::string_view key) {
   if (size_ == 0) return;
   const std::size_t mask = slots_.size() - 1;
   std::size_t hole = probe(key, hashOf(key));

@@ -23,18 +23,18 @@ class RowKeyIndex {
 
   std::size_t size() const { return size_; }
   // The id held for the key, or npos.
-  std::size_t find(const std::string& key) const;
+  std::size_t find(std::string_view key) const;
   // Holds id for the key, replacing what was held.
-  void set(const std::string& key, std::size_t id) { store(key, id, false); }
+  void set(std::string_view key, std::size_t id) { store(key, id, false); }
   // Holds id for the key unless a higher id is held already.
-  void setIfHigher(const std::string& key, std::size_t id) { store(key, id, true); }
+  void setIfHigher(std::string_view key, std::size_t id) { store(key, id, true); }
   // setIfHigher for the keys of these rows, in this order. Faster than one
   // at a time in a big index: the slots are loaded a few rows ahead.
   void setIfHigher(const std::vector<std::size_t>& ids);
-  void erase(const std::string& key);
+  void erase(std::string_view key);
   // Starts loading the key's home slot into the cache: a write that follows
   // other work then does not wait for memory in a big index.
-  void prefetch(const std::string& key) const {
+  void prefetch(std::string_view key) const {
     if (!slots_.empty()) __builtin_prefetch(&slots_[hashOf(key) & (slots_.size() - 1)], 1);
   }
   void clear();
@@ -48,11 +48,11 @@ class RowKeyIndex {
     std::uint32_t hash = 0;  // low half of the key's hash; also gives its home slot
   };
 
-  static std::uint32_t hashOf(const std::string& key);
-  void store(const std::string& key, std::size_t id, bool onlyIfHigher);
-  void storeHashed(const std::string& key, std::uint32_t hash, std::size_t id, bool onlyIfHigher);
+  static std::uint32_t hashOf(std::string_view key);
+  void store(std::string_view key, std::size_t id, bool onlyIfHigher);
+  void storeHashed(std::string_view key, std::uint32_t hash, std::size_t id, bool onlyIfHigher);
   // The slot holding the key, or the empty slot where it would go.
-  std::size_t probe(const std::string& key, std::uint32_t hash) const;
+  std::size_t probe(std::string_view key, std::uint32_t hash) const;
   void rebuild(std::size_t capacity);
 
   const std::vector<ItemListRow>& rows_;
