@@ -74,10 +74,10 @@ void ItemList::setIsOver(bool value) {
   list_->redrawRowNow(index_);
 }
 
-CaptionFont ItemList::FontCaption() const { return row() ? row()->FontCaption : CaptionFont(); }
+CaptionFont ItemList::FontCaption() const { return row() ? list_->fontOf(*row()) : CaptionFont(); }
 void ItemList::setFontCaption(const CaptionFont& value) {
   if (!row()) return;
-  row()->FontCaption = value;
+  list_->setRowFont(index_, value);
   list_->notifyRowRepaint(index_);
 }
 

@@ -41,9 +41,9 @@ struct ItemListRow {
   bool Starred = false;  // a star at the row's right edge
   bool Selected = false;
   bool IsOver = false;
-  int IconMain = 0;  // 1-based index into the list's pictures; 0 none
-  CaptionFont FontCaption;
-  double Width = 0;  // twips; rows sit at the list's left edge
+  int IconMain = 0;        // 1-based index into the list's pictures; 0 none
+  std::uint16_t font = 0;  // the list's caption fonts, ListMultipleModel::fontOf
+  double Width = 0;        // twips; rows sit at the list's left edge
 
   // What the screen shows lags behind the fields until the row is redrawn:
   // the texts and the selection as of the last redraw, and a caption colour

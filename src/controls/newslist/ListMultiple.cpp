@@ -257,7 +257,7 @@ void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
 
   // The caption box is one line high; the description shows the lines its
   // box holds whole.
-  painter.setFont(captionFont(row.FontCaption));
+  painter.setFont(captionFont(model_.fontOf(row)));
   painter.setPen(toQColor(colors.caption));
   drawLines(painter, partRect(rect, a.lblCaption), std::string(row.shownCaption()), 1);
 

@@ -49,6 +49,7 @@ bool ListMultipleModel::Add(std::string strCaption, std::string strSubCaption,
       row.Checked = blnChecked;
       row.IconMain = iconMain;
       row.Starred = false;
+      row.font = 0;
       row.SortInstant = ItemListRow::kNoInstant;
     }
     if (strKey.empty()) {
@@ -400,14 +401,24 @@ void ListMultipleModel::setIcon(const std::string& strKey, int value) {
 
 CaptionFont ListMultipleModel::FontCaption(const std::string& strKey) const {
   const ItemListRow* row = find(strKey);
-  return row ? row->FontCaption : CaptionFont();
+  return row ? fontOf(*row) : CaptionFont();
 }
 
 void ListMultipleModel::setFontCaption(const std::string& strKey, const CaptionFont& value) {
   int index = idOfKey(strKey);
   if (index < 0) return;
-  rows_[static_cast<std::size_t>(index)].FontCaption = value;
+  setRowFont(static_cast<std::size_t>(index), value);
   notifyRowRepaint(static_cast<std::size_t>(index));
+}
+
+void ListMultipleModel::setRowFont(std::size_t id, const CaptionFont& font) {
+  // A list uses a font or two: rows share them rather than hold a copy each.
+  auto it = std::find(fonts_.begin(), fonts_.end(), font);
+  if (it == fonts_.end()) {
+    if (fonts_.size() > UINT16_MAX) return;
+    it = fonts_.insert(fonts_.end(), font);
+  }
+  rows_[id].font = static_cast<std::uint16_t>(it - fonts_.begin());
 }
 
 uint32_t ListMultipleModel::ForeColorCaptionItem(const std::string& strKey) const {

@@ -120,6 +120,7 @@ class ListMultipleModel {
   void setIcon(const std::string& strKey, int value);  // redraws the row
   CaptionFont FontCaption(const std::string& strKey) const;
   void setFontCaption(const std::string& strKey, const CaptionFont& value);  // shows at once
+  const CaptionFont& fontOf(const ItemListRow& row) const { return fonts_[row.font]; }
   // The caption's current colour; a write shows at once and lasts until the
   // row is next redrawn.
   uint32_t ForeColorCaptionItem(const std::string& strKey) const;
@@ -210,7 +211,10 @@ class ListMultipleModel {
   void rememberShownTexts(std::size_t index);
   void setRowSelected(std::size_t index, bool value);
 
+  void setRowFont(std::size_t id, const CaptionFont& font);
+
   std::vector<ItemListRow> rows_;
+  std::vector<CaptionFont> fonts_{CaptionFont()};  // ItemListRow::font, the first for none set
   // Key -> last row with it. Keys of rows added during a fill wait in
   // pendingKeys_ (row ids, ascending) and go in at its end, or before any
   // look-up that needs them: many at once go in faster. Both change on
