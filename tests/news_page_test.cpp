@@ -484,6 +484,14 @@ TEST(NewsPage, ChannelPagesShowFiftyNewsNewFirstInAStableOrder) {
         << "page " << p.page;
     EXPECT_EQ(shown.more, p.more) << "page " << p.page;
   }
+  // Numbers read as the window says they do.
+  NewsPageLabels grouped = labels;
+  grouped.numberText = [](std::size_t n) { return "<" + std::to_string(n) + ">"; };
+  std::ostringstream withGroups;
+  writeChannelPage(withGroups, "Long", item.objRSS, item.strKey, grouped, "", &order, 0);
+  EXPECT_EQ(shownOn(withGroups.str()).more,
+            "... y &lt;69&gt; noticias más: <A href='?page=2'>siguientes</A>");
+
   // Without an order given (the command line's page), the same first page.
   std::ostringstream first;
   ASSERT_TRUE(item.writeHTML(first, "RSS4"));

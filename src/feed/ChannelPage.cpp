@@ -72,7 +72,7 @@ void writeChannelPageNews(std::ostream& out, const clsRSS& document,
           writeNewsBlock(out, *news, labels);
     ++channel;
   }
-  writePageLinks(out, page, order.size() - to, withCount(labels.moreNews, order.size() - to),
+  writePageLinks(out, page, order.size() - to, labels.counted(labels.moreNews, order.size() - to),
                  labels);
 }
 

@@ -28,19 +28,32 @@ struct NewsPageLabels {
   // that does not read shows as the feed wrote it: the page is where its text
   // stays visible.
   std::function<std::string(const std::string&)> dateText;
+  // How a number reads (the window groups its digits as the user's language
+  // does); without it, plain digits.
+  std::function<std::string(std::size_t)> numberText;
   std::string date(const std::string& text) const {
     std::string shown = dateText ? dateText(text) : plainNewsDate(text);
     return shown.empty() ? text : shown;
   }
+  // label's "%1" filled with count as numbers read here.
+  std::string counted(std::string label, std::size_t count) const;
 };
 
-// A label's "%1" filled with a number of news.
-inline std::string withCount(std::string label, std::size_t count) {
-  const std::string value = std::to_string(count);
+// A label's "%1" filled with value.
+inline std::string withValue(std::string label, const std::string& value) {
   for (std::size_t at = label.find("%1"); at != std::string::npos;
        at = label.find("%1", at + value.size()))
     label.replace(at, 2, value);
   return label;
+}
+
+// A label's "%1" filled with a number of news, in plain digits.
+inline std::string withCount(std::string label, std::size_t count) {
+  return withValue(std::move(label), std::to_string(count));
+}
+
+inline std::string NewsPageLabels::counted(std::string label, std::size_t count) const {
+  return withValue(std::move(label), numberText ? numberText(count) : std::to_string(count));
 }
 
 }  // namespace zp

@@ -65,6 +65,8 @@ void frmMain::buildReadingControls() {
   setNewsPageDateText([](const std::string& date) {
     return newsDateText(date, QLocale(), QTimeZone::systemTimeZone()).toStdString();
   });
+  setNewsPageNumberText(
+      [](std::size_t n) { return QLocale().toString(static_cast<qulonglong>(n)).toStdString(); });
   connectKeyboard();
 }
 

@@ -25,6 +25,11 @@ std::function<std::string(const std::string&)>& pageDateText() {
   return dateText;
 }
 
+std::function<std::string(std::size_t)>& pageNumberText() {
+  static std::function<std::string(std::size_t)> numberText;
+  return numberText;
+}
+
 }  // namespace
 
 NewsPageLabels newsPageLabelsFromCatalogue() {
@@ -44,6 +49,7 @@ NewsPageLabels newsPageLabelsFromCatalogue() {
   labels.nextPage = lang.searchItem("colRSSItems", 10, "siguientes");
   labels.previousPage = lang.searchItem("colRSSItems", 11, "anteriores");
   labels.dateText = pageDateText();
+  labels.numberText = pageNumberText();
   return labels;
 }
 
@@ -80,8 +86,8 @@ std::string writeFolderPage(const FolderPageJob& job) {
   for (std::size_t c = from; c < to; ++c)
     for (const ChannelExcerpt& excerpt : channelExcerpt(job.channels[c]))
       writeChannelExcerpt(out, excerpt, job.labels,
-                          withCount(job.moreText, static_cast<std::size_t>(excerpt.more)));
-  writePageLinks(out, job.page, count - to, withCount(job.moreChannelsText, count - to),
+                          job.labels.counted(job.moreText, static_cast<std::size_t>(excerpt.more)));
+  writePageLinks(out, job.page, count - to, job.labels.counted(job.moreChannelsText, count - to),
                  job.labels);
   writeNewsPageEnd(out);
   return std::move(out).str();
@@ -164,6 +170,10 @@ std::optional<std::vector<NewsListRow>> readShownRows(const ShownChannelJob& job
 
 void setNewsPageDateText(std::function<std::string(const std::string&)> dateText) {
   pageDateText() = std::move(dateText);
+}
+
+void setNewsPageNumberText(std::function<std::string(std::size_t)> numberText) {
+  pageNumberText() = std::move(numberText);
 }
 
 bool clsItem::writeHTML(std::ostream& out, const std::string& strKey) {

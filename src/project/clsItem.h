@@ -23,6 +23,9 @@ class NewsListView;
 // How feed dates read on every news page written from now on (the window
 // gives the user's own form); none leaves them as the feeds wrote them.
 void setNewsPageDateText(std::function<std::string(const std::string&)> dateText);
+// How numbers read on every news page written from now on ("... and 94,950
+// more news"); none writes plain digits.
+void setNewsPageNumberText(std::function<std::string(std::size_t)> numberText);
 
 // One project item: a folder (with children), an RSS channel (with its feed
 // document while loaded) or a web page.
