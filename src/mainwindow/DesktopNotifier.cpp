@@ -4,6 +4,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace zp {
 
@@ -47,20 +48,29 @@ void DesktopNotifier::notify(const QString& summary, const QStringList& bodyLine
   listen();
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
   call.setArguments(notifyArguments(summary, bodyLines, actionLabel, timeoutMs, lastId_));
+  ++answersAwaited_;
   auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
     w->deleteLater();
     const QDBusPendingReply<uint> reply = *w;
+    const bool last = --answersAwaited_ == 0;
+    std::vector<uint> early;
+    if (last) early.swap(chosenEarly_);
     if (reply.isError()) {
       emit failed();
       return;
     }
     lastId_ = reply.value();
+    if (last && std::find(early.begin(), early.end(), lastId_) != early.end()) emit chosen();
   });
 }
 
 void DesktopNotifier::onActionInvoked(uint id, const QString& action) {
-  if (id == lastId_ && action == "default") emit chosen();
+  if (action != "default") return;
+  if (answersAwaited_ > 0)
+    chosenEarly_.push_back(id);
+  else if (id == lastId_)
+    emit chosen();
 }
 
 }  // namespace zp

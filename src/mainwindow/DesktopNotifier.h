@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <vector>
 
 namespace zp {
 
@@ -47,6 +48,10 @@ class DesktopNotifier : public QObject {
   QDBusConnection bus_;
   uint lastId_ = 0;
   bool listening_ = false;
+  // The service may tell of a choice before its answer to Notify, which
+  // gives the notification's id, has come back: such a choice waits for it.
+  int answersAwaited_ = 0;
+  std::vector<uint> chosenEarly_;
 };
 
 }  // namespace zp
