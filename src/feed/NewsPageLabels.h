@@ -47,11 +47,6 @@ inline std::string withValue(std::string label, const std::string& value) {
   return label;
 }
 
-// A label's "%1" filled with a number of news, in plain digits.
-inline std::string withCount(std::string label, std::size_t count) {
-  return withValue(std::move(label), std::to_string(count));
-}
-
 inline std::string NewsPageLabels::counted(std::string label, std::size_t count) const {
   return withValue(std::move(label), numberText ? numberText(count) : std::to_string(count));
 }

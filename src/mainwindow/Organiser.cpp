@@ -46,6 +46,18 @@ QString captionOf(const QAction* action) {
   return caption.trimmed();
 }
 
+// On a worker: the outlines' site addresses from the cache files' heads,
+// then the file.
+Status writeExport(std::vector<OpmlOutline> outlines, const std::vector<std::string>& cacheFiles,
+                   const std::string& path) {
+  try {
+    fillSiteAddresses(outlines, cacheFiles);
+    return writeFileAtomically(path, writeOpml(outlines, kExportTitle));
+  } catch (const std::exception&) {
+  }
+  return {Failure::writeFailed, 0, path};
+}
+
 }  // namespace
 
 Organiser::Organiser(OrganiseHost& host, ProjectTree* tree, ReadingPane* pane, QMenu* projectMenu,
@@ -263,17 +275,8 @@ void Organiser::exportSubscriptions() {
     else
       host_.tell(QString::fromStdString(describeFailure(written)));
   });
-  job->setFuture(
-      QtConcurrent::run(workerPool(),
-                        [outlines = std::move(outlines), cacheFiles = std::move(cacheFiles),
-                         path = file.toStdString()]() mutable -> Status {
-                          try {
-                            fillSiteAddresses(outlines, cacheFiles);
-                            return writeFileAtomically(path, writeOpml(outlines, kExportTitle));
-                          } catch (const std::exception&) {
-                          }
-                          return {Failure::writeFailed, 0, path};
-                        }));
+  job->setFuture(QtConcurrent::run(workerPool(), writeExport, std::move(outlines),
+                                   std::move(cacheFiles), file.toStdString()));
 }
 
 // --- Moving items ------------------------------------------------------------------

@@ -389,45 +389,40 @@ void Reading::showPage(const std::string& key, const QString& caption) {
 }
 
 void Reading::showFolderPage(const clsItem& folder, const QString& caption) {
-  const int generation = pageGeneration_;
-  pagedFolder_ = folder.strKey;
-  ++pagesPending_;
-  auto* job = new QFutureWatcher<std::string>(this);
-  connect(job, &QFutureWatcher<std::string>::finished, this, [this, job, generation, caption] {
-    job->deleteLater();
-    --pagesPending_;
-    if (!host_.readProject() || generation != pageGeneration_) return;
-    const std::string path = newsPagePath();
-    if (writeFileAtomically(path, job->result()))
-      pane_->navigate(path);
-    else
-      cannotLoad(caption.toStdString());
-  });
   // Side files and, where they are not current, cache files are read there.
-  job->setFuture(QtConcurrent::run(
-      workerPool(), [page = folderPageJob(folder)] { return writeFolderPage(page); }));
+  writeFolderPageOffThread(folderPageJob(folder),
+                           [this, generation = pageGeneration_, caption](std::string html) {
+                             if (!host_.readProject() || generation != pageGeneration_) return;
+                             const std::string path = newsPagePath();
+                             if (writeFileAtomically(path, html))
+                               pane_->navigate(path);
+                             else
+                               cannotLoad(caption.toStdString());
+                           });
 }
 
 void Reading::answerPage(int page, NewsPageScheme::PageAnswer answer) {
-  const clsItem* folder = project() && !pagedFolder_.empty() && pagedFolder_ == shownKey_
-                              ? project()->objColItems.Search(pagedFolder_)
-                              : nullptr;
-  if (!folder || folder->intType != kFolder) {
+  const clsItem* shown = project() ? project()->objColItems.Search(shownKey_) : nullptr;
+  if (!shown || shown->intType != kFolder) {
     answer(channelPage(page));
     return;
   }
-  FolderPageJob read = folderPageJob(*folder);
-  read.page = page;
+  FolderPageJob job = folderPageJob(*shown);
+  job.page = page;
+  writeFolderPageOffThread(std::move(job), std::move(answer));
+}
+
+void Reading::writeFolderPageOffThread(FolderPageJob job, std::function<void(std::string)> then) {
   ++pagesPending_;
-  auto* job = new QFutureWatcher<std::string>(this);
-  connect(job, &QFutureWatcher<std::string>::finished, this,
-          [this, job, answer = std::move(answer)] {
-            job->deleteLater();
+  auto* watcher = new QFutureWatcher<std::string>(this);
+  connect(watcher, &QFutureWatcher<std::string>::finished, this,
+          [this, watcher, then = std::move(then)] {
+            watcher->deleteLater();
             --pagesPending_;
-            answer(job->result());
+            then(watcher->result());
           });
-  job->setFuture(
-      QtConcurrent::run(workerPool(), [read = std::move(read)] { return writeFolderPage(read); }));
+  watcher->setFuture(
+      QtConcurrent::run(workerPool(), [job = std::move(job)] { return writeFolderPage(job); }));
 }
 
 void Reading::updateNavigation() {

@@ -16,6 +16,7 @@
 #include "feed/ChannelPage.h"
 #include "mainwindow/NewsPageScheme.h"
 #include "project/ChannelRefresh.h"
+#include "project/FolderPage.h"
 #include "project/FreshNews.h"
 #include "project/ShownChannel.h"
 #include "search/SearchQuery.h"
@@ -147,6 +148,8 @@ class Reading : public QObject {
   // Writes a folder's page on a worker and shows it when it is done, unless
   // another page was asked for meanwhile.
   void showFolderPage(const clsItem& folder, const QString& caption);
+  // Writes a page of a folder on a worker; then takes it on this thread.
+  void writeFolderPageOffThread(FolderPageJob job, std::function<void(std::string)> then);
   clsProject* project() const;
   QString shownCaption(const std::string& key) const;
   void sayLastOutcome(const std::string& key);
@@ -184,7 +187,6 @@ class Reading : public QObject {
   FreshNews awaitedNews_;
   std::string heldKey_;       // a channel whose document a folder's list reads
   std::string pagedChannel_;  // the channel whose page the pane shows, pageOrder_ its news
-  std::string pagedFolder_;   // the folder whose page the pane shows
   std::vector<PagedNews> pageOrder_;
   int displayGeneration_ = 0;    // the latest click wins
   int pageGeneration_ = 0;       // the latest page asked for is the one shown

@@ -71,7 +71,6 @@ std::optional<std::string> Reading::channelPage(int page) const {
 
 void Reading::dropShownPages() {
   pagedChannel_.clear();
-  pagedFolder_.clear();
   std::vector<PagedNews>().swap(pageOrder_);
   filterBar_->forgetRows();
   // Once this turn has also emptied the list: what the rows and the item

@@ -18,6 +18,25 @@ void afterQueuedMarks() {
   if (std::shared_ptr<IndexFollower> follower = indexFollower()) follower->waitIdle();
 }
 
+// On a worker: the index made or brought in step with the channels, then
+// followed by every write of a cache file; read only while another holds the
+// program folder.
+std::shared_ptr<SearchIndex> openForTheWindow(const std::string& path,
+                                              const std::vector<IndexedChannel>& channels,
+                                              bool readOnly,
+                                              const std::shared_ptr<std::atomic<bool>>& stop) {
+  if (readOnly) return SearchIndex::open(path, SearchIndex::Access::read);
+  IndexReady prepared = prepareIndex(path, channels, stop.get());
+  if (!prepared.index || stop->load()) return prepared.index;
+  // From here on every write of a cache file reaches the index; one more pass
+  // (stamps only) takes in those written during the first.
+  setIndexFollower(std::make_shared<IndexFollower>(prepared.index));
+  syncIndex(*prepared.index, channels, stop.get());
+  prepared.index->settle();
+  returnFreedMemory();
+  return prepared.index;
+}
+
 }  // namespace
 
 WindowSearch::WindowSearch(QObject* parent) : QObject(parent) {}
@@ -39,23 +58,8 @@ void WindowSearch::start(const std::string& path, std::vector<IndexedChannel> ch
     ready_ = index_ && index_->complete();
     emit readyChanged(ready());
   });
-  job->setFuture(QtConcurrent::run(workerPool(),
-                                   [path, channels = std::move(channels), readOnly,
-                                    stop = stop_]() -> std::shared_ptr<SearchIndex> {
-                                     if (readOnly)
-                                       return SearchIndex::open(path, SearchIndex::Access::read);
-                                     IndexReady prepared = prepareIndex(path, channels, stop.get());
-                                     if (!prepared.index || stop->load()) return prepared.index;
-                                     // From here on every write of a cache file reaches the index;
-                                     // one more pass (stamps only) takes in those written during
-                                     // the first.
-                                     setIndexFollower(
-                                         std::make_shared<IndexFollower>(prepared.index));
-                                     syncIndex(*prepared.index, channels, stop.get());
-                                     prepared.index->settle();
-                                     returnFreedMemory();
-                                     return prepared.index;
-                                   }));
+  job->setFuture(QtConcurrent::run(workerPool(), openForTheWindow, path, std::move(channels),
+                                   readOnly, stop_));
 }
 
 void WindowSearch::search(SearchRequest request) {

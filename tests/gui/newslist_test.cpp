@@ -443,8 +443,6 @@ TEST(ListRows, KeyAddressedPropertiesReachTheLastRowWithTheKey) {
   EXPECT_EQ(h.list.Item(0)->Caption(), "first");
 }
 
-// The key index probes linearly and fills the gaps that erasing leaves by
-// moving later entries back; a wrong move makes a key vanish or come back.
 // A row's texts share one block: writing one, even from the row's own
 // texts, leaves the others as they were.
 TEST(ListRows, EachTextOfTheBlockIsWrittenAlone) {
@@ -467,6 +465,8 @@ TEST(ListRows, EachTextOfTheBlockIsWrittenAlone) {
   EXPECT_EQ(texts.get(RowTexts::thumbnail), "");
 }
 
+// The key index probes linearly and fills the gaps that erasing leaves by
+// moving later entries back; a wrong move makes a key vanish or come back.
 // Thousands of random writes, erases and clears over keys that many rows
 // share, against a map.
 TEST(ListRows, KeyIndexAgreesWithAMapThroughWritesErasesAndClears) {

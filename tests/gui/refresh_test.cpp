@@ -207,7 +207,6 @@ TEST_F(Refresh, TheShownPageFollowsARefreshUnlessAnotherItemWasChosen) {
   w->showItem(keyB, "Channel B");
   go.release(pool->maxThreadCount());
   ASSERT_TRUE(readPending);
-  w->showItem(keyB, "Channel B");
   ASSERT_TRUE(f.waitFor([&] { return f.idle(); }));
   ASSERT_EQ(w->newsList()->Count(), 0);
   EXPECT_EQ(w->newsList()->Item(0)->Caption(), "Beta1");

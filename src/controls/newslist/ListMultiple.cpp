@@ -57,17 +57,13 @@ void ListMultiple::Add(const std::string& strCaption, const std::string& strSubC
 }
 
 void ListMultiple::addRow(NewsListRow&& row) {
-  // The texts are taken, not copied: a channel's rows may come from a worker
-  // that made them where the document was still in its cache.
-  const std::string key = row.key;
-  model_.Add(std::move(row.caption), std::move(row.date), std::move(row.text), false,
-             std::move(row.link), row.picture, key);
+  const std::string& key = row.key;
+  model_.Add(row.caption, row.date, row.text, false, row.link, row.picture, key, row.source,
+             row.thumbnail);
   setCaptionFont(key, true, 9);
   if (row.captionColor) setCaptionColor(key, *row.captionColor);
   if (row.starred) model_.setStarred(key, true);
-  if (!row.source.empty() || row.instant || !row.thumbnail.empty())
-    model_.setLastAddedNews(std::move(row.source), row.instant.value_or(ItemListRow::kNoInstant),
-                            std::move(row.thumbnail));
+  if (row.instant) model_.setLastAddedInstant(*row.instant);
 }
 
 void ListMultiple::setStarred(const std::string& strKey, bool starred) {
@@ -259,7 +255,7 @@ void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
   // box holds whole.
   painter.setFont(captionFont(model_.fontOf(row)));
   painter.setPen(toQColor(colors.caption));
-  drawLines(painter, partRect(rect, a.lblCaption), std::string(row.shownCaption()), 1);
+  drawLines(painter, partRect(rect, a.lblCaption), row.shownCaption(), 1);
 
   painter.setFont(subCaptionFont());
   painter.setPen(toQColor(colors.subCaption));
@@ -269,11 +265,11 @@ void ListMultiple::paintRow(QPainter& painter, std::size_t index) {
 
   painter.setFont(font());
   painter.setPen(toQColor(colors.description));
-  drawLines(painter, partRect(rect, a.lblDescription), std::string(row.shownDescription()), 0);
+  drawLines(painter, partRect(rect, a.lblDescription), row.shownDescription(), 0);
   painter.restore();
 }
 
-void ListMultiple::drawLines(QPainter& painter, const QRect& box, const std::string& text,
+void ListMultiple::drawLines(QPainter& painter, const QRect& box, std::string_view text,
                              int maxLines) {
   if (text.empty() || box.width() <= 0) return;
   const QFontMetricsF metrics(painter.font());

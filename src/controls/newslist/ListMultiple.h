@@ -171,7 +171,7 @@ class ListMultiple : public QWidget, public NewsListView, private ListMultipleMo
   void paintFocusFrame(QPainter& painter, const QRect& row) const;
   // The text in the painter's font as fitTextLines lays it out in box, in at
   // most maxLines lines; 0 for as many as the box holds (one at least).
-  static void drawLines(QPainter& painter, const QRect& box, const std::string& text, int maxLines);
+  static void drawLines(QPainter& painter, const QRect& box, std::string_view text, int maxLines);
   void syncScrollBar();
   double toTwipsX(double px) const;
   double toTwipsY(double px) const;

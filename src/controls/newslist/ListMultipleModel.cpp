@@ -18,18 +18,15 @@ void ListMultipleModel::setInnerSize(double width, double height) {
   innerHeight_ = height;
 }
 
-void ListMultipleModel::setLastAddedNews(std::string source, std::int64_t sortInstant,
-                                         std::string thumbnail) {
+void ListMultipleModel::setLastAddedInstant(std::int64_t sortInstant) {
   if (empty_ || rows_.empty()) return;
-  ItemListRow& row = rows_.back();
-  row.texts.assign({row.Key(), row.Caption(), row.SubCaption(), row.Description(), row.Tag(),
-                    source, thumbnail});
-  row.SortInstant = sortInstant;
+  rows_.back().SortInstant = sortInstant;
 }
 
-bool ListMultipleModel::Add(std::string strCaption, std::string strSubCaption,
-                            std::string strDescription, bool blnChecked, std::string strTag,
-                            int iconMain, const std::string& strKey) {
+bool ListMultipleModel::Add(std::string_view strCaption, std::string_view strSubCaption,
+                            std::string_view strDescription, bool blnChecked,
+                            std::string_view strTag, int iconMain, const std::string& strKey,
+                            std::string_view source, std::string_view thumbnail) {
   try {
     if (!strKey.empty() && !filling_) keyIndex_.prefetch(strKey);
     if (!empty_) rows_.emplace_back();
@@ -42,10 +39,11 @@ bool ListMultipleModel::Add(std::string strCaption, std::string strSubCaption,
       ItemListRow& row = rows_[index];
       row.Width = innerWidth_;
       queueRedraw(index);  // the positioning below draws the new fields
-      // Row 0 is used again after Clear: nothing of its last news stays
-      // (its key is set below).
-      const std::string oldKey(row.Key());
-      row.texts.assign({oldKey, strCaption, strSubCaption, strDescription, strTag, {}, {}});
+      // Every text in one write. Row 0 is used again after Clear: nothing of
+      // its last news stays, but its key, which the key index holds, is
+      // replaced below; a new row takes its key here.
+      const std::string_view key = row.keyIndexed ? row.Key() : std::string_view(strKey);
+      row.texts.assign({key, strCaption, strSubCaption, strDescription, strTag, source, thumbnail});
       row.Checked = blnChecked;
       row.IconMain = iconMain;
       row.Starred = false;
@@ -62,9 +60,7 @@ bool ListMultipleModel::Add(std::string strCaption, std::string strSubCaption,
       takenRunLow_ = low;
       takenRunHigh_ = number;
     } else if (filling_ && !rows_[index].keyIndexed) {
-      ItemListRow& row = rows_[index];
-      row.texts.set(RowTexts::key, strKey);
-      row.keyIndexed = true;
+      rows_[index].keyIndexed = true;
       pendingKeys_.push_back(index);
     } else {
       setRowKey(index, strKey);
@@ -116,7 +112,7 @@ void ListMultipleModel::setRowKey(std::size_t index, const std::string& key) {
       }
     }
   }
-  row.texts.set(RowTexts::key, key);
+  if (row.Key() != key) row.texts.set(RowTexts::key, key);
   row.keyIndexed = true;
   keyIndex_.setIfHigher(key, index);
 }

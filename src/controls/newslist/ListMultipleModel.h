@@ -80,11 +80,14 @@ class ListMultipleModel {
   // then sets once, as the last Add would have.
   void beginFill(std::size_t rows);
   void endFill();
-  bool Add(std::string strCaption, std::string strSubCaption, std::string strDescription,
-           bool blnChecked, std::string strTag, int iconMain, const std::string& strKey);
-  // The channel's name, the sort instant and the picture's address of the
-  // row Add made last.
-  void setLastAddedNews(std::string source, std::int64_t sortInstant, std::string thumbnail);
+  // source: the channel's name, in a list of many channels' news;
+  // thumbnail: the address of the news's picture.
+  bool Add(std::string_view strCaption, std::string_view strSubCaption,
+           std::string_view strDescription, bool blnChecked, std::string_view strTag, int iconMain,
+           const std::string& strKey, std::string_view source = {},
+           std::string_view thumbnail = {});
+  // The sort instant of the row Add made last.
+  void setLastAddedInstant(std::int64_t sortInstant);
   // Destroys every row but row 0, which is hidden and keeps its fields.
   void Clear();
   // Index of the last row shown; -1 when empty.
